@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the game builds on, then configures and builds it.
+# Usage: scripts/setup.sh [build-dir] [extra cmake args...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}; shift || true
+
+pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libbullet-dev libsqlite3-dev
+      nlohmann-json3-dev libstb-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
+      libegl-dev libgles-dev libgl-dev libgl1-mesa-dri xvfb xauth fonts-dejavu-core)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=""; [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B "$build" "$@"
+cmake --build "$build" -j "$jobs"

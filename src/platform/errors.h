@@ -1,0 +1,20 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace eng {
+
+// Using a missing object, component, texture or reference. The game loop catches it per
+// hook, logs one line and goes on with the next hook.
+class MissingReferenceError : public std::runtime_error {
+ public:
+  explicit MissingReferenceError(const std::string& what) : std::runtime_error(what) {}
+};
+
+// A scene file, template, style sheet or input script that cannot be used as it stands.
+class DataError : public std::runtime_error {
+ public:
+  explicit DataError(const std::string& what) : std::runtime_error(what) {}
+};
+
+}  // namespace eng

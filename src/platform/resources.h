@@ -1,0 +1,56 @@
+#pragma once
+// Textures and audio clips by name. Pixel sizes come from the asset catalog that the
+// build writes beside the generated art, so layouts work without a GPU.
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class Texture {
+ public:
+  Texture() = default;
+  Texture(std::string name, int w, int h) : name_(std::move(name)), w_(w), h_(h), valid_(true) {}
+  bool valid() const { return valid_; }
+  explicit operator bool() const { return valid_; }
+  const std::string& name() const { return name_; }
+  // Both throw MissingReferenceError on a texture that was never loaded.
+  int width() const;
+  int height() const;
+  bool operator==(const Texture& o) const { return valid_ == o.valid_ && name_ == o.name_; }
+
+ private:
+  std::string name_;
+  int w_ = 0, h_ = 0;
+  bool valid_ = false;
+};
+
+class AudioClip {
+ public:
+  AudioClip() = default;
+  explicit AudioClip(std::string name) : name_(std::move(name)), valid_(true) {}
+  bool valid() const { return valid_; }
+  const std::string& name() const { return name_; }
+  bool operator==(const AudioClip& o) const = default;
+
+ private:
+  std::string name_;
+  bool valid_ = false;
+};
+
+namespace Resources {
+// An unknown name gives an empty texture; using it throws MissingReferenceError.
+Texture loadTexture(std::string_view name);
+AudioClip loadClip(std::string_view name);
+}  // namespace Resources
+
+// Where the game's data lives: scene files and other sources, and what the build generated.
+struct AssetPaths {
+  std::string source;  // assets/ in the repository
+  std::string built;   // build/assets: textures/, sounds/, catalog.json
+  static AssetPaths defaults();
+  std::string texture(std::string_view name) const;  // built/textures/NAME.png
+  std::string sound(std::string_view name) const;    // built/sounds/NAME.wav
+  std::string font(std::string_view file = "DejaVuSans-Bold.ttf") const;
+};
+
+}  // namespace eng
