@@ -1,0 +1,26 @@
+#include "platform/log_sink.h"
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace eng {
+
+LogSink::LogSink(const std::string& path) : f_(stderr), own_(false) {
+  if (path.empty()) return;
+  f_ = std::fopen(path.c_str(), "w");
+  if (!f_) throw std::runtime_error("cannot write the log file " + path + ": " + std::strerror(errno));
+  own_ = true;
+}
+
+LogSink::~LogSink() {
+  if (own_) std::fclose(f_);
+}
+
+void LogSink::line(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), f_);
+  std::fputc('\n', f_);
+  std::fflush(f_);
+}
+
+}  // namespace eng

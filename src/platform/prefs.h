@@ -1,0 +1,12 @@
+#pragma once
+// The preferences store: text and integer values by key, kept between runs.
+// A key never written reads as empty text or 0.
+#include <string>
+#include <string_view>
+
+namespace eng::Prefs {
+std::string getString(std::string_view key);
+int getInt(std::string_view key);
+void setString(std::string_view key, std::string_view value);
+void setInt(std::string_view key, int value);
+}  // namespace eng::Prefs
