@@ -1,0 +1,46 @@
+#pragma once
+// Draws the GUI draw list on top of the scene, in screen pixels with the origin at the
+// top-left. Consecutive quads that share a texture go out in one draw call.
+#include <vector>
+
+#include "platform/gui_draw.h"
+#include "platform/sdl/font_face.h"
+#include "platform/sdl/gl_buffers.h"
+#include "platform/sdl/gl_font_cache.h"
+#include "platform/sdl/gl_program.h"
+#include "platform/sdl/gl_texture_cache.h"
+
+namespace eng {
+
+class GlGuiPass {
+ public:
+  GlGuiPass(bool gles, GlTextureCache& textures, GlFontCache& fonts);
+  void draw(const gui::DrawList& list, glm::ivec2 screen, GLuint sampler);
+
+ private:
+  struct Vertex {
+    glm::vec2 pos, uv;
+    glm::vec4 color;
+  };
+  struct Batch {
+    GLuint texture;
+    bool alphaOnly;
+    GLsizei first, count;
+  };
+
+  void add(const gui::DrawCmd& cmd);
+  void image(const gui::DrawCmd& cmd, float alpha);
+  void text(const gui::DrawCmd& cmd, Color color);
+  void quad(GLuint texture, bool alphaOnly, const Rect& r, glm::vec4 uv, glm::vec4 color);
+
+  GlTextureCache& textures_;
+  GlFontCache& fonts_;
+  GlProgram program_;
+  GLint uScreen_ = -1, uAlphaOnly_ = -1;
+  GlVertexArray vertices_;
+  std::vector<Vertex> verts_;
+  std::vector<Batch> batches_;
+  std::vector<TextLine> lines_;
+};
+
+}  // namespace eng

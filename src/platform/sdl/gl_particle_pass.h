@@ -1,0 +1,37 @@
+#pragma once
+// Particles as soft round billboards facing the camera: blended ones (foam) first, then
+// additive ones (fire), both tested against the scene's depth without writing it.
+#include <vector>
+
+#include "platform/render_frame.h"
+#include "platform/sdl/gl_buffers.h"
+#include "platform/sdl/gl_program.h"
+
+namespace eng {
+
+class GlParticlePass {
+ public:
+  explicit GlParticlePass(bool gles);
+  ~GlParticlePass();
+  GlParticlePass(const GlParticlePass&) = delete;
+  GlParticlePass& operator=(const GlParticlePass&) = delete;
+
+  void draw(const std::vector<ParticleDraw>& particles, const CameraView& camera,
+            const Mat4& viewProj, GLuint sampler);
+
+ private:
+  struct Vertex {
+    glm::vec3 pos;
+    glm::vec2 uv;
+    glm::vec4 color;
+  };
+  void billboard(const ParticleDraw& p, glm::vec3 right, glm::vec3 up);
+
+  GlProgram program_;
+  GLint uViewProj_ = -1;
+  GLuint disc_ = 0;
+  GlVertexArray vertices_;
+  std::vector<Vertex> verts_;
+};
+
+}  // namespace eng

@@ -1,0 +1,120 @@
+#include "platform/sdl/gl_renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/sdl/gl_font_cache.h"
+#include "platform/sdl/gl_gui_pass.h"
+#include "platform/sdl/gl_mesh_cache.h"
+#include "platform/sdl/gl_particle_pass.h"
+#include "platform/sdl/gl_render_target.h"
+#include "platform/sdl/gl_scene_pass.h"
+#include "platform/sdl/gl_texture_cache.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace eng {
+namespace {
+
+GLuint makeSampler(GLint wrap) {
+  GLuint s = 0;
+  gl.GenSamplers(1, &s);
+  gl.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl.SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+  gl.SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  return s;
+}
+
+}  // namespace
+
+std::string GlRendererConfig::defaultTextureDir() {
+#ifdef BB_BUILD_ASSETS
+  return BB_BUILD_ASSETS "/textures";
+#else
+  return "assets/textures";
+#endif
+}
+
+struct GlRenderer::Impl {
+  Impl(SdlWindow& w, const GlRendererConfig& c, const LogSink& log)
+      : window(w),
+        textures(c.textureDir, log),
+        meshes(log),
+        fonts(c.fontDir, log),
+        target(c.msaaSamples),
+        scene(w.gles(), meshes, textures, c.shadowMapSize, c.shadowDistance),
+        particles(w.gles()),
+        gui(w.gles(), textures, fonts),
+        worldSampler(makeSampler(GL_REPEAT)),
+        guiSampler(makeSampler(GL_CLAMP_TO_EDGE)) {}
+  ~Impl() {
+    gl.DeleteSamplers(1, &worldSampler);
+    gl.DeleteSamplers(1, &guiSampler);
+  }
+
+  SdlWindow& window;
+  GlTextureCache textures;
+  GlMeshCache meshes;
+  GlFontCache fonts;
+  GlRenderTarget target;
+  GlScenePass scene;
+  GlParticlePass particles;
+  GlGuiPass gui;
+  GLuint worldSampler, guiSampler;
+  bool drawn = false;
+};
+
+GlRenderer::GlRenderer(SdlWindow& window, GlRendererConfig config, LogSink log)
+    : impl_(std::make_unique<Impl>(window, config, log)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::draw(const RenderFrame& frame) {
+  Impl& m = *impl_;
+  const glm::ivec2 size = m.window.drawableSize();
+  if (size.x <= 0 || size.y <= 0) return;  // minimised
+  m.target.resize(size);
+  const GLuint fbo = m.target.drawFramebuffer();
+
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl.Viewport(0, 0, size.x, size.y);
+  gl.DepthMask(GL_TRUE);
+  const Color clear = frame.hasCamera ? frame.camera.clear : Color{0, 0, 0, 1};
+  gl.ClearColor(clear.r, clear.g, clear.b, 1.f);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  if (frame.hasCamera) {
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const Mat4 viewProj = cameraProjection(frame.camera, aspect) * cameraView(frame.camera);
+    m.scene.draw(frame, size, fbo, m.worldSampler, viewProj);
+    m.particles.draw(frame.particles, frame.camera, viewProj, m.worldSampler);
+  }
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  m.gui.draw(frame.gui, size, m.guiSampler);
+
+  m.target.resolve();
+  if (!m.window.offscreen()) {
+    m.target.blitTo(0, size);
+    m.window.present();
+  }
+  m.drawn = true;
+}
+
+bool GlRenderer::screenshot(const std::string& path) {
+  Impl& m = *impl_;
+  if (!m.drawn) return false;
+  std::vector<unsigned char> rgba;
+  m.target.read(rgba);
+  const glm::ivec2 size = m.target.size();
+  const auto w = static_cast<std::size_t>(size.x), h = static_cast<std::size_t>(size.y);
+  // GL's rows run bottom-up; PNG's top-down.
+  std::vector<unsigned char> rgb(w * h * 3);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x)
+      std::memcpy(&rgb[((h - 1 - y) * w + x) * 3], &rgba[(y * w + x) * 4], 3);
+  return stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3) != 0;
+}
+
+}  // namespace eng

@@ -1,0 +1,51 @@
+#pragma once
+// The 3D scene from the frame's camera: shadow casters into the light's depth map, then
+// opaque meshes, then blended ones from far to near.
+#include <memory>
+#include <vector>
+
+#include "platform/render_frame.h"
+#include "platform/sdl/gl_mesh_cache.h"
+#include "platform/sdl/gl_program.h"
+#include "platform/sdl/gl_shadow_map.h"
+#include "platform/sdl/gl_texture_cache.h"
+
+namespace eng {
+
+// World to clip space for the camera: y up, +z into the screen.
+Mat4 cameraView(const CameraView& camera);
+Mat4 cameraProjection(const CameraView& camera, float aspect);
+
+class GlScenePass {
+ public:
+  // shadowSize 0 turns shadows off.
+  GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& textures, int shadowSize,
+              float shadowDistance);
+  // Leaves `target` bound with the scene drawn and its depth kept for the particles.
+  void draw(const RenderFrame& frame, glm::ivec2 size, GLuint target, GLuint sampler,
+            const Mat4& viewProj);
+
+ private:
+  struct Item {
+    const MeshDraw* draw;
+    const GlMesh* mesh;
+    GLuint texture;
+    float depth;  // distance along the view, for sorting blended items
+  };
+  void gather(const RenderFrame& frame);
+  void shadows(const Mat4& lightViewProj) const;
+  void drawItems(const std::vector<Item>& items) const;
+
+  GlMeshCache& meshes_;
+  GlTextureCache& textures_;
+  std::unique_ptr<GlShadowMap> shadow_;
+  float shadowDistance_;
+  GlProgram program_;
+  struct {
+    GLint viewProj, model, normal, color, emissive, lightDir, lightColor, ambient, cameraPos,
+        lightViewProj, shadowOn, normalOffset, shadowTexel;
+  } u_{};
+  std::vector<Item> opaque_, blended_;
+};
+
+}  // namespace eng

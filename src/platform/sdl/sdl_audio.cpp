@@ -1,0 +1,165 @@
+#include "platform/sdl/sdl_audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cmath>
+
+#include "platform/math.h"
+
+namespace eng {
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kMaxChannels = 128;
+
+}  // namespace
+
+std::string SdlAudio::defaultSoundDir() {
+#ifdef BB_BUILD_ASSETS
+  return BB_BUILD_ASSETS "/sounds";
+#else
+  return "assets/sounds";
+#endif
+}
+
+std::unique_ptr<SdlAudio> SdlAudio::open(LogSink log, std::string soundDir) {
+  const auto fail = [&log](const char* what) {
+    if (log) log(std::string("audio: ") + what + " (" + SDL_GetError() + "); running silent");
+    return nullptr;
+  };
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio driver");
+  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    auto result = fail("cannot open the audio device");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return result;
+  }
+  Mix_AllocateChannels(kChannels);
+  return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(log), std::move(soundDir)));
+}
+
+SdlAudio::SdlAudio(LogSink log, std::string soundDir)
+    : log_(std::move(log)), dir_(std::move(soundDir)), owner_(kChannels, -1) {}
+
+SdlAudio::~SdlAudio() {
+  Mix_HaltChannel(-1);
+  for (auto& [name, chunk] : clips_)
+    if (chunk) Mix_FreeChunk(chunk);
+  Mix_CloseAudio();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+SdlAudio::Source* SdlAudio::find(int source) {
+  auto it = sources_.find(source);
+  return it == sources_.end() ? nullptr : &it->second;
+}
+
+const SdlAudio::Source* SdlAudio::find(int source) const {
+  auto it = sources_.find(source);
+  return it == sources_.end() ? nullptr : &it->second;
+}
+
+bool SdlAudio::owns(int source, int channel) const {
+  return channel >= 0 && channel < static_cast<int>(owner_.size()) &&
+         owner_[static_cast<std::size_t>(channel)] == source && Mix_Playing(channel);
+}
+
+Mix_Chunk* SdlAudio::clip(const std::string& name) {
+  if (auto it = clips_.find(name); it != clips_.end()) return it->second;
+  const std::string path = dir_ + "/" + name + ".wav";
+  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+  if (!chunk && log_) log_("audio: cannot read clip " + path + " (" + Mix_GetError() + ")");
+  clips_.emplace(name, chunk);
+  return chunk;
+}
+
+// A paused channel still counts as playing, so a paused clip keeps its channel.
+int SdlAudio::freeChannel() {
+  for (std::size_t i = 0; i < owner_.size(); ++i)
+    if (!Mix_Playing(static_cast<int>(i))) return static_cast<int>(i);
+  if (owner_.size() < static_cast<std::size_t>(kMaxChannels)) {
+    const auto first = static_cast<int>(owner_.size());
+    owner_.resize(owner_.size() + 16, -1);
+    Mix_AllocateChannels(static_cast<int>(owner_.size()));
+    return first;
+  }
+  if (!warnedFull_ && log_) log_("audio: all mixer channels busy; a sound was dropped");
+  warnedFull_ = true;
+  return -1;
+}
+
+void SdlAudio::start(int source, Source& s, Mix_Chunk* chunk, bool loop, bool main) {
+  const int ch = freeChannel();
+  if (ch < 0) return;
+  owner_[static_cast<std::size_t>(ch)] = source;
+  if (main) s.main = ch;
+  Mix_Volume(ch, mixerVolume(source));
+  Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+}
+
+int SdlAudio::createSource(const std::string& owner) {
+  const int id = nextId_++;
+  sources_[id].owner = owner;
+  return id;
+}
+
+void SdlAudio::destroySource(int source) {
+  for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch)
+    if (owns(source, ch)) Mix_HaltChannel(ch);
+  sources_.erase(source);
+}
+
+void SdlAudio::play(int source, const std::string& name, bool loop) {
+  Source* s = find(source);
+  if (!s) return;
+  stop(source);
+  if (Mix_Chunk* chunk = clip(name)) start(source, *s, chunk, loop, true);
+}
+
+void SdlAudio::pause(int source) {
+  if (Source* s = find(source); s && owns(source, s->main)) Mix_Pause(s->main);
+}
+
+void SdlAudio::stop(int source) {
+  Source* s = find(source);
+  if (!s) return;
+  if (owns(source, s->main)) Mix_HaltChannel(s->main);
+  s->main = -1;
+}
+
+void SdlAudio::playOneShot(int source, const std::string& name) {
+  Source* s = find(source);
+  if (!s) return;
+  if (Mix_Chunk* chunk = clip(name)) start(source, *s, chunk, false, false);
+}
+
+void SdlAudio::setVolume(int source, float volume) {
+  Source* s = find(source);
+  if (!s) return;
+  s->volume = clamp01(volume);
+  const int v = mixerVolume(source);
+  for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch)
+    if (owns(source, ch)) Mix_Volume(ch, v);
+}
+
+void SdlAudio::setMute(int source, bool mute) {
+  Source* s = find(source);
+  if (!s) return;
+  s->muted = mute;
+  setVolume(source, s->volume);
+}
+
+std::vector<int> SdlAudio::playingChannels(int source) const {
+  std::vector<int> out;
+  for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch)
+    if (owns(source, ch)) out.push_back(ch);
+  return out;
+}
+
+int SdlAudio::mixerVolume(int source) const {
+  const Source* s = find(source);
+  if (!s || s->muted) return 0;
+  return static_cast<int>(std::lround(s->volume * MIX_MAX_VOLUME));
+}
+
+}  // namespace eng

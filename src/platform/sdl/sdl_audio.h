@@ -1,0 +1,63 @@
+#pragma once
+// Sound through SDL2_mixer. Each source owns the mixer channels it plays on: its own clip
+// on one, one-shots on any free ones; volume and mute reach all of them, playing or not.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio_device.h"
+#include "platform/sdl/log_sink.h"
+
+struct Mix_Chunk;
+
+namespace eng {
+
+class SdlAudio : public AudioDevice {
+ public:
+  static std::string defaultSoundDir();  // <build assets>/sounds
+  // Null, after one log line, when no audio device can be opened: the game runs silent.
+  static std::unique_ptr<SdlAudio> open(LogSink log, std::string soundDir = defaultSoundDir());
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  int createSource(const std::string& owner) override;
+  void destroySource(int source) override;
+  void play(int source, const std::string& clip, bool loop) override;
+  void pause(int source) override;
+  void stop(int source) override;
+  void playOneShot(int source, const std::string& clip) override;
+  void setVolume(int source, float volume) override;
+  void setMute(int source, bool mute) override;
+
+  // For tests and diagnostics: the mixer channels the source is sounding on now, and
+  // the mixer volume (0..128) it gives them.
+  std::vector<int> playingChannels(int source) const;
+  int mixerVolume(int source) const;
+
+ private:
+  struct Source {
+    std::string owner;
+    float volume = 1;
+    bool muted = false;
+    int main = -1;  // channel of its own clip
+  };
+  SdlAudio(LogSink log, std::string soundDir);
+  Source* find(int source);
+  const Source* find(int source) const;
+  Mix_Chunk* clip(const std::string& name);
+  int freeChannel();
+  bool owns(int source, int channel) const;
+  void start(int source, Source& s, Mix_Chunk* chunk, bool loop, bool main);
+
+  LogSink log_;
+  std::string dir_;
+  std::unordered_map<int, Source> sources_;
+  std::unordered_map<std::string, Mix_Chunk*> clips_;
+  std::vector<int> owner_;  // per channel: the source that last started it, or -1
+  int nextId_ = 1;
+  bool warnedFull_ = false;
+};
+
+}  // namespace eng

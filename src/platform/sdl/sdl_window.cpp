@@ -1,0 +1,107 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+#include "platform/sdl/gl_api.h"
+
+namespace eng {
+namespace {
+
+bool haveDisplay() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+struct ContextKind {
+  int profile, major, minor;
+};
+constexpr ContextKind kCore{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3};
+constexpr ContextKind kEs{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
+
+}  // namespace
+
+SdlWindow::SdlWindow(const WindowConfig& config) : config_(config) {
+  if (config_.offscreen && !SDL_getenv("SDL_VIDEODRIVER") && !haveDisplay())
+    SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  // Touches and the mouse each arrive once, on their own path.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
+  if (!tryCreate(false) && !tryCreate(true)) {
+    const std::string err = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("no GL 3.3 core or GLES 3.0 context: " + err);
+  }
+}
+
+bool SdlWindow::tryCreate(bool gles) {
+  const ContextKind kind = gles ? kEs : kCore;
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // The scene is drawn into the renderer's own framebuffer; the window only shows it.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
+  if (config_.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  else if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config_.width, config_.height, flags);
+  if (!window_) return false;
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_) {
+    std::string missing = loadGl();
+    if (missing.empty()) {
+      gles_ = gles;
+      glVersion_ = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+      SDL_GL_SetSwapInterval(config_.vsync && !config_.offscreen ? 1 : 0);
+      return true;
+    }
+    SDL_SetError("missing GL functions: %s", missing.c_str());
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  return false;
+}
+
+SdlWindow::~SdlWindow() {
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+glm::ivec2 SdlWindow::drawableSize() const {
+  if (config_.offscreen) return {config_.width, config_.height};
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {w, h};
+}
+
+glm::ivec2 SdlWindow::windowSize() const {
+  if (config_.offscreen) return {config_.width, config_.height};
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {w, h};
+}
+
+void SdlWindow::toggleFullscreen() {
+  if (config_.offscreen) return;
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlWindow::present() {
+  if (!config_.offscreen) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace eng

@@ -1,0 +1,53 @@
+#pragma once
+// The game's window and its GL context. Offscreen mode makes a hidden window and leaves
+// the picture in the renderer's framebuffer of the requested size, for screenshots on
+// machines without a display.
+#include <string>
+
+#include <glm/vec2.hpp>
+
+struct SDL_Window;
+
+namespace eng {
+
+struct WindowConfig {
+  std::string title = "Basketball";
+  int width = 1280, height = 800;
+  bool vsync = true;
+  bool fullscreen = false;
+  bool offscreen = false;
+};
+
+class SdlWindow {
+ public:
+  // Throws std::runtime_error when no window or GL context can be had.
+  explicit SdlWindow(const WindowConfig& config);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // Screen size in pixels: the drawable size, or the requested size when offscreen.
+  glm::ivec2 drawableSize() const;
+  // Size in window coordinates, which differ from pixels on high-DPI screens.
+  glm::ivec2 windowSize() const;
+  void toggleFullscreen();
+  bool fullscreen() const;
+  // Shows the back buffer; offscreen there is nothing to show.
+  void present();
+
+  bool offscreen() const { return config_.offscreen; }
+  bool gles() const { return gles_; }
+  const std::string& glVersion() const { return glVersion_; }
+  SDL_Window* handle() const { return window_; }
+
+ private:
+  bool tryCreate(bool gles);
+
+  WindowConfig config_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = false;
+  std::string glVersion_;
+};
+
+}  // namespace eng

@@ -1,0 +1,37 @@
+#pragma once
+// Turns raw down/move/up reports into touches with exactly one phase per frame: a touch
+// that goes down and up within one frame is reported Began, then Ended the frame after.
+#include <cstdint>
+#include <vector>
+
+#include "platform/input_state.h"
+
+namespace eng {
+
+class TouchTracker {
+ public:
+  // `key` identifies the contact to the device; `fixedId` >= 0 forces the reported
+  // fingerId (the mouse uses one that no finger gets), otherwise the lowest free id.
+  void down(std::int64_t key, Vec2 pos, int fixedId = -1);
+  void move(std::int64_t key, Vec2 pos);
+  void up(std::int64_t key, Vec2 pos);
+  void cancelAll();
+  // Appends this frame's touches and forgets those that ended.
+  void emit(std::vector<Touch>& out);
+  bool active(std::int64_t key) const;
+
+ private:
+  struct Entry {
+    std::int64_t key;
+    int id;
+    Vec2 began, pos, reported;
+    bool beganSent = false, lifted = false, canceled = false;
+  };
+  int find(std::int64_t key) const;
+  Entry* live(std::int64_t key);
+  int freeId() const;
+
+  std::vector<Entry> entries_;
+};
+
+}  // namespace eng
