@@ -23,7 +23,8 @@ std::map<std::string, AnimClip> loadLibrary() {
     clip.name = name;
     clip.length = c.value("length", 1.f);
     clip.loop = c.value("loop", false);
-    for (auto& [joint, keys] : c.value("tracks", nlohmann::json::object()).items()) {
+    if (!c.contains("tracks") || !c["tracks"].is_object()) continue;
+    for (auto& [joint, keys] : c["tracks"].items()) {
       AnimClip::Track tr{joint, {}};
       for (auto& k : keys) tr.keys.push_back({k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())});
       clip.tracks.push_back(std::move(tr));

@@ -6,7 +6,7 @@
 
 #include "platform/gui.h"
 #include "platform/gui_styles.h"
-#include "platform/log_sink.h"
+#include "platform/log_file.h"
 #include "platform/physics.h"
 #include "platform/prefs_store.h"
 #include "platform/registry.h"
@@ -31,7 +31,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
   gCurrent = this;
   // A new engine is a new run of the program: class-level values start afresh.
   Registry::instance().resetClassValues();
-  logSink_ = std::make_unique<LogSink>(config_.logPath);
+  logSink_ = std::make_unique<LogFile>(config_.logPath);
   if (!config_.recordPath.empty()) {
     recordFile_ = std::fopen(config_.recordPath.c_str(), "w");
     if (!recordFile_) throw std::runtime_error("cannot write the record file " + config_.recordPath);

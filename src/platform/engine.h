@@ -24,7 +24,7 @@ class PhysicsWorld;
 class PrefsStore;
 class SceneLoader;
 class Physics;
-class LogSink;
+class LogFile;
 struct SceneList;
 namespace gui {
 class Context;
@@ -99,6 +99,11 @@ class Engine {
   const gui::StyleSheet& styles();
   std::mt19937& random() { return rng_; }
   const EngineConfig& config() const { return config_; }
+  // The window's size in pixels, for the frames that follow.
+  void setScreenSize(int w, int h) {
+    config_.screenWidth = w;
+    config_.screenHeight = h;
+  }
   int screenWidth() const { return inputFrame_.screenWidth; }
   int screenHeight() const { return inputFrame_.screenHeight; }
 
@@ -144,7 +149,7 @@ class Engine {
   EngineConfig config_;
   std::unique_ptr<InputSource> inputSource_;
   std::unique_ptr<AudioDevice> audio_;
-  std::unique_ptr<LogSink> logSink_;
+  std::unique_ptr<LogFile> logSink_;
   std::unique_ptr<PrefsStore> prefs_;
   std::unique_ptr<Physics> physics_;
   std::unique_ptr<gui::Context> gui_;

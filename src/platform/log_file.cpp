@@ -1,4 +1,4 @@
-#include "platform/log_sink.h"
+#include "platform/log_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -6,18 +6,18 @@
 
 namespace eng {
 
-LogSink::LogSink(const std::string& path) : f_(stderr), own_(false) {
+LogFile::LogFile(const std::string& path) : f_(stderr), own_(false) {
   if (path.empty()) return;
   f_ = std::fopen(path.c_str(), "w");
   if (!f_) throw std::runtime_error("cannot write the log file " + path + ": " + std::strerror(errno));
   own_ = true;
 }
 
-LogSink::~LogSink() {
+LogFile::~LogFile() {
   if (own_) std::fclose(f_);
 }
 
-void LogSink::line(std::string_view text) {
+void LogFile::line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), f_);
   std::fputc('\n', f_);
   std::fflush(f_);

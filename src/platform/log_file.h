@@ -6,13 +6,13 @@
 
 namespace eng {
 
-class LogSink {
+class LogFile {
  public:
   // Empty path: standard error. Throws std::runtime_error if the file cannot be opened.
-  explicit LogSink(const std::string& path);
-  ~LogSink();
-  LogSink(const LogSink&) = delete;
-  LogSink& operator=(const LogSink&) = delete;
+  explicit LogFile(const std::string& path);
+  ~LogFile();
+  LogFile(const LogFile&) = delete;
+  LogFile& operator=(const LogFile&) = delete;
   void line(std::string_view text);
 
  private:

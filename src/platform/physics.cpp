@@ -17,25 +17,25 @@ Collider* Rigidbody::collider() const { return gameObject().getComponent<Collide
 
 Vec3 Rigidbody::velocity() const {
   Collider* c = collider();
-  if (!c || !c->body_) return pendingVelocity_;
-  return gameObject().engine().physicsWorld().velocity(c->body_);
+  if (!c || !c->body()) return pendingVelocity_;
+  return gameObject().engine().physicsWorld().velocity(c->body());
 }
 
 void Rigidbody::setVelocity(Vec3 v) {
   pendingVelocity_ = v;
   Collider* c = collider();
-  if (c && c->body_) gameObject().engine().physicsWorld().setVelocity(c->body_, v);
+  if (c && c->body()) gameObject().engine().physicsWorld().setVelocity(c->body(), v);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
   Collider* c = collider();
-  return c && c->body_ ? gameObject().engine().physicsWorld().angularVelocity(c->body_) : Vec3(0);
+  return c && c->body() ? gameObject().engine().physicsWorld().angularVelocity(c->body()) : Vec3(0);
 }
 
 void Rigidbody::setUseGravity(bool on) {
   useGravity = on;
   Collider* c = collider();
-  if (c && c->body_) gameObject().engine().physicsWorld().setUseGravity(c->body_, on);
+  if (c && c->body()) gameObject().engine().physicsWorld().setUseGravity(c->body(), on);
 }
 
 // ---- Collider ----

@@ -24,9 +24,10 @@ const Catalog& catalog() {
     if (!in) return cat;
     const auto j = nlohmann::json::parse(in, nullptr, false);
     if (!j.is_object()) return cat;
-    for (auto& [name, t] : j.value("textures", nlohmann::json::object()).items())
-      cat.textures[name] = {t.value("width", 0), t.value("height", 0)};
-    for (auto& [name, s] : j.value("sounds", nlohmann::json::object()).items()) cat.sounds[name] = s.value("seconds", 0.f);
+    if (j.contains("textures") && j["textures"].is_object())
+      for (auto& [name, t] : j["textures"].items()) cat.textures[name] = {t.value("width", 0), t.value("height", 0)};
+    if (j.contains("sounds") && j["sounds"].is_object())
+      for (auto& [name, s] : j["sounds"].items()) cat.sounds[name] = s.value("seconds", 0.f);
     return cat;
   }();
   return c;

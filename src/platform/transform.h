@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent.
+#include <string_view>
 #include <vector>
 
 #include "platform/math.h"

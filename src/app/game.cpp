@@ -1,0 +1,137 @@
+#include "app/game.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "platform/engine.h"
+#include "platform/errors.h"
+#include "platform/headless/null_audio.h"
+#include "platform/headless/script_input.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/input_settings.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_input.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace app {
+
+namespace {
+
+eng::EngineConfig configFrom(const Options& o) {
+  eng::EngineConfig c;
+  c.firstScene = o.scene;
+  c.dt = o.dt;
+  c.seed = o.seed;
+  c.prefsPath = o.prefs;
+  c.logPath = o.log;
+  c.recordPath = o.record;
+  c.screenWidth = o.screenWidth;
+  c.screenHeight = o.screenHeight;
+  if (o.platform) c.platform = *o.platform;
+  c.authoring = o.authoring;
+  return c;
+}
+
+// Diagnostics of the window and sound backends go to the game's log once it runs.
+void backendLog(const std::string& line) {
+  if (eng::Engine* e = eng::Engine::currentOrNull()) e->log(line);
+  else std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+// The scripted input of a headless run (empty when no script was given).
+std::unique_ptr<eng::InputSource> scriptedInput(const Options& o) {
+  std::vector<eng::ScriptEvent> script;
+  if (!o.input.empty()) script = eng::loadInputScript(o.input);
+  return std::make_unique<eng::ScriptInput>(std::move(script));
+}
+
+int runHeadless(const Options& o) {
+  std::unique_ptr<eng::InputSource> input;
+  try {
+    input = scriptedInput(o);
+  } catch (const eng::DataError& e) {
+    std::fprintf(stderr, "basketball: bad input script: %s\n", e.what());
+    return 2;
+  }
+  eng::Engine engine(configFrom(o), std::move(input), std::make_unique<eng::NullAudio>());
+  engine.start();
+  const long frames = o.frames.value_or(-1);
+  // A screenshot needs only the last frame drawn, so the GPU stays idle until then.
+  std::unique_ptr<eng::SdlWindow> window;
+  std::unique_ptr<eng::GlRenderer> renderer;
+  for (long f = 0; !engine.quitRequested() && (frames < 0 || f < frames); ++f) {
+    if (!o.screenshot.empty() && (f == frames - 1 || frames < 0) && !renderer) {
+      eng::WindowConfig wc;
+      wc.width = o.screenWidth;
+      wc.height = o.screenHeight;
+      wc.offscreen = true;
+      wc.vsync = false;
+      window = std::make_unique<eng::SdlWindow>(wc);
+      renderer = std::make_unique<eng::GlRenderer>(*window, eng::GlRendererConfig{}, backendLog);
+      engine.setRenderer(renderer.get());
+    }
+    engine.frame();
+  }
+  if (renderer && !renderer->screenshot(o.screenshot)) {
+    std::fprintf(stderr, "basketball: could not write the screenshot %s\n", o.screenshot.c_str());
+    engine.setRenderer(nullptr);
+    return 1;
+  }
+  engine.setRenderer(nullptr);
+  if (!o.state.empty()) writeState(engine, o.state);
+  return 0;
+}
+
+int runWindowed(const Options& o) {
+  eng::WindowConfig wc;
+  wc.width = o.screenWidth;
+  wc.height = o.screenHeight;
+  wc.fullscreen = o.fullscreen;
+  eng::SdlWindow window(wc);
+  eng::GlRenderer renderer(window, eng::GlRendererConfig{}, backendLog);
+  std::unique_ptr<eng::InputSource> input =
+      std::make_unique<eng::SdlInput>(window, eng::InputSettings::load(eng::InputSettings::defaultPath()));
+  std::unique_ptr<eng::AudioDevice> audio = eng::SdlAudio::open(backendLog);
+  const bool silent = !audio;
+  if (silent) audio = std::make_unique<eng::NullAudio>();
+  eng::EngineConfig cfg = configFrom(o);
+  const glm::ivec2 size = window.drawableSize();
+  cfg.screenWidth = size.x;
+  cfg.screenHeight = size.y;
+  eng::Engine engine(cfg, std::move(input), std::move(audio));
+  if (silent) engine.log("No sound: the audio device could not be opened, the game runs silent");
+  engine.setRenderer(&renderer);
+  engine.start();
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double freq = double(SDL_GetPerformanceFrequency());
+  for (long f = 0; !engine.quitRequested() && (!o.frames || f < *o.frames); ++f) {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // A long stall (a dragged window) must not throw balls through the floor.
+    const float dt = std::clamp(float(double(now - last) / freq), 1e-4f, 0.1f);
+    last = now;
+    engine.setScreenSize(window.drawableSize().x, window.drawableSize().y);
+    engine.frame(dt);
+    window.present();
+  }
+  if (!o.screenshot.empty()) renderer.screenshot(o.screenshot);
+  engine.setRenderer(nullptr);
+  if (!o.state.empty()) writeState(engine, o.state);
+  return 0;
+}
+
+}  // namespace
+
+int runGame(const Options& o) {
+  registerAllComponents();
+  try {
+    return o.headless ? runHeadless(o) : runWindowed(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "basketball: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace app

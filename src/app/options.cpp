@@ -1,0 +1,65 @@
+#include "app/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <regex>
+
+namespace app {
+
+ParseResult parseOptions(int argc, const char* const* argv, std::string& out, std::string& err) {
+  ParseResult r;
+  Options& o = r.options;
+  CLI::App cli{"Basketball: swipe to shoot, hold to power up."};
+  cli.set_help_flag("-h,--help", "Print this help and exit");
+  cli.add_flag("--headless", o.headless, "Run with no window, no GPU and no sound card");
+  cli.add_option("--scene", o.scene, "First scene (default: position 0 of the scene list)");
+  long frames = -1;
+  cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  cli.add_option("--dt", o.dt, "Frame time in seconds (headless; default 1/60)")->check(CLI::Range(1e-5, 1.0));
+  cli.add_option("--input", o.input, "Scripted input file");
+  cli.add_option("--seed", o.seed, "Random seed");
+  cli.add_option("--prefs", o.prefs, "Preferences database file");
+  cli.add_option("--log", o.log, "Debug log file (default: standard error)");
+  cli.add_option("--state", o.state, "At exit, write the game's state as JSON to this file");
+  cli.add_option("--record", o.record, "Write what was asked of audio, animation and particles, a line each");
+  cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG");
+  std::string screen;
+  cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 1280x800)");
+  std::string platform;
+  cli.add_option("--platform", platform, "android, ios or desktop (default: the real one)")
+      ->check(CLI::IsMember({"android", "ios", "desktop"}));
+  cli.add_flag("--authoring", o.authoring, "Run as in the authoring tool");
+  cli.add_flag("--autoplay", o.autoplay, "The game plays itself through real touches");
+  cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out = cli.help();
+    r.exitCode = 0;
+    return r;
+  } catch (const CLI::ParseError& e) {
+    err = std::string(e.what()) + "\n\n" + cli.help();
+    r.exitCode = 2;
+    return r;
+  }
+  if (frames > 0) o.frames = frames;
+  if (!screen.empty()) {
+    std::smatch m;
+    static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");
+    if (!std::regex_match(screen, m, re) || std::stoi(m[1]) < 1 || std::stoi(m[2]) < 1) {
+      err = "--screen: expected WxH, for example 1280x800, got '" + screen + "'\n\n" + cli.help();
+      r.exitCode = 2;
+      return r;
+    }
+    o.screenWidth = std::stoi(m[1]);
+    o.screenHeight = std::stoi(m[2]);
+  }
+  if (!platform.empty()) {
+    eng::Platform p;
+    eng::parsePlatform(platform, p);
+    o.platform = p;
+  }
+  return r;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The program's command line.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/application.h"
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::string scene;
+  std::optional<long> frames;
+  float dt = 1.f / 60.f;
+  std::string input;
+  std::uint32_t seed = 1;
+  std::string prefs;
+  std::string log;
+  std::string state;
+  std::string record;
+  std::string screenshot;
+  int screenWidth = 1280, screenHeight = 800;
+  std::optional<eng::Platform> platform;
+  bool authoring = false;
+  bool autoplay = false;
+  bool fullscreen = false;
+};
+
+// Returns the options, or the exit code to stop with (0 after --help, 2 for bad use);
+// usage and errors go to `out` / `err`.
+struct ParseResult {
+  Options options;
+  std::optional<int> exitCode;
+};
+ParseResult parseOptions(int argc, const char* const* argv, std::string& out, std::string& err);
+
+}  // namespace app

@@ -1,0 +1,182 @@
+#include "platform/headless/script_input.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/errors.h"
+
+namespace eng {
+
+namespace {
+
+[[noreturn]] void fail(int line, const std::string& what) {
+  throw DataError("line " + std::to_string(line) + ": " + what);
+}
+
+double number(std::istringstream& in, int line, const char* what) {
+  std::string tok;
+  if (!(in >> tok)) fail(line, std::string("missing ") + what);
+  try {
+    size_t used = 0;
+    const double v = std::stod(tok, &used);
+    if (used != tok.size()) throw std::invalid_argument(tok);
+    return v;
+  } catch (const std::exception&) {
+    fail(line, std::string("'") + tok + "' is not a number (" + what + ")");
+  }
+}
+
+int integer(std::istringstream& in, int line, const char* what) {
+  const double v = number(in, line, what);
+  if (v != double(int(v))) fail(line, std::string(what) + " must be a whole number");
+  return int(v);
+}
+
+bool phaseOf(const std::string& w, TouchPhase& p) {
+  static const std::pair<const char*, TouchPhase> kPhases[] = {{"began", TouchPhase::Began},
+                                                              {"moved", TouchPhase::Moved},
+                                                              {"stationary", TouchPhase::Stationary},
+                                                              {"ended", TouchPhase::Ended},
+                                                              {"canceled", TouchPhase::Canceled}};
+  for (auto& [name, phase] : kPhases)
+    if (w == name) {
+      p = phase;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+std::vector<ScriptEvent> parseInputScript(const std::string& text) {
+  std::vector<ScriptEvent> out;
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNo = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNo;
+    if (auto hash = raw.find('#'); hash != std::string::npos) raw.resize(hash);
+    std::istringstream in(raw);
+    std::string first;
+    if (!(in >> first)) continue;
+    in.clear();
+    in.str(raw);
+    ScriptEvent e;
+    e.line = lineNo;
+    e.t = number(in, lineNo, "time");
+    if (e.t < 0) fail(lineNo, "time must not be negative");
+    std::string kind;
+    if (!(in >> kind)) fail(lineNo, "missing event kind");
+    if (kind == "touch") {
+      e.kind = ScriptEvent::Kind::Touch;
+      e.id = integer(in, lineNo, "touch id");
+      std::string ph;
+      if (!(in >> ph) || !phaseOf(ph, e.phase)) fail(lineNo, "touch phase must be began, moved, stationary, ended or canceled");
+      e.pos.x = float(number(in, lineNo, "x"));
+      e.pos.y = float(number(in, lineNo, "y"));
+    } else if (kind == "button") {
+      e.kind = ScriptEvent::Kind::Button;
+      if (!(in >> e.name)) fail(lineNo, "missing button name");
+      std::string dir;
+      in >> dir;
+      if (dir == "down") e.down = true;
+      else if (dir == "up") e.up = true;
+      else fail(lineNo, "button event must be down or up");
+    } else if (kind == "mouse") {
+      e.kind = ScriptEvent::Kind::Mouse;
+      e.id = integer(in, lineNo, "mouse button");
+      if (e.id < 0 || e.id > 2) fail(lineNo, "mouse button must be 0, 1 or 2");
+      std::string dir;
+      in >> dir;
+      if (dir == "down") e.down = true;
+      else if (dir == "up") e.up = true;
+      else if (dir != "move") fail(lineNo, "mouse event must be down, up or move");
+      e.pos.x = float(number(in, lineNo, "x"));
+      e.pos.y = float(number(in, lineNo, "y"));
+    } else if (kind == "back") {
+      e.kind = ScriptEvent::Kind::Back;
+    } else if (kind == "quit") {
+      e.kind = ScriptEvent::Kind::Quit;
+    } else {
+      fail(lineNo, "unknown event '" + kind + "'");
+    }
+    std::string extra;
+    if (in >> extra) fail(lineNo, "unexpected '" + extra + "'");
+    out.push_back(std::move(e));
+  }
+  return out;
+}
+
+std::vector<ScriptEvent> loadInputScript(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw DataError(path + ": cannot be read");
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return parseInputScript(ss.str());
+  } catch (const DataError& e) {
+    throw DataError(path + ": " + e.what());
+  }
+}
+
+void ScriptInput::poll(InputFrame& f, double now) {
+  // Touches that ended last frame are gone; the rest are held still unless moved.
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
+  std::vector<int> touchedThisFrame;
+  size_t i = next_;
+  std::vector<size_t> deferred;
+  for (; i < events_.size() && events_[i].t <= now + 1e-9; ++i) {
+    const ScriptEvent& e = events_[i];
+    switch (e.kind) {
+      case ScriptEvent::Kind::Touch: {
+        if (std::find(touchedThisFrame.begin(), touchedThisFrame.end(), e.id) != touchedThisFrame.end()) {
+          deferred.push_back(i);  // one phase per touch per frame
+          continue;
+        }
+        touchedThisFrame.push_back(e.id);
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+        if (it == touches_.end()) touches_.push_back({e.id, e.phase, e.pos});
+        else {
+          it->phase = e.phase;
+          it->position = e.pos;
+        }
+        break;
+      }
+      case ScriptEvent::Kind::Button:
+        if (e.down) {
+          f.buttonsDown.push_back(e.name);
+          if (std::find(held_.begin(), held_.end(), e.name) == held_.end()) held_.push_back(e.name);
+        } else {
+          f.buttonsUp.push_back(e.name);
+          std::erase(held_, e.name);
+        }
+        break;
+      case ScriptEvent::Kind::Mouse:
+        mouse_ = e.pos;
+        if (e.down) { f.mouseDown[e.id] = true; mouseHeld_[e.id] = true; }
+        if (e.up) { f.mouseUp[e.id] = true; mouseHeld_[e.id] = false; }
+        break;
+      case ScriptEvent::Kind::Back: f.backDown = true; break;
+      case ScriptEvent::Kind::Quit: f.quit = true; break;
+    }
+  }
+  // Deferred touch events keep their order and go first next frame.
+  if (!deferred.empty()) {
+    std::vector<ScriptEvent> rest;
+    for (size_t d : deferred) rest.push_back(events_[d]);
+    for (size_t k = i; k < events_.size(); ++k) rest.push_back(events_[k]);
+    events_.erase(events_.begin() + long(next_), events_.end());
+    next_ = events_.size();
+    for (auto& e : rest) events_.push_back(std::move(e));
+  } else {
+    next_ = i;
+  }
+  f.touches = touches_;
+  f.buttonsHeld = held_;
+  f.mousePosition = mouse_;
+  for (int b = 0; b < 3; ++b) f.mouseHeld[b] = mouseHeld_[b];
+}
+
+}  // namespace eng
