@@ -1,0 +1,26 @@
+#pragma once
+// The court floor: a thud per contact, the whistle at the end, and in ArcadeMode the
+// judgement of each landing that costs a ball for a miss.
+#include "platform/component.h"
+#include "platform/resources.h"
+#include "platform/routine.h"
+
+class BallDropSound : public eng::Component {
+ public:
+  static bool isNewBallShoot;  // a launch is waiting to be judged; kept across scenes
+  eng::AudioClip dropSound;
+  eng::AudioClip whistleSound;
+  bool isWhistled = false;
+  int lastScore = 0;
+  int missedBalls = 0;
+  int totalBalls = 5;
+
+  void start() override;
+  void update() override;
+  void onCollisionEnter(const eng::Collision& c) override;
+
+ private:
+  eng::Routine landing(float impactSpeed);
+};
+
+void registerBallDropSound();

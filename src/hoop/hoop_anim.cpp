@@ -1,0 +1,17 @@
+#include "hoop/hoop_anim.h"
+
+#include "hoop/audio_of.h"
+#include "platform/registry.h"
+
+void HoopAnim::onCollisionEnter(const eng::Collision&) {
+  eng::AudioSource& s = audioOf(*this);
+  s.setVolume(1.f);
+  s.playOneShot(rim);  // one-shots overlap, so quick contacts are not cut short
+}
+
+void registerHoopAnim() {
+  eng::TypeBuilder<HoopAnim>("HoopAnim")
+      .field("goOtherDirection", &HoopAnim::goOtherDirection)
+      .field("speed", &HoopAnim::speed)
+      .field("rim", &HoopAnim::rim);
+}

@@ -1,0 +1,14 @@
+#include "hoop/how_bouncy.h"
+
+#include "platform/errors.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+
+void HowBouncy::start() {
+  auto* c = getComponent<eng::Collider>();
+  if (!c) throw eng::MissingReferenceError("\"" + gameObject().name() + "\" has no collider");
+  c->setBounciness(bounciness);  // the collider gets its own copy of a shared material
+}
+
+void registerHowBouncy() { eng::TypeBuilder<HowBouncy>("HowBouncy").field("bounciness", &HowBouncy::bounciness); }

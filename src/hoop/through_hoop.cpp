@@ -1,0 +1,65 @@
+#include "hoop/through_hoop.h"
+
+#include "hoop/audio_of.h"
+#include "match/score.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "shooting/new_ball.h"
+
+int ThroughHoop::hitCount = 0;
+
+// Before any scene start, so the first ball of every scene is an ordinary one.
+void ThroughHoop::awake() { NewBall::tempBasketBall = basketBall; }
+
+void ThroughHoop::onTriggerEnter(eng::Collider& other) {
+  eng::GameObject& ball = other.gameObject();
+  // The copies carry their template's name; renaming marks a ball as used.
+  if (ball.name() == "Flameball(Clone)") {
+    fireParticle->setEmission(true);
+    hitCount = 0;
+    Score::score += 5;
+  } else if (ball.name() == "Basketball(Clone)") {
+    foamParticle->setEmission(true);
+    if (!running) StartTimer();
+    hitCount += 1;
+    Score::score += 1;
+  }
+  ball.setName("Dead Ball");
+  eng::AudioSource& s = audioOf(*this);
+  s.setVolume(1.f);
+  s.playOneShot(net);
+  s.playOneShot(clapping);
+  invoke("removeGoalIndicator", 0.5f);
+  NewBall::tempBasketBall = hitCount % 5 != 0 ? basketBall : flameBall;
+}
+
+void ThroughHoop::StartTimer() {
+  running = true;
+  invoke("EndTimer", float(endBonusTime));
+}
+
+void ThroughHoop::EndTimer() {
+  hitCount = 0;
+  running = false;
+}
+
+void ThroughHoop::removeGoalIndicator() {
+  foamParticle->setEmission(false);
+  fireParticle->setEmission(false);
+}
+
+void registerThroughHoop() {
+  eng::TypeBuilder<ThroughHoop>("ThroughHoop")
+      .field("foamParticle", &ThroughHoop::foamParticle)
+      .field("fireParticle", &ThroughHoop::fireParticle)
+      .field("basketBall", &ThroughHoop::basketBall)
+      .field("flameBall", &ThroughHoop::flameBall)
+      .field("running", &ThroughHoop::running)
+      .field("endBonusTime", &ThroughHoop::endBonusTime)
+      .field("net", &ThroughHoop::net)
+      .field("clapping", &ThroughHoop::clapping)
+      .op("StartTimer", &ThroughHoop::StartTimer)
+      .op("EndTimer", &ThroughHoop::EndTimer)
+      .op("removeGoalIndicator", &ThroughHoop::removeGoalIndicator)
+      .classValue("hitCount", &ThroughHoop::hitCount);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The basket detector on the hoop's trigger: points, celebration, and the streak that
+// turns the next ball into a fire ball.
+#include "platform/component.h"
+#include "platform/object_template.h"
+#include "platform/particles.h"
+#include "platform/resources.h"
+
+class ThroughHoop : public eng::Component {
+ public:
+  eng::Ref<eng::ParticleSystem> foamParticle;
+  eng::Ref<eng::ParticleSystem> fireParticle;
+  eng::Template basketBall;
+  eng::Template flameBall;
+  static int hitCount;  // ordinary baskets in the current streak, kept across scenes
+  bool running = false;
+  int endBonusTime = 12;
+  eng::AudioClip net;
+  eng::AudioClip clapping;
+
+  void awake() override;
+  void onTriggerEnter(eng::Collider& other) override;
+  void StartTimer();
+  void EndTimer();
+  void removeGoalIndicator();
+};
+
+void registerThroughHoop();

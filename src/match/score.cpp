@@ -1,0 +1,111 @@
+#include "match/score.h"
+
+#include "platform/errors.h"
+#include "platform/game_object.h"
+#include "platform/game_time.h"
+#include "platform/gui_fields.h"
+#include "platform/prefs.h"
+#include "platform/registry.h"
+#include "platform/scene_manager.h"
+
+int Score::score = 0;
+int Score::ballsLeft = 0;
+int Score::remainingTime = 0;
+bool Score::isGameOver = false;
+bool Score::isGamePaused = false;
+std::string Score::PLAY_BEST_SCORE = "PlayBestScore";
+std::string Score::ARCADE_BEST_SCORE = "ArcadeBestScore";
+
+namespace {
+struct HudTexture {
+  const char* fieldName;
+  eng::Texture Score::*field;
+  const char* resource;
+};
+// Scene-start load order of the HUD's images.
+const HudTexture kHudTextures[] = {
+    {"scoreTex", &Score::scoreTex, "btnScore"},
+    {"lastScoreTex", &Score::lastScoreTex, "btnLastScore"},
+    {"ballsLeftTex", &Score::ballsLeftTex, "btnBallsLeft"},
+    {"timeLeftTex", &Score::timeLeftTex, "btnTimeLeft"},
+    {"popBgTex", &Score::popBgTex, "popupGameOver"},
+    {"btnPause", &Score::btnPause, "pause"},
+    {"btnBack", &Score::btnBack, "backButton"},
+};
+}  // namespace
+
+void Score::start() {
+  native_width = 1280.f;
+  native_height = 800.f;
+  remainingTime = totalTime;
+  isGameOver = false;
+  isGamePaused = false;
+  if (eng::Prefs::getString("Sound").empty()) eng::Prefs::setString("Sound", "ON");
+  for (const HudTexture& t : kHudTextures) this->*t.field = eng::Resources::loadTexture(t.resource);
+  isScoreSet = false;
+}
+
+void Score::update() {
+  // Runs before the end test, so the request goes out the frame after the end.
+  if (showad && isGameOver) {
+    requestInterstitial();
+    showad = false;
+  }
+  eng::Time::setTimeScale(isGamePaused ? 0.f : 1.f);
+  const std::string& scene = eng::SceneManager::activeSceneName();
+  if (isGameOver) {
+    ballsLeft = 0;
+    // The live score: points of a ball still in flight after the end count too.
+    const std::string& key = bestScoreKey();
+    if (score > eng::Prefs::getInt(key)) eng::Prefs::setInt(key, score);
+    return;
+  }
+  if (scene == "PlayMode") {
+    // Tests last frame's value first: only an exact 0 asks for the interstitial.
+    if (remainingTime == 0) showad = true;
+    if (remainingTime <= 0) isGameOver = true;
+    remainingTime = int(float(totalTime) - eng::Time::timeSinceLevelLoad());
+  } else if (scene == "ArcadeMode") {
+    if (ballsLeft > 0) return;
+    if (ballsLeft == 0) showad = true;
+    isGameOver = true;
+  }
+}
+
+eng::Routine Score::SetScoreToZero() {
+  co_await eng::WaitForSeconds{0.5f};
+  score = 0;
+}
+
+void Score::requestInterstitial() {
+  eng::ObjRef ads = eng::GameObject::find("AdsController");
+  eng::Component* c = ads->getComponent("AdsController");
+  if (!c) throw eng::MissingReferenceError("\"AdsController\" has no AdsController component");
+  c->sendMessage("showAdmobInter");
+}
+
+const std::string& Score::bestScoreKey() {
+  return eng::SceneManager::activeSceneName() == "PlayMode" ? PLAY_BEST_SCORE : ARCADE_BEST_SCORE;
+}
+
+void registerScore() {
+  eng::TypeBuilder<Score> t("Score");
+  t.field("totalTime", &Score::totalTime)
+      .field("showad", &Score::showad)
+      .field("native_width", &Score::native_width)
+      .field("native_height", &Score::native_height)
+      .field("labelStyle", &Score::labelStyle)
+      .field("labelLargeStyle", &Score::labelLargeStyle)
+      .field("emptyStyle", &Score::emptyStyle);
+  for (const HudTexture& h : kHudTextures) t.field(h.fieldName, h.field);
+  t.field("currentScore", &Score::currentScore)
+      .field("isScoreSet", &Score::isScoreSet)
+      .op("SetScoreToZero", &Score::SetScoreToZero)
+      .classValue("score", &Score::score)
+      .classValue("ballsLeft", &Score::ballsLeft)
+      .classValue("remainingTime", &Score::remainingTime)
+      .classValue("isGameOver", &Score::isGameOver)
+      .classValue("isGamePaused", &Score::isGamePaused)
+      .classValue("PLAY_BEST_SCORE", &Score::PLAY_BEST_SCORE)
+      .classValue("ARCADE_BEST_SCORE", &Score::ARCADE_BEST_SCORE);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The match rules of a court scene: clock and pause, end of the match, best scores, and
+// the end-of-match interstitial request. The HUD's GUI pass lives in score_hud.cpp.
+#include <string>
+
+#include "platform/component.h"
+#include "platform/gui_style.h"
+#include "platform/resources.h"
+
+class Score : public eng::Component {
+ public:
+  // Rules.
+  int totalTime = 5;  // seconds; the scene stores the real length
+  bool showad = false;
+  float native_width = 0.f;
+  float native_height = 0.f;
+
+  // Screens (drawn by the HUD pass).
+  eng::gui::Style labelStyle;
+  eng::gui::Style labelLargeStyle;
+  eng::gui::Style emptyStyle;
+  eng::Texture scoreTex;
+  eng::Texture lastScoreTex;
+  eng::Texture ballsLeftTex;
+  eng::Texture timeLeftTex;
+  eng::Texture popBgTex;
+  eng::Texture btnPause;
+  eng::Texture btnBack;
+  int currentScore = 0;
+  bool isScoreSet = false;
+
+  // Shared match state: one value for the whole run, kept across scene loads.
+  static int score;
+  static int ballsLeft;
+  static int remainingTime;
+  static bool isGameOver;
+  static bool isGamePaused;
+  static std::string PLAY_BEST_SCORE;
+  static std::string ARCADE_BEST_SCORE;
+
+  void start() override;
+  void update() override;
+  // GUI pass: declared here and written in score_hud.cpp.
+  void onGui() override;
+
+  // Waits half a second, then clears the score. Only scene data can start it.
+  eng::Routine SetScoreToZero();
+
+  // Sends "showAdmobInter" through the AdsController component of the object
+  // "AdsController"; a missing object or component throws MissingReferenceError.
+  static void requestInterstitial();
+  // The best-score key of the loaded scene: PlayMode's own, else the arcade one.
+  static const std::string& bestScoreKey();
+};
+
+void registerScore();

@@ -1,0 +1,161 @@
+#include "shooting/powerbar.h"
+
+#include <cmath>
+#include <limits>
+
+#include "match/score.h"
+#include "platform/application.h"
+#include "platform/game_time.h"
+#include "platform/gui_fields.h"
+#include "platform/input.h"
+#include "platform/registry.h"
+#include "shooting/new_ball.h"
+
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+
+// Open intervals: a value on a boundary falls in no band and keeps the previous result.
+struct Band {
+  float lo, hi, value;
+};
+constexpr Band kSidewaysBands[] = {{20.f, 30.f, -0.3f}, {30.f, 60.f, -0.8f}, {70.f, kInf, -1.2f}};
+constexpr Band kPowerBands[] = {{-kInf, 60.f, -0.9f}, {70.f, 120.f, 0.f}, {120.f, 140.f, 0.75f}, {140.f, kInf, 1.5f}};
+
+template <size_t N>
+const Band* findBand(const Band (&bands)[N], float x) {
+  for (const Band& b : bands)
+    if (x > b.lo && x < b.hi) return &b;
+  return nullptr;
+}
+
+const char* const kButtons[] = {"Player1", "Player2", "Player3", "Player4", "Player5"};
+
+bool anyButton(bool (*edge)(std::string_view)) {
+  for (const char* b : kButtons)
+    if (edge(b)) return true;
+  return false;
+}
+
+float angleTo(eng::Vec2 v, eng::Vec3 axis) { return eng::clamp(eng::angleBetween(eng::Vec3(v, 0.f), axis), 0.f, 75.f); }
+
+const eng::Vec3 kUp(0.f, 1.f, 0.f), kDown(0.f, -1.f, 0.f);
+
+}  // namespace
+
+void Powerbar::start() {
+  native_width = 1280.f;
+  native_height = 800.f;
+  barSpeed = eng::Application::isEditor() ? 50.f : 130.f;
+}
+
+void Powerbar::update() {
+  if (Score::isGameOver) return;
+
+  if (eng::Application::isEditor()) {
+    if (eng::Input::getMouseButtonDown(0)) _startPos = eng::Input::mousePosition();
+    if (eng::Input::getMouseButtonUp(0)) {
+      _endPos = eng::Input::mousePosition();
+      swipeAngle = angleTo(_endPos - _startPos, kUp);
+    }
+    direction = _endPos - _startPos;
+    if (std::abs(direction.x) > std::abs(direction.y)) {
+      swipeDirection = "Horizontal";
+      swipeType = eng::sign(direction.x);
+    }
+  }
+
+  for (int i = 0; i < eng::Input::touchCount(); ++i) {
+    const eng::Touch touch = eng::Input::getTouch(i);
+    switch (touch.phase) {
+      case eng::TouchPhase::Began:
+        showPowerBar = true;
+        isSwipe = true;
+        fingerStartTime = eng::Time::time();
+        fingerStartPos = touch.position;
+        NewBall::speedFactor = 0.f;
+        swipeDirection.clear();
+        NewBall::swipeFactore = 0.f;
+        break;
+      case eng::TouchPhase::Moved:
+        gestureTime = eng::Time::time() - fingerStartTime;
+        gestureDist = glm::length(touch.position - fingerStartPos);
+        if (isSwipe && gestureTime < maxSwipeTime && gestureDist > minSwipeDist) increasing = true;
+        break;
+      case eng::TouchPhase::Ended:
+        if (increasing) measureSwipe(touch.position - fingerStartPos);
+        increasing = false;
+        thePower = 0.f;
+        isSwipe = false;
+        break;
+      case eng::TouchPhase::Stationary:
+      case eng::TouchPhase::Canceled:
+        break;
+    }
+  }
+
+  if (anyButton(eng::Input::getButtonDown)) {
+    increasing = true;
+    showPowerBar = true;
+  }
+  if (anyButton(eng::Input::getButtonUp)) {
+    increasing = false;
+    showPowerBar = false;
+    thePower = 0.f;
+  }
+
+  if (swipeDirection == "Horizontal")
+    if (const Band* b = findBand(kSidewaysBands, swipeAngle))
+      NewBall::swipeFactore = swipeType > 0.f ? b->value : -b->value;  // rightward bends to -x
+  if (increasing) {
+    thePower = eng::clamp(thePower + eng::Time::deltaTime() * barSpeed, 0.f, fullPower);
+    if (const Band* b = findBand(kPowerBands, thePower)) NewBall::speedFactor = b->value;
+  }
+}
+
+void Powerbar::measureSwipe(eng::Vec2 v) {
+  direction = v;
+  magintude = glm::length(v);
+  swipeAngle = angleTo(v, kUp);
+  if (std::abs(v.x) > std::abs(v.y)) {
+    swipeDirection = "Horizontal";
+    swipeType = eng::sign(v.x);
+    swipeAngle = angleTo(v, kDown);
+  }
+}
+
+std::string Powerbar::getMsg(const std::string& val) {
+  message += val;
+  return message;
+}
+
+void registerPowerbar() {
+  eng::TypeBuilder<Powerbar>("Powerbar")
+      .order(-10)  // before NewBall, so a swipe's sideways bend reaches the same frame's launch
+      .field("fullPower", &Powerbar::fullPower)
+      .field("thePower", &Powerbar::thePower)
+      .field("increasing", &Powerbar::increasing)
+      .field("barSpeed", &Powerbar::barSpeed)
+      .field("barColor", &Powerbar::barColor)
+      .field("fingerStartTime", &Powerbar::fingerStartTime)
+      .field("fingerStartPos", &Powerbar::fingerStartPos)
+      .field("showPowerBar", &Powerbar::showPowerBar)
+      .field("isSwipe", &Powerbar::isSwipe)
+      .field("minSwipeDist", &Powerbar::minSwipeDist)
+      .field("maxSwipeTime", &Powerbar::maxSwipeTime)
+      .field("native_width", &Powerbar::native_width)
+      .field("native_height", &Powerbar::native_height)
+      .field("gestureTime", &Powerbar::gestureTime)
+      .field("gestureDist", &Powerbar::gestureDist)
+      .field("customSkin", &Powerbar::customSkin)
+      .field("swipe", &Powerbar::swipe)
+      .field("swipeType", &Powerbar::swipeType)
+      .field("swipeDirection", &Powerbar::swipeDirection)
+      .field("magintude", &Powerbar::magintude)
+      .field("swipeAngle", &Powerbar::swipeAngle)
+      .field("_startPos", &Powerbar::_startPos)
+      .field("_endPos", &Powerbar::_endPos)
+      .field("direction", &Powerbar::direction)
+      .field("message", &Powerbar::message)
+      .op("getMsg", &Powerbar::getMsg);
+}

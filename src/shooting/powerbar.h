@@ -1,0 +1,49 @@
+#pragma once
+// The power bar: turns the hold after a swipe into NewBall::speedFactor and a mostly
+// sideways swipe into NewBall::swipeFactore. Its GUI pass is in powerbar_gui.cpp.
+#include <string>
+
+#include "platform/component.h"
+#include "platform/gui_style.h"
+#include "platform/math.h"
+#include "platform/resources.h"
+
+class Powerbar : public eng::Component {
+ public:
+  float fullPower = 194.f;
+  float thePower = 0.f;
+  bool increasing = false;
+  float barSpeed = 25.f;
+  eng::Texture barColor;
+  float fingerStartTime = 0.f;
+  eng::Vec2 fingerStartPos{0.f, 0.f};
+  bool showPowerBar = false;
+  bool isSwipe = false;
+  float minSwipeDist = 30.f;
+  float maxSwipeTime = 0.5f;
+  float native_width = 0.f;
+  float native_height = 0.f;
+  float gestureTime = 0.f;
+  float gestureDist = 0.f;
+  eng::gui::Skin customSkin;
+  std::string swipe;
+  float swipeType = 0.f;
+  std::string swipeDirection;
+  float magintude = 0.f;
+  float swipeAngle = 0.f;
+  eng::Vec2 _startPos{0.f, 0.f};
+  eng::Vec2 _endPos{0.f, 0.f};
+  eng::Vec2 direction{0.f, 0.f};
+  std::string message;
+
+  void start() override;
+  void update() override;
+  // GUI pass: declared here and written in powerbar_gui.cpp.
+  void onGui() override;
+  std::string getMsg(const std::string& val);
+
+ private:
+  void measureSwipe(eng::Vec2 v);
+};
+
+void registerPowerbar();

@@ -1,0 +1,11 @@
+#pragma once
+// Makes its object's audio source follow the stored "Music" switch.
+#include "platform/component.h"
+
+class Music : public eng::Component {
+ public:
+  void onEnable() override;
+  void MusicSettings();
+};
+
+void registerMusic();

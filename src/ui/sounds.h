@@ -1,0 +1,11 @@
+#pragma once
+// Makes its object's audio source follow the stored "Sound" switch.
+#include "platform/component.h"
+
+class Sounds : public eng::Component {
+ public:
+  void onEnable() override;
+  void SoundSettings();
+};
+
+void registerSounds();
