@@ -194,6 +194,8 @@ ObjRef Engine::instantiate(const Template& t, Vec3 position, Quat rotation) {
   return root.ref();
 }
 
+Template Engine::objectTemplate(const std::string& name) { return loader_->objectTemplate(name); }
+
 void Engine::componentAdded(Component& c) {
   updateListDirty_ = true;
   if (!c.owner_->activeInHierarchy()) return;

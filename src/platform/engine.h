@@ -73,6 +73,8 @@ class Engine {
   // Objects.
   GameObject& createObject(std::string name);
   ObjRef instantiate(const Template& t, Vec3 position, Quat rotation);
+  // A template file by name (assets/templates/NAME.json); throws DataError if it is bad.
+  Template objectTemplate(const std::string& name);
   void destroy(GameObject& o);
   void keepOnLoad(GameObject& o);
   ObjRef find(std::string_view name) const;

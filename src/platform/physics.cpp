@@ -113,8 +113,10 @@ Physics::~Physics() = default;
 std::shared_ptr<PhysicsMaterial> Physics::material(const std::string& name) {
   if (name.empty()) return std::make_shared<PhysicsMaterial>();
   auto it = materials_.find(name);
-  if (it == materials_.end()) throw DataError("unknown physics material '" + name + "'");
-  return it->second;
+  if (it != materials_.end()) return it->second;
+  // A template copied into a scene that lacks its material: play on with the default.
+  engine_.log("No physics material '" + name + "' in this scene: using the default");
+  return materials_[name] = std::make_shared<PhysicsMaterial>();
 }
 
 void Physics::add(Collider& c) {

@@ -9,6 +9,7 @@
 #include "platform/engine.h"
 #include "platform/game_object.h"
 #include "platform/gui_styles.h"
+#include "platform/physics.h"
 #include "platform/registry.h"
 
 namespace eng {
@@ -299,6 +300,10 @@ std::vector<std::shared_ptr<GameObject>> SceneLoader::build(const SceneData& sce
     out.push_back(std::move(o));
   }
   applyFields(pending, ctx);
+  for (const auto& p : pending)
+    if (auto* c = dynamic_cast<Collider*>(p.component); c && !c->material.empty() && !scene.materials.count(c->material))
+      throw DataError(objWhere(p.object->file, p.object->name) + ", component " + p.desc->type->name +
+                      ", field 'material': no physics material '" + c->material + "' in the scene");
   setActiveFlags(flags);
   return out;
 }
