@@ -46,11 +46,11 @@ void Score::start() {
 }
 
 void Score::update() {
-  // Runs before the end test, so the request goes out the frame after the end.
-  if (showad && isGameOver) {
-    requestInterstitial();
-    showad = false;
-  }
+  // Taken before the end test, so the request goes out the frame after the end. It is
+  // cleared first and sent last: a failing lookup is tried once and costs neither the
+  // time scale nor the best score of this frame.
+  const bool adDue = showad && isGameOver;
+  if (adDue) showad = false;
   eng::Time::setTimeScale(isGamePaused ? 0.f : 1.f);
   const std::string& scene = eng::SceneManager::activeSceneName();
   if (isGameOver) {
@@ -58,6 +58,7 @@ void Score::update() {
     // The live score: points of a ball still in flight after the end count too.
     const std::string& key = bestScoreKey();
     if (score > eng::Prefs::getInt(key)) eng::Prefs::setInt(key, score);
+    if (adDue) requestInterstitial();
     return;
   }
   if (scene == "PlayMode") {
