@@ -1,14 +1,35 @@
 // artgen OUTDIR FONTDIR: draws every texture and synthesizes every sound the game loads.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
 #include "assets.h"
 #include "wav.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// Each picture and sound is independent, so they are spread over the cores.
+void runAll(const std::vector<std::function<void()>>& jobs) {
+  std::atomic<size_t> next{0};
+  auto worker = [&] {
+    for (size_t i; (i = next++) < jobs.size();) jobs[i]();
+  };
+  unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned k = 1; k < n; ++k) pool.emplace_back(worker);
+  worker();
+  for (std::thread& t : pool) t.join();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -25,27 +46,40 @@ int main(int argc, char** argv) {
   fs::create_directories(out / "textures", ec);
   fs::create_directories(out / "sounds", ec);
 
-  nlohmann::json catalog = {{"textures", nlohmann::json::object()}, {"sounds", nlohmann::json::object()}};
-  int failures = 0;
+  std::vector<art::TextureDef> textures;
   for (auto* group : {&art::uiTextures, &art::menuTextures, &art::worldTextures})
-    for (const art::TextureDef& t : (*group)()) {
+    for (art::TextureDef& t : (*group)()) textures.push_back(std::move(t));
+  std::vector<art::SoundDef> sounds;
+  for (auto* group : {&art::effectSounds, &art::musicSounds})
+    for (art::SoundDef& s : (*group)()) sounds.push_back(std::move(s));
+
+  std::atomic<int> failures{0};
+  std::vector<size_t> soundFrames(sounds.size());
+  std::vector<std::function<void()>> jobs;
+  for (const art::TextureDef& t : textures)
+    jobs.push_back([&] {
       art::Canvas c(t.width, t.height, t.clear);
       t.draw(c, fonts);
       if (!c.savePng((out / "textures" / (t.name + ".png")).string())) {
         std::fprintf(stderr, "artgen: cannot write texture %s\n", t.name.c_str());
         ++failures;
       }
-      catalog["textures"][t.name] = {{"width", t.width}, {"height", t.height}};
-    }
-  for (auto* group : {&art::effectSounds, &art::musicSounds})
-    for (const art::SoundDef& s : (*group)()) {
-      std::vector<float> samples = s.make();
-      if (!art::writeWav((out / "sounds" / (s.name + ".wav")).string(), samples, art::kSampleRate)) {
-        std::fprintf(stderr, "artgen: cannot write sound %s\n", s.name.c_str());
+    });
+  for (size_t i = 0; i < sounds.size(); ++i)
+    jobs.push_back([&, i] {
+      std::vector<float> samples = sounds[i].make();
+      soundFrames[i] = samples.size();
+      if (!art::writeWav((out / "sounds" / (sounds[i].name + ".wav")).string(), samples, art::kSampleRate)) {
+        std::fprintf(stderr, "artgen: cannot write sound %s\n", sounds[i].name.c_str());
         ++failures;
       }
-      catalog["sounds"][s.name] = {{"seconds", double(samples.size()) / art::kSampleRate}};
-    }
+    });
+  runAll(jobs);
+
+  nlohmann::json catalog = {{"textures", nlohmann::json::object()}, {"sounds", nlohmann::json::object()}};
+  for (const art::TextureDef& t : textures) catalog["textures"][t.name] = {{"width", t.width}, {"height", t.height}};
+  for (size_t i = 0; i < sounds.size(); ++i)
+    catalog["sounds"][sounds[i].name] = {{"seconds", double(soundFrames[i]) / art::kSampleRate}};
   std::ofstream file(out / "catalog.json");
   file << catalog.dump(2) << "\n";
   if (!file) {

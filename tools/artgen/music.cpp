@@ -68,11 +68,10 @@ Samples menuLoop() {
 }
 
 Samples courtLoop() {
-  Loop loop(128, 8);
-  // Am Am F G Am Am F E, pumping sixteenth bass under organ stabs.
-  const float roots[] = {45, 45, 41, 43, 45, 45, 41, 40};
-  const float stabs[][3] = {{57, 60, 64}, {57, 60, 64}, {57, 60, 65}, {55, 59, 62},
-                            {57, 60, 64}, {57, 60, 64}, {57, 60, 65}, {56, 59, 64}};
+  Loop loop(120, 4);
+  // Am F G E, pumping sixteenth bass under organ stabs.
+  const float roots[] = {45, 41, 43, 40};
+  const float stabs[][3] = {{57, 60, 64}, {57, 60, 65}, {55, 59, 62}, {56, 59, 64}};
   const std::string_view bass = "x.xxx.xx.xx.x.xx";
   const std::string_view stab = "x.....x...x.....";
   for (int bar = 0; bar < loop.bars(); ++bar) {

@@ -22,7 +22,7 @@ Samples thud() {
     s[i] = std::sin(phase) * hit(t, 0.002f, 0.07f) + click(white(rng)) * std::exp(-t / 0.004f) * 0.7f;
   }
   normalize(s, 0.8f);
-  fadeEdges(s, 0, 0.02f);
+  fadeEdges(s, 0.001f, 0.02f);
   return s;
 }
 
@@ -97,7 +97,7 @@ Samples rim() {
     s[i] = v;
   }
   normalize(s, 0.7f);
-  fadeEdges(s, 0, 0.03f);
+  fadeEdges(s, 0.001f, 0.03f);
   return s;
 }
 

@@ -25,14 +25,14 @@ void spotlight(Canvas& c, float ax, float ay, float tx, float ty, float spread, 
 void menuBackground(Canvas& c, const Fonts&) {
   float w = float(c.width()), h = float(c.height());
   c.fill(roundRect({0, 0, w, h}, 0), vertical(0, 560, {hex(0x040814), hex(0x0a1836), hex(0x15294f)}), {0, 0, w, h});
-  drawCrowd(c, {0, 290, w, 262}, {.rowSpacing = 22, .dimTop = 0.22f, .dimBottom = 0.5f, .blur = 4.0f, .seed = 5});
+  drawCrowd(c, {0, 290, w, 262}, {.rowSpacing = 28, .dimTop = 0.2f, .dimBottom = 0.45f, .blur = 1.5f, .seed = 5});
   // The LED ribbon board in front of the stands.
   Rect board{0, 548, w, 26};
   c.fill(roundRect(board, 0), vertical(board.y, board.bottom(), {hex(0x0b1020), hex(0x1a2340)}), board);
   Rect led{0, 553, w, 14};
   c.fill(roundRect(led, 0), vertical(led.y, led.bottom(), {hex(pal::orangeLight), hex(pal::orangeDark)}), led);
   for (float x = 8; x < w; x += 64) c.fill(circle(x, 560, 3), solid(hex(pal::yellow, 0.8f)), {x - 4, 556, 8, 8}, 1);
-  drawFloor(c, {.area = {0, 574, w, 226}, .farZ = -2.0f, .nearZ = 9.0f, .focal = 900, .brightness = 0.55f, .grain = 0.3f});
+  drawFloor(c, {.area = {0, 574, w, 226}, .farZ = -2.0f, .nearZ = 9.0f, .focal = 900, .brightness = 0.55f, .grain = 0.0f});
   // The lighting truss and its lamps.
   c.fill(roundRect({0, 52, w, 14}, 0), solid(hex(0x141a2a)), {0, 52, w, 14});
   for (int i = 0; i < 10; ++i) {
@@ -59,7 +59,7 @@ void titlePanel(Canvas& c, const Fonts& f) {
   c.fill(inner, vertical(r.y, r.bottom(), {hex(0x2c4c86), hex(pal::navy), hex(pal::navyDark)}), r);
   c.fill(intersect(inner, roundRect(r.moved(0, -r.h * 0.52f), 28)), solid(hex(pal::white, 0.08f)), r);
   c.fill(outline(roundRect(r.grown(-10), 24), 0.75f), solid(hex(pal::white, 0.14f)), r);
-  ballEmblem(c, 112, 104, 66);
+  ballEmblem(c, 98, 104, 54);
   TextStyle st = captionStyle(96);
   st.fill = vertical(60, 150, {hex(0xfff2a8), hex(pal::yellow), hex(pal::orange)});
   st.outline = hex(pal::navyDark);
@@ -67,7 +67,7 @@ void titlePanel(Canvas& c, const Fonts& f) {
   st.shadowDy = 5;
   st.shadowBlur = 3;
   st.shadow = hex(0x000000, 0.55f);
-  drawText(c, f.bold, "HOOP SHOT", {196, 40, 414, 128}, st);
+  drawText(c, f.bold, "HOOP SHOT", {168, 40, 446, 128}, st);
 }
 
 struct MenuButton {
@@ -86,17 +86,20 @@ void courtPicture(Canvas& c, const Fonts& f) {
   float w = float(c.width()), h = float(c.height());
   const float floorTop = 190;
   c.fill(roundRect({0, 0, w, floorTop}, 0), vertical(0, floorTop, {hex(0x070c1a), hex(0x1a2a4e)}), {0, 0, w, floorTop});
-  drawCrowd(c, {0, 0, w, 150}, {.rowSpacing = 14, .dimTop = 0.25f, .dimBottom = 0.6f, .blur = 0.6f, .seed = 9});
-  // Advertising boards along the baseline.
-  const uint32_t boards[] = {pal::navyLight, pal::orange, pal::navyLight, pal::orange, pal::navyLight};
-  const char* words[] = {"SWISH!", "HOOP SHOT", "3 POINTS", "HOOP SHOT", "FIRE BALL"};
-  for (int i = 0; i < 5; ++i) {
-    Rect b{float(i) * 180, 150, 180, 40};
-    c.fill(roundRect(b, 0), vertical(b.y, b.bottom(), {shade(hex(boards[i]), 1.1f), shade(hex(boards[i]), 0.75f)}), b);
+  drawCrowd(c, {0, 0, w, 150}, {.rowSpacing = 16, .dimTop = 0.25f, .dimBottom = 0.6f, .blur = 0.6f, .seed = 9});
+  // Advertising boards along the baseline; the stanchion stands on a join between two.
+  const struct {
+    uint32_t colour;
+    const char* word;
+  } boards[] = {{pal::navyLight, "SWISH!"}, {pal::orange, "HOOP SHOT"}, {pal::navyLight, "3 POINTS"}, {pal::orange, "FIRE BALL"}};
+  for (int i = 0; i < 4; ++i) {
+    Rect b{float(i) * w / 4, 150, w / 4, 40};
+    Color col = hex(boards[i].colour);
+    c.fill(roundRect(b, 0), vertical(b.y, b.bottom(), {shade(col, 1.1f), shade(col, 0.75f)}), b);
     c.fill(roundRect({b.x, b.y, 2, b.h}, 0), solid(hex(0x05070d)), b);
-    drawText(c, f.bold, words[i], b.grown(-8), captionStyle(22));
+    drawText(c, f.bold, boards[i].word, b.grown(-8), captionStyle(22));
   }
-  drawFloor(c, {.area = {0, floorTop, w, h - floorTop}, .farZ = 0.0f, .nearZ = 8.0f, .focal = 560, .grain = 0.5f});
+  drawFloor(c, {.area = {0, floorTop, w, h - floorTop}, .farZ = 0.0f, .nearZ = 8.0f, .focal = 560, .grain = 0.25f});
   // The stanchion behind the hoop, its padded base on the floor beyond the baseline.
   c.fill(roundRect({441, 70, 18, 130}, 3), solid(hex(0x39445a)), {441, 70, 18, 130});
   c.fill(roundRect({420, 178, 60, 22}, 6), vertical(178, 200, {hex(0x2e5fb8), hex(0x173a7a)}), {420, 178, 60, 22});

@@ -67,6 +67,7 @@ void popup(Canvas& c, const Fonts& f, const PopupDef& d) {
     drawText(c, f.bold, row.label, {150, row.y, 320, 60}, st);
     numberWell(c, {490, row.y + 3, 200, 54});
   }
+  ballEmblem(c, 190, 244, 58);
   glossyButton(c, f, {90, 350, 210, 70}, tones::blue(), "MENU", false);
   glossyButton(c, f, {490, 350, 210, 70}, tones::orange(), d.secondButton, false);
 }

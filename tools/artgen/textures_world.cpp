@@ -61,7 +61,7 @@ void ballTexture(Canvas& c, const Fonts&) {
     float px, py, pz;
     toSphere(x, y, px, py, pz);
     float pebble = noise3(px * 48, py * 48, pz * 48, 21);
-    float tone = 0.86f + 0.2f * smoothstep(0.3f, 0.8f, pebble) + 0.06f * (fbm3(px * 3, py * 3, pz * 3, 2, 4) - 0.5f);
+    float tone = 0.9f + 0.12f * smoothstep(0.3f, 0.8f, pebble) + 0.06f * (fbm3(px * 3, py * 3, pz * 3, 2, 4) - 0.5f);
     float groove = seamDistance(px, py, pz);
     tone *= 0.78f + 0.22f * smoothstep(half, half * 3.5f, groove);
     float seam = 0;
@@ -131,7 +131,7 @@ void sprite(Canvas& c, bool flame) {
     float r = std::hypot(x - r0, y - r0) / (r0 - 1);
     float fall = clamp01(1 - r);
     if (flame) {
-      p = withAlpha(hot(0, std::min(1.0f, r * 1.1f)), std::pow(fall, 1.4f));
+      p = withAlpha(hot(0, std::min(1.0f, r * 1.1f)), fall * (2 - fall) * fall);
     } else {
       p = withAlpha(hex(pal::white), fall * fall * (3 - 2 * fall));
     }

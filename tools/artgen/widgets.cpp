@@ -30,7 +30,7 @@ void dropShadow(Canvas& c, const Shape& s, Rect bounds, float dy, float blur, fl
 }
 
 void glossyShape(Canvas& c, const Shape& s, Rect b, float radius, const Tone& t, bool pressed) {
-  float k = pressed ? 0.78f : 1.0f;
+  float k = pressed ? 0.84f : 1.0f;
   c.fill(s, solid(shade(t.rim, k)), b);
   Shape body = inset(s, 2.5f);
   c.fill(body, vertical(b.y, b.bottom(), {shade(t.top, k), shade(lerp(t.top, t.bottom, 0.6f), k), shade(t.bottom, k)}), b);

@@ -1,0 +1,210 @@
+// The generated art and sound, as the game will load them: the catalog's sizes and
+// lengths, the files behind it, and pixels where windows expect their artwork.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string kAssets = BB_BUILD_ASSETS;
+
+struct TextureCase {
+  const char* name;
+  int width, height;
+};
+
+// Layouts are built on these sizes, so they are exact.
+const TextureCase kTextures[] = {
+    {"btnScore", 200, 40},       {"btnLastScore", 200, 40},      {"btnBallsLeft", 200, 40},
+    {"btnTimeLeft", 200, 40},    {"pause", 80, 80},              {"backButton", 80, 80},
+    {"popupGameOver", 800, 500}, {"popupPause", 800, 500},       {"popupBg", 1000, 520},
+    {"on", 120, 60},             {"off", 120, 60},               {"bg", 1280, 800},
+    {"courtBg", 900, 330},       {"btns_bg", 640, 220},          {"btnPlay", 300, 150},
+    {"btnPlay_active", 300, 150}, {"btnPractice", 225, 100},     {"btnPractice_active", 225, 100},
+    {"btnInfo", 225, 100},       {"btnInfo_active", 225, 100},   {"btnSettings", 225, 100},
+    {"btnSettings_active", 225, 100}, {"btnQuit", 225, 100},     {"btnQuit_active", 225, 100},
+    {"btnDisabledMask", 8, 8},   {"barFill", 26, 194},           {"barFrame", 30, 200},
+    {"hudPanel", 8, 8},          {"courtFloor", 1024, 1024},     {"arenaWall", 1024, 256},
+    {"ballTex", 512, 256},       {"flameTex", 256, 128},         {"backboardTex", 256, 160},
+    {"netTex", 64, 64},          {"jerseyRed", 64, 64},          {"jerseyBlue", 64, 64},
+    {"skin", 16, 16},            {"particleSoft", 64, 64},       {"particleFlame", 64, 64},
+};
+
+struct SoundCase {
+  const char* name;
+  double minSeconds, maxSeconds;
+};
+
+const SoundCase kSounds[] = {
+    {"thud", 0.225, 0.275},   {"net", 0.45, 0.55},       {"applause", 1.8, 2.2},     {"whistle", 0.72, 0.88},
+    {"rim", 0.36, 0.44},      {"musicMenu", 8.0, 16.0},  {"musicCourt", 8.0, 16.0},
+};
+
+nlohmann::json readCatalog() {
+  std::ifstream in(kAssets + "/catalog.json");
+  if (!in) return nlohmann::json();
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba;
+  // Channels as 0..1.
+  float at(int x, int y, int ch) const { return float(rgba[(size_t(y) * w + x) * 4 + ch]) / 255.0f; }
+  float luma(int x, int y) const { return 0.3f * at(x, y, 0) + 0.59f * at(x, y, 1) + 0.11f * at(x, y, 2); }
+};
+
+const Image& texture(const std::string& name) {
+  static std::map<std::string, Image> cache;
+  auto it = cache.find(name);
+  if (it != cache.end()) return it->second;
+  Image img;
+  int n = 0;
+  if (unsigned char* p = stbi_load((kAssets + "/textures/" + name + ".png").c_str(), &img.w, &img.h, &n, 4)) {
+    img.rgba.assign(p, p + size_t(img.w) * img.h * 4);
+    stbi_image_free(p);
+  }
+  return cache.emplace(name, std::move(img)).first->second;
+}
+
+TEST(ArtCatalog, ListsEveryTextureAndSoundWithItsSize) {
+  nlohmann::json cat = readCatalog();
+  ASSERT_TRUE(cat.is_object()) << "no readable catalog at " << kAssets;
+  for (const TextureCase& t : kTextures) {
+    SCOPED_TRACE(t.name);
+    ASSERT_TRUE(cat["textures"].contains(t.name));
+    EXPECT_EQ(cat["textures"][t.name]["width"], t.width);
+    EXPECT_EQ(cat["textures"][t.name]["height"], t.height);
+  }
+  for (const SoundCase& s : kSounds) {
+    SCOPED_TRACE(s.name);
+    ASSERT_TRUE(cat["sounds"].contains(s.name));
+    double seconds = cat["sounds"][s.name]["seconds"];
+    EXPECT_GE(seconds, s.minSeconds);
+    EXPECT_LE(seconds, s.maxSeconds);
+  }
+}
+
+TEST(ArtTextures, EachPngDecodesToItsSizeAndHasSomethingDrawn) {
+  for (const TextureCase& t : kTextures) {
+    SCOPED_TRACE(t.name);
+    const Image& img = texture(t.name);
+    ASSERT_FALSE(img.rgba.empty()) << "does not decode";
+    EXPECT_EQ(img.w, t.width);
+    EXPECT_EQ(img.h, t.height);
+    unsigned char maxAlpha = 0;
+    for (size_t i = 3; i < img.rgba.size(); i += 4) maxAlpha = std::max(maxAlpha, img.rgba[i]);
+    EXPECT_GT(maxAlpha, 100);
+  }
+}
+
+uint32_t le(const std::vector<unsigned char>& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | b[at + size_t(i)];
+  return v;
+}
+
+TEST(ArtSounds, EachWavIsMonoPcmOfItsLengthAndNeitherSilentNorClipped) {
+  nlohmann::json cat = readCatalog();
+  for (const SoundCase& s : kSounds) {
+    SCOPED_TRACE(s.name);
+    std::ifstream in(kAssets + "/sounds/" + s.name + ".wav", std::ios::binary);
+    std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(b.size(), 44u);
+    EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
+    EXPECT_EQ(std::memcmp(b.data() + 8, "WAVEfmt ", 8), 0);
+    EXPECT_EQ(le(b, 20, 2), 1u);   // PCM
+    EXPECT_EQ(le(b, 22, 2), 1u);   // mono
+    EXPECT_EQ(le(b, 34, 2), 16u);  // bits
+    uint32_t rate = le(b, 24, 4);
+    EXPECT_TRUE(rate == 22050 || rate == 44100) << rate;
+    ASSERT_EQ(std::memcmp(b.data() + 36, "data", 4), 0);
+    uint32_t bytes = le(b, 40, 4);
+    ASSERT_EQ(b.size(), 44u + bytes);
+    double seconds = double(bytes / 2) / rate;
+    EXPECT_GE(seconds, s.minSeconds);
+    EXPECT_LE(seconds, s.maxSeconds);
+    EXPECT_NEAR(double(cat["sounds"][s.name]["seconds"]), seconds, 1e-3);
+    int peak = 0;
+    for (size_t i = 44; i + 1 < b.size(); i += 2) peak = std::max(peak, std::abs(int(int16_t(le(b, i, 2)))));
+    EXPECT_GT(peak, 3000);
+    EXPECT_LT(peak, 32700);
+  }
+}
+
+enum class Expect { Light, GreenOverRed, RedOverGreen, DiffersFrom, DarkerThan };
+
+struct Probe {
+  const char* texture;
+  int x, y;
+  Expect expect;
+  const char* other = nullptr;  // the comparison's texture and point
+  int ox = 0, oy = 0;
+};
+
+// Windows are drawn with invisible buttons and printed numbers over them, so the art
+// has to be at those places.
+const Probe kProbes[] = {
+    {"popupGameOver", 102, 385, Expect::DiffersFrom, "popupGameOver", 60, 250},  // MENU
+    {"popupGameOver", 502, 385, Expect::DiffersFrom, "popupGameOver", 60, 250},  // RESTART
+    {"popupGameOver", 500, 190, Expect::Light},  // score well
+    {"popupGameOver", 680, 295, Expect::Light},  // best well
+    {"popupPause", 102, 385, Expect::DiffersFrom, "popupPause", 60, 250},
+    {"popupPause", 502, 385, Expect::DiffersFrom, "popupPause", 60, 250},
+    {"popupPause", 500, 200, Expect::Light},
+    {"popupPause", 680, 300, Expect::Light},
+    {"popupBg", 866, 95, Expect::DiffersFrom, "popupBg", 500, 300},  // close button
+    {"popupBg", 500, 300, Expect::DarkerThan, "popupGameOver", 590, 210},  // light text reads on it
+    {"barFill", 13, 188, Expect::GreenOverRed},
+    {"barFill", 13, 5, Expect::RedOverGreen},
+    {"on", 30, 16, Expect::GreenOverRed},
+    {"on", 30, 16, Expect::DiffersFrom, "off", 30, 16},
+    {"on", 93, 44, Expect::DiffersFrom, "off", 93, 44},  // the knob moved
+    {"btnPlay_active", 30, 60, Expect::DarkerThan, "btnPlay", 30, 60},
+    {"btnQuit_active", 20, 60, Expect::DarkerThan, "btnQuit", 20, 60},
+};
+
+TEST(ArtTextures, ProbesFindTheArtworkWhereTheGameExpectsIt) {
+  for (const Probe& p : kProbes) {
+    SCOPED_TRACE(std::string(p.texture) + " at " + std::to_string(p.x) + "," + std::to_string(p.y));
+    const Image& img = texture(p.texture);
+    ASSERT_TRUE(p.x < img.w && p.y < img.h);
+    float r = img.at(p.x, p.y, 0), g = img.at(p.x, p.y, 1);
+    switch (p.expect) {
+      case Expect::Light:
+        EXPECT_GT(img.luma(p.x, p.y), 0.8f);
+        EXPECT_GT(img.at(p.x, p.y, 3), 0.95f);
+        break;
+      case Expect::GreenOverRed:
+        EXPECT_GT(g, r + 0.2f);
+        break;
+      case Expect::RedOverGreen:
+        EXPECT_GT(r, g + 0.2f);
+        break;
+      case Expect::DiffersFrom:
+      case Expect::DarkerThan: {
+        const Image& o = texture(p.other);
+        ASSERT_TRUE(p.ox < o.w && p.oy < o.h);
+        if (p.expect == Expect::DarkerThan) {
+          EXPECT_LT(img.luma(p.x, p.y), o.luma(p.ox, p.oy) * 0.92f);
+        } else {
+          float d = 0;
+          for (int ch = 0; ch < 3; ++ch) d += std::abs(img.at(p.x, p.y, ch) - o.at(p.ox, p.oy, ch));
+          EXPECT_GT(d, 0.3f);
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
