@@ -82,6 +82,7 @@ Paint solid(Color c) {
 }
 
 Paint vertical(float y0, float y1, std::vector<Color> stops) {
+  if (stops.size() < 2) return solid(stops.empty() ? Color{} : stops[0]);
   return [=, stops = std::move(stops)](float, float y) {
     float t = clamp01((y - y0) / (y1 - y0)) * float(stops.size() - 1);
     size_t i = std::min(size_t(t), stops.size() - 2);

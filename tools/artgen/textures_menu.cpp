@@ -3,7 +3,6 @@
 #include <string>
 
 #include "assets.h"
-#include "noise.h"
 #include "palette.h"
 #include "scenery.h"
 #include "widgets.h"

@@ -41,7 +41,7 @@ void arenaWall(Canvas& c, const Fonts& f) {
 
 // Seams of a basketball on the unit sphere: the equator, one great circle through the
 // poles (two meridians on the map), and a loop round each end of the x axis.
-float seamDistance(float px, float py, float) {
+float seamDistance(float px, float py) {
   const float loop = 58.0f * kPi / 180.0f;
   float d = std::abs(std::asin(py));
   d = std::min(d, std::abs(std::asin(px)));
@@ -62,12 +62,12 @@ void ballTexture(Canvas& c, const Fonts&) {
     toSphere(x, y, px, py, pz);
     float pebble = noise3(px * 48, py * 48, pz * 48, 21);
     float tone = 0.9f + 0.12f * smoothstep(0.3f, 0.8f, pebble) + 0.06f * (fbm3(px * 3, py * 3, pz * 3, 2, 4) - 0.5f);
-    float groove = seamDistance(px, py, pz);
+    float groove = seamDistance(px, py);
     tone *= 0.78f + 0.22f * smoothstep(half, half * 3.5f, groove);
     float seam = 0;
     for (int s = 0; s < 9; ++s) {  // 3x3 samples keep the seams smooth near the poles too
       toSphere(x + (float(s % 3) - 1) / 3.0f, y + (float(s / 3) - 1) / 3.0f, px, py, pz);
-      seam += seamDistance(px, py, pz) < half ? 1.0f / 9 : 0;
+      seam += seamDistance(px, py) < half ? 1.0f / 9 : 0;
     }
     p = lerp(shade(hex(0xe2691f), tone), hex(0x1c120c), seam);
   });
