@@ -1,5 +1,19 @@
 // The component types of the engine and of the game, in one list.
 #include "app/game.h"
+#include "cameras/ball_center.h"
+#include "cameras/follow_ball.h"
+#include "cameras/player_cam.h"
+#include "hoop/ball_drop_sound.h"
+#include "hoop/fire_sound.h"
+#include "hoop/hoop_anim.h"
+#include "hoop/how_bouncy.h"
+#include "hoop/through_hoop.h"
+#include "match/score.h"
+#include "shooting/new_ball.h"
+#include "shooting/powerbar.h"
+#include "ui/main_menu.h"
+#include "ui/music.h"
+#include "ui/sounds.h"
 #include "platform/animation.h"
 #include "platform/audio_source.h"
 #include "platform/particles.h"
@@ -17,6 +31,20 @@ void registerAllComponents() {
   eng::registerParticleComponents();
   eng::registerAnimationComponents();
   eng::registerRenderComponents();
+  registerScore();
+  registerNewBall();
+  registerPowerbar();
+  registerThroughHoop();
+  registerBallDropSound();
+  registerHoopAnim();
+  registerHowBouncy();
+  registerFireSound();
+  registerFollowBall();
+  registerPlayerCam();
+  registerBallCenter();
+  registerMusic();
+  registerSounds();
+  registerMainMenu();
 }
 
 }  // namespace app

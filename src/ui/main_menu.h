@@ -1,0 +1,46 @@
+#pragma once
+// The menu screen: backdrop, play / practice / info / settings / quit buttons, and the
+// help and settings windows with the sound and music switches.
+#include <string>
+
+#include "platform/component.h"
+#include "platform/gui_style.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/resources.h"
+
+class Music;
+
+class MainMenu : public eng::Component {
+ public:
+  eng::Rect helpWindow;  // only its width is used: both close buttons sit at width + 15
+  eng::gui::Style emptyStyle;
+  eng::gui::Style playStyle;
+  eng::gui::Style infoStyle;
+  eng::gui::Style quitStyle;
+  eng::gui::Style settingsStyle;
+  eng::gui::Style practiceStyle;
+  eng::Texture onBtnTex;  // its size is the size of both switches
+  eng::Texture offBtnTex;
+  eng::Texture onOffTexSound;
+  eng::Texture onOffTexMusic;
+  eng::gui::Style labelHeading;
+  eng::gui::Style labelDescription;
+  int yPos = 0;
+  bool showHelp = false;
+  bool showSettings = false;
+  eng::Texture bg;
+  eng::Texture courtBg;
+  eng::Texture menuBtns;
+  eng::Texture popBgTex;
+  float native_width = 0.f;
+  float native_height = 0.f;
+  std::string message;
+  eng::Ref<Music> musicScript;
+
+  void start() override;
+  void onGui() override;  // main_menu_gui.cpp
+  std::string getMsg(const std::string& val);
+};
+
+void registerMainMenu();
