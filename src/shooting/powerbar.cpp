@@ -10,6 +10,7 @@
 #include "platform/input.h"
 #include "platform/registry.h"
 #include "shooting/new_ball.h"
+#include "ui/collected_message.h"
 
 namespace {
 
@@ -124,10 +125,7 @@ void Powerbar::measureSwipe(eng::Vec2 v) {
   }
 }
 
-std::string Powerbar::getMsg(const std::string& val) {
-  message += val;
-  return message;
-}
+std::string Powerbar::getMsg(const std::string& val) { return CollectedMessage::append(message, val); }
 
 void registerPowerbar() {
   eng::TypeBuilder<Powerbar>("Powerbar")
