@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/errors.h"
+#include "platform/physics_pairs.h"
 #include "platform/physics_shape.h"
 
 namespace eng {
@@ -26,10 +27,6 @@ btVector3 pointVelocity(const btCollisionObject* o, const btVector3& at) {
   return rb ? rb->getVelocityInLocalPoint(at - rb->getCenterOfMassPosition()) : kZero;
 }
 
-using PairKey = std::uint64_t;
-PairKey pairKey(BodyId a, BodyId b) { return PairKey(std::min(a, b)) << 32 | std::max(a, b); }
-bool pairHas(PairKey k, BodyId id) { return BodyId(k >> 32) == id || BodyId(k) == id; }
-
 }  // namespace
 
 struct PhysicsWorld::Impl {
@@ -45,16 +42,7 @@ struct PhysicsWorld::Impl {
     btVector3 lastVelocity{0, 0, 0};  // before the substep being taken
     bool travelling = false;          // a kinematic body on its way from `from` to `to`
     btTransform from, to;
-    bool isStatic() const { return !kinematic && mass <= 0.f; }
-  };
-  // The bodies of one manifold (lower id first) and whether they really touch.
-  struct Touch {
-    PairKey key;
-    Body* a;
-    Body* b;
-    btScalar depth;
-    btVector3 point;
-    bool touching;
+    bool dynamic() const { return !kinematic && mass > 0.f; }
   };
 
   explicit Impl(float fixedStep) : step(fixedStep > 0.f ? fixedStep : 1.f / 120.f) {
@@ -65,9 +53,6 @@ struct PhysicsWorld::Impl {
     // Static bodies refresh their bounds when moved instead of every step.
     world.setForceUpdateAllAabbs(false);
     bodies.reserve(64);
-    touches.reserve(64);
-    active.reserve(64);
-    next.reserve(64);
     contacts.reserve(64);
     triggers.reserve(64);
   }
@@ -90,7 +75,7 @@ struct PhysicsWorld::Impl {
     if (gap > 0.f && e > 0.f) {
       const btVector3 rel = pointVelocity(a, cp.getPositionWorldOnA()) - pointVelocity(b, cp.getPositionWorldOnB());
       const btScalar closing = -rel.dot(cp.m_normalWorldOnB);
-      const btScalar dt = static_cast<const Body*>(a->getUserPointer())->owner->step;
+      const btScalar dt = bodyOf(a).owner->step;
       if (closing > 0.f) e = closing * dt >= gap ? e + gap / (closing * dt) : 0.f;
     }
     cp.m_combinedRestitution = e;
@@ -106,7 +91,7 @@ struct PhysicsWorld::Impl {
   // Mass, flags and gravity for the body's kind; it must be out of the world meanwhile.
   static void configure(Body& b) {
     btRigidBody& rb = *b.rb;
-    const bool dynamic = !b.kinematic && b.mass > 0.f;
+    const bool dynamic = b.dynamic();
     btVector3 inertia = kZero;
     if (dynamic) b.shape.root->calculateLocalInertia(b.mass, inertia);
     rb.setMassProps(dynamic ? b.mass : 0.f, inertia);  // sets or clears CF_STATIC_OBJECT
@@ -123,6 +108,22 @@ struct PhysicsWorld::Impl {
     btRigidBody& rb = *b.rb;
     rb.setFlags(b.useGravity ? rb.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(b.useGravity ? kGravity : kZero);
+  }
+
+  // Every pair with a dynamic body meets; so does a trigger with a kinematic body, and a
+  // kinematic trigger with a static one. Static and kinematic solids never meet.
+  void enter(Body& b) {
+    using P = btBroadphaseProxy;
+    const int trigger = b.trigger ? int(P::SensorTrigger) : 0;
+    int group = P::StaticFilter, mask = P::DefaultFilter | (b.trigger ? P::KinematicFilter : P::SensorTrigger);
+    if (b.dynamic()) {
+      group = P::DefaultFilter;
+      mask = P::AllFilter;
+    } else if (b.kinematic) {
+      group = P::KinematicFilter;
+      mask = P::DefaultFilter | (b.trigger ? P::StaticFilter | P::KinematicFilter : P::SensorTrigger);
+    }
+    world.addRigidBody(b.rb.get(), group | trigger, mask);
   }
 
   void arrive(Body& b) {
@@ -144,62 +145,22 @@ struct PhysicsWorld::Impl {
     }
     world.stepSimulation(step, 0, step);
     ++steps;
-    scanPairs();
+    for (const ContactPairs::Begin& p : pairs.update(dispatcher)) report(p);
   }
 
-  // A pair begins when one of its points touches (or the solver pushed through one that was
-  // about to) and lasts while its manifolds keep any point, so resting and rolling stay quiet.
-  void scanPairs() {
-    touches.clear();
-    const int count = dispatcher.getNumManifolds();
-    for (int i = 0; i < count; ++i) {
-      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      const int points = m->getNumContacts();
-      if (points == 0) continue;
-      auto* a = static_cast<Body*>(m->getBody0()->getUserPointer());
-      auto* b = static_cast<Body*>(m->getBody1()->getUserPointer());
-      if (a->id > b->id) std::swap(a, b);
-      Touch t{pairKey(a->id, b->id), a, b, BT_LARGE_FLOAT, kZero, false};
-      for (int k = 0; k < points; ++k) {
-        const btManifoldPoint& p = m->getContactPoint(k);
-        t.touching = t.touching || p.getDistance() <= 0.f || p.getAppliedImpulse() > 0.f;
-        if (p.getDistance() < t.depth) {
-          t.depth = p.getDistance();
-          t.point = (p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f;
-        }
-      }
-      touches.push_back(t);
-    }
-    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
-    next.clear();
-    size_t j = 0;
-    for (size_t i = 0; i < touches.size();) {
-      Touch t = touches[i];
-      for (++i; i < touches.size() && touches[i].key == t.key; ++i) {
-        t.touching = t.touching || touches[i].touching;
-        if (touches[i].depth < t.depth) {
-          t.depth = touches[i].depth;
-          t.point = touches[i].point;
-        }
-      }
-      while (j < active.size() && active[j] < t.key) ++j;
-      const bool began = j < active.size() && active[j] == t.key;
-      if (began || t.touching) next.push_back(t.key);
-      if (!began && t.touching) report(t);
-    }
-    active.swap(next);
-  }
-
-  void report(const Touch& t) {
-    if (t.a->trigger && t.b->trigger) return;
-    if (t.a->trigger || t.b->trigger) {
-      const bool aIs = t.a->trigger;
-      triggers.push_back({aIs ? t.a->id : t.b->id, aIs ? t.b->id : t.a->id});
+  void report(const ContactPairs::Begin& p) {
+    const Body& a = bodyOf(p.a);
+    const Body& b = bodyOf(p.b);
+    if (a.trigger && b.trigger) return;
+    if (a.trigger || b.trigger) {
+      triggers.push_back({a.trigger ? a.id : b.id, a.trigger ? b.id : a.id});
       return;
     }
-    if (t.a->isStatic() && t.b->isStatic()) return;
-    contacts.push_back({t.a->id, t.b->id, gl(t.a->lastVelocity - t.b->lastVelocity), gl(t.point)});
+    if (!a.dynamic() && !b.dynamic()) return;
+    contacts.push_back({a.id, b.id, gl(a.lastVelocity - b.lastVelocity), gl(p.point)});
   }
+
+  static const Body& bodyOf(const btCollisionObject* o) { return *static_cast<const Body*>(o->getUserPointer()); }
 
   const float step;
   double carry = 0.0;
@@ -213,8 +174,7 @@ struct PhysicsWorld::Impl {
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
   std::unordered_map<BodyId, std::unique_ptr<Body>> bodies;
 
-  std::vector<Touch> touches;
-  std::vector<PairKey> active, next;  // sorted keys of pairs that have begun
+  ContactPairs pairs;
   std::vector<ContactEvent> contacts;
   std::vector<TriggerEvent> triggers;
 };
@@ -238,11 +198,12 @@ BodyId PhysicsWorld::add(const BodyDesc& d) {
   info.m_friction = d.material.friction;
   b.rb = std::make_unique<btRigidBody>(info);
   b.rb->setUserPointer(&b);
+  b.rb->setUserIndex(int(b.id));
   int flags = b.rb->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
   if (d.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   b.rb->setCollisionFlags(flags);
   Impl::configure(b);
-  impl_->world.addRigidBody(b.rb.get());
+  impl_->enter(b);
   impl_->bodies.emplace(b.id, std::move(body));
   return b.id;
 }
@@ -251,7 +212,7 @@ void PhysicsWorld::remove(BodyId id) {
   auto it = impl_->bodies.find(id);
   if (it == impl_->bodies.end()) return;
   impl_->world.removeRigidBody(it->second->rb.get());
-  std::erase_if(impl_->active, [id](PairKey k) { return pairHas(k, id); });
+  impl_->pairs.forget(id);
   impl_->bodies.erase(it);
 }
 
@@ -267,7 +228,7 @@ void PhysicsWorld::setPose(BodyId id, Vec3 pos, Quat rot) {
   b.rb->setWorldTransform(t);
   b.rb->setInterpolationWorldTransform(t);
   impl_->world.updateSingleAabb(b.rb.get());
-  if (!b.isStatic()) b.rb->activate(true);
+  if (b.dynamic()) b.rb->activate(true);
 }
 
 Vec3 PhysicsWorld::position(BodyId id) const {
@@ -301,7 +262,7 @@ void PhysicsWorld::setUseGravity(BodyId id, bool on) {
   if (b.useGravity == on) return;
   b.useGravity = on;
   Impl::applyGravity(b);
-  if (on && !b.isStatic()) b.rb->activate(true);
+  if (on && b.dynamic()) b.rb->activate(true);
 }
 
 void PhysicsWorld::setKinematic(BodyId id, bool on) {
@@ -320,7 +281,7 @@ void PhysicsWorld::setKinematic(BodyId id, bool on) {
   rb.setInterpolationWorldTransform(rb.getWorldTransform());
   rb.setInterpolationLinearVelocity(kZero);
   rb.setInterpolationAngularVelocity(kZero);
-  impl_->world.addRigidBody(&rb);
+  impl_->enter(b);
 }
 
 void PhysicsWorld::setMaterial(BodyId id, PhysicsMaterial m) {

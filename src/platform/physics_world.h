@@ -4,7 +4,9 @@
 // objects; Physics maps Rigidbody and Collider components onto it.
 //
 // Materials combine per contact by averaging: bounciness (a + b) / 2, friction (a + b) / 2.
-// Kinematic and static bodies never touch each other (both are placed by the game).
+// Contacts need a dynamic body: static and kinematic solids pass through each other, as both
+// are placed by the game. A trigger reports dynamic and kinematic bodies that enter it (a
+// kinematic trigger static ones too), never another trigger.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,7 +47,8 @@ struct BodyDesc {
   Vec3 scale{1};  // boxes scale per axis; radii take the largest axis they span
 };
 
-// relativeVelocity: velocity of a minus velocity of b just before the step that made the contact.
+// a has the lower id. relativeVelocity: velocity of a minus velocity of b just before the step
+// that made the contact. point: the deepest contact point, midway between the surfaces.
 struct ContactEvent {
   BodyId a, b;
   Vec3 relativeVelocity;
@@ -60,7 +63,7 @@ struct TriggerEvent {
 // except remove(), which ignores it.
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(float fixedStep = 1.f / 120.f);
+  explicit PhysicsWorld(float fixedStep = 1.f / 120.f);  // a step <= 0 takes the default
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;

@@ -82,12 +82,8 @@ bool involves(const ContactEvent& c, BodyId id) { return c.a == id || c.b == id;
 // Highest point of the ball's bottom over the floor after its first bounce.
 float firstReboundHeight(PhysicsWorld& w, BodyId ball) {
   float best = 0.f;
-  bool bounced = false;
   runSubsteps(w, 3.f, [&](int) {
-    if (!w.contactEvents().empty()) bounced = true;
-    w.contactEvents().clear();
-    if (bounced && w.velocity(ball).y > 0.f) best = std::max(best, w.position(ball).y - kBallRadius);
-    if (bounced && w.velocity(ball).y < 0.f && best > 0.f) bounced = false;
+    if (!w.contactEvents().empty()) best = std::max(best, w.position(ball).y - kBallRadius);
   });
   return best;
 }
@@ -131,6 +127,55 @@ TEST(PhysicsWorldTest, LeavingAndEnteringTriggerAgainReportsAgain) {
   EXPECT_TRUE(w.contactEvents().empty());
 }
 
+enum class Kind { Dynamic, Kinematic, Static };
+
+struct Crossing {
+  const char* name;
+  Kind mover;  // a ball passing down through the obstacle
+  Kind obstacle;
+  bool obstacleIsTrigger;
+  size_t triggers, contacts;
+  Vec2 offset{0};  // of the ball's path from the obstacle's centre, in xz
+};
+
+class PhysicsWorldCrossingTest : public ::testing::TestWithParam<Crossing> {};
+
+TEST_P(PhysicsWorldCrossingTest, ReportsByKind) {
+  const Crossing& c = GetParam();
+  PhysicsWorld w;
+  BodyDesc box;
+  box.shape.halfExtents = Vec3(0.3f);
+  box.trigger = c.obstacleIsTrigger;
+  box.kinematic = c.obstacle == Kind::Kinematic;
+  box.mass = c.obstacle == Kind::Static ? 0.f : 1.f;
+  w.add(box);
+  BodyDesc d = ballDesc(Vec3(c.offset.x, 1.f, c.offset.y));
+  d.useGravity = false;
+  d.kinematic = c.mover == Kind::Kinematic;
+  const BodyId ball = w.add(d);
+  w.setVelocity(ball, Vec3(0, -4.f, 0));
+  for (int frame = 1; frame <= 30; ++frame) {
+    if (d.kinematic) w.setPose(ball, Vec3(c.offset.x, 1.f - 4.f * float(frame) / 60.f, c.offset.y), Quat(1, 0, 0, 0));
+    w.step(1.f / 60.f);
+  }
+  EXPECT_EQ(w.triggerEvents().size(), c.triggers);
+  EXPECT_EQ(w.contactEvents().size(), c.contacts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PhysicsWorldCrossingTest,
+    ::testing::Values(Crossing{"DynamicIntoStaticTrigger", Kind::Dynamic, Kind::Static, true, 1, 0},
+                      // Inside the box's bounds but 2 cm clear of its edge: no entry.
+                      Crossing{"DynamicPastTriggerEdge", Kind::Dynamic, Kind::Static, true, 0, 0, Vec2(0.4f, 0.4f)},
+                      Crossing{"DynamicGrazingTriggerEdge", Kind::Dynamic, Kind::Static, true, 1, 0, Vec2(0.37f, 0.37f)},
+                      Crossing{"KinematicIntoStaticTrigger", Kind::Kinematic, Kind::Static, true, 1, 0},
+                      Crossing{"DynamicIntoKinematicTrigger", Kind::Dynamic, Kind::Kinematic, true, 1, 0},
+                      Crossing{"KinematicIntoKinematicTrigger", Kind::Kinematic, Kind::Kinematic, true, 1, 0},
+                      Crossing{"DynamicOntoKinematicSolid", Kind::Dynamic, Kind::Kinematic, false, 0, 1},
+                      Crossing{"KinematicThroughStaticSolid", Kind::Kinematic, Kind::Static, false, 0, 0},
+                      Crossing{"KinematicThroughKinematicSolid", Kind::Kinematic, Kind::Kinematic, false, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct FastShot {
   const char* name;
   bool ring;  // else the floor
@@ -138,9 +183,9 @@ struct FastShot {
   Vec3 target;  // the point of the obstacle aimed at
 };
 
-class FastBallTest : public ::testing::TestWithParam<FastShot> {};
+class PhysicsWorldFastBallTest : public ::testing::TestWithParam<FastShot> {};
 
-TEST_P(FastBallTest, DoesNotPassThrough) {
+TEST_P(PhysicsWorldFastBallTest, DoesNotPassThrough) {
   const FastShot& s = GetParam();
   PhysicsWorld w;
   const BodyId obstacle = w.add(s.ring ? ringDesc(Vec3(0)) : floorDesc());
@@ -158,7 +203,7 @@ TEST_P(FastBallTest, DoesNotPassThrough) {
 
 // Starts a fraction of a substep's travel (12.5 cm) apart, so the first overlap varies in depth.
 INSTANTIATE_TEST_SUITE_P(
-    Shots, FastBallTest,
+    Shots, PhysicsWorldFastBallTest,
     ::testing::Values(FastShot{"RimTopFromAbove", true, Vec3(kRingRadius, 1.f, 0), Vec3(kRingRadius, 0, 0)},
                       FastShot{"RimTopFromAboveLate", true, Vec3(kRingRadius, 1.06f, 0), Vec3(kRingRadius, 0, 0)},
                       FastShot{"RimFromOutside", true, Vec3(1.5f, 0, 0), Vec3(kRingRadius, 0, 0)},
@@ -175,10 +220,10 @@ struct RimProbe {
   bool touches;
 };
 
-class RimShapeTest : public ::testing::TestWithParam<RimProbe> {};
+class PhysicsWorldRimShapeTest : public ::testing::TestWithParam<RimProbe> {};
 
 // A pellet falls straight down past the ring: it must touch where the tube is and only there.
-TEST_P(RimShapeTest, TubeFollowsTheCircle) {
+TEST_P(PhysicsWorldRimShapeTest, TubeFollowsTheCircle) {
   const RimProbe& p = GetParam();
   PhysicsWorld w;
   const BodyId ring = w.add(ringDesc(Vec3(0)));
@@ -196,7 +241,7 @@ TEST_P(RimShapeTest, TubeFollowsTheCircle) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Probes, RimShapeTest,
+INSTANTIATE_TEST_SUITE_P(Probes, PhysicsWorldRimShapeTest,
                          ::testing::Values(RimProbe{"Joint", 0.f, kRingRadius, true},
                                            RimProbe{"MidSegment", 7.5f, kRingRadius, true},
                                            RimProbe{"FarSide", 187.f, kRingRadius, true},
@@ -205,9 +250,9 @@ INSTANTIATE_TEST_SUITE_P(Probes, RimShapeTest,
                                            RimProbe{"Centre", 0.f, 0.f, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class BounceEventsTest : public ::testing::TestWithParam<float> {};
+class PhysicsWorldBounceEventsTest : public ::testing::TestWithParam<float> {};
 
-TEST_P(BounceEventsTest, OneContactPerBounceWithImpactSpeed) {
+TEST_P(PhysicsWorldBounceEventsTest, OneContactPerBounceWithImpactSpeed) {
   const float height = GetParam();
   PhysicsWorld w;
   const BodyId floor = w.add(floorDesc(0.6f));
@@ -250,7 +295,7 @@ TEST_P(BounceEventsTest, OneContactPerBounceWithImpactSpeed) {
   EXPECT_FALSE(w.awake(ball));
 }
 
-INSTANTIATE_TEST_SUITE_P(DropHeights, BounceEventsTest, ::testing::Values(0.5f, 1.f, 1.7f));
+INSTANTIATE_TEST_SUITE_P(DropHeights, PhysicsWorldBounceEventsTest, ::testing::Values(0.5f, 1.f, 1.7f));
 
 TEST(PhysicsWorldTest, RollingBallStaysInOneContact) {
   PhysicsWorld w;
@@ -267,9 +312,9 @@ struct Bounce {
   float ball, floor, heightRatio;  // rebound height over drop height: the averaged bounciness squared
 };
 
-class RestitutionTest : public ::testing::TestWithParam<Bounce> {};
+class PhysicsWorldRestitutionTest : public ::testing::TestWithParam<Bounce> {};
 
-TEST_P(RestitutionTest, ReboundHeightFollowsAveragedBounciness) {
+TEST_P(PhysicsWorldRestitutionTest, ReboundHeightFollowsAveragedBounciness) {
   const Bounce& b = GetParam();
   PhysicsWorld w;
   w.add(floorDesc(b.floor));
@@ -277,7 +322,7 @@ TEST_P(RestitutionTest, ReboundHeightFollowsAveragedBounciness) {
   EXPECT_NEAR(firstReboundHeight(w, ball), b.heightRatio, 0.03f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pairs, RestitutionTest,
+INSTANTIATE_TEST_SUITE_P(Pairs, PhysicsWorldRestitutionTest,
                          ::testing::Values(Bounce{"Dead", 0.f, 0.f, 0.f}, Bounce{"Lively", 0.8f, 0.8f, 0.64f},
                                            Bounce{"OnDeadFloor", 0.8f, 0.f, 0.16f},
                                            Bounce{"OnLivelyFloor", 0.3f, 0.9f, 0.36f}),
@@ -383,16 +428,16 @@ struct Frames {
   int substeps;
 };
 
-class FixedStepTest : public ::testing::TestWithParam<Frames> {};
+class PhysicsWorldFixedStepTest : public ::testing::TestWithParam<Frames> {};
 
-TEST_P(FixedStepTest, CountsSubsteps) {
+TEST_P(PhysicsWorldFixedStepTest, CountsSubsteps) {
   PhysicsWorld w(kStep);
   for (float dt : GetParam().dts) w.step(dt);
   EXPECT_EQ(w.stepsTaken(), GetParam().substeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Frames, FixedStepTest,
+    Frames, PhysicsWorldFixedStepTest,
     ::testing::Values(Frames{"TwoFramesAt60", {1.f / 60.f, 1.f / 60.f}, 4}, Frames{"Zero", {0.f}, 0},
                       Frames{"Negative", {-1.f}, 0}, Frames{"HalvesCarryOver", {1.f / 240.f, 1.f / 240.f}, 1},
                       Frames{"RemainderCarries", {0.004f, 0.004f, 0.004f}, 1},
@@ -417,9 +462,9 @@ ShapeDesc shapeOf(ShapeKind kind, Vec3 halfExtents, float radius, float height, 
   return s;
 }
 
-class ShapeRestTest : public ::testing::TestWithParam<Resting> {};
+class PhysicsWorldShapeRestTest : public ::testing::TestWithParam<Resting> {};
 
-TEST_P(ShapeRestTest, SettlesAtItsSize) {
+TEST_P(PhysicsWorldShapeRestTest, SettlesAtItsSize) {
   const Resting& r = GetParam();
   PhysicsWorld w;
   w.add(floorDesc());
@@ -434,7 +479,7 @@ TEST_P(ShapeRestTest, SettlesAtItsSize) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Shapes, ShapeRestTest,
+    Shapes, PhysicsWorldShapeRestTest,
     ::testing::Values(Resting{"Box", shapeOf(ShapeKind::Box, Vec3(0.3f, 0.2f, 0.3f), 0, 0), Vec3(1), 0.2f},
                       Resting{"ThinBox", shapeOf(ShapeKind::Box, Vec3(0.4f, 0.01f, 0.4f), 0, 0), Vec3(1), 0.01f},
                       Resting{"ScaledBox", shapeOf(ShapeKind::Box, Vec3(0.5f), 0, 0), Vec3(1, 0.4f, 1), 0.2f},
@@ -447,6 +492,24 @@ INSTANTIATE_TEST_SUITE_P(
                       Resting{"FlatRing", ringDesc(Vec3(0)).shape, Vec3(1), 0.01f},
                       Resting{"ScaledRing", ringDesc(Vec3(0)).shape, Vec3(2), 0.02f}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorldTest, TeleportedBallLeavesItsPairAndLandsAgain) {
+  PhysicsWorld w;
+  w.add(floorDesc());
+  const BodyId ball = w.add(ballDesc(Vec3(0, kBallRadius, 0)));
+  run(w, 3.f);
+  ASSERT_EQ(w.contactEvents().size(), 1u);
+  ASSERT_FALSE(w.awake(ball));
+
+  const Quat turned = glm::angleAxis(1.f, Vec3(0, 0, 1));
+  w.setPose(ball, Vec3(1.f, 1.f, 0), turned);
+  EXPECT_EQ(w.position(ball), Vec3(1.f, 1.f, 0));
+  EXPECT_NEAR(glm::dot(w.rotation(ball), turned), 1.f, 1e-5f);
+  EXPECT_TRUE(w.awake(ball));
+  run(w, 1.f);
+  EXPECT_EQ(w.contactEvents().size(), 2u);
+  EXPECT_NEAR(w.position(ball).y, kBallRadius, 0.01f);
+}
 
 TEST(PhysicsWorldTest, RemovedBodyIsGoneAndItsPairsWithIt) {
   PhysicsWorld w;
