@@ -1,0 +1,162 @@
+// The power bar on the real timed court: when the power grows, the power bands by hold
+// time, the sideways bands by swipe direction (reaching the launch of the same frame),
+// and what stops it.
+#include <gtest/gtest.h>
+
+#include "court_support/court.h"
+#include "court_support/launcher_view.h"
+#include "match/score.h"
+#include "platform/physics.h"
+#include "platform/registry.h"
+#include "platform/transform.h"
+#include "shooting/powerbar.h"
+
+using court::Court;
+using court::kDt;
+using court::touchLine;
+
+namespace {
+
+constexpr double kT0 = 0.25;
+const eng::Vec2 kStart(640.f, 300.f);
+
+// Began at kT0, one move `move` after `after` seconds, held still, lifted at kT0 + lift.
+std::string gesture(eng::Vec2 move, double after, double lift) {
+  std::string s = touchLine(kT0, 1, "began", kStart) + touchLine(kT0 + after, 1, "moved", kStart + move);
+  if (lift > 0) s += touchLine(kT0 + lift, 1, "ended", kStart + move);
+  return s;
+}
+
+}  // namespace
+
+TEST(Powerbar, PowerStartsOnlyPast30PixelsWithinHalfASecondAndKeepsRisingWhileHeld) {
+  struct Case {
+    const char* name;
+    eng::Vec2 move;
+    double after;
+    bool grows;
+  };
+  const Case cases[] = {{"exactly 30 px", {30.f, 0.f}, 0.1, false},
+                        {"just past 30 px", {30.5f, 0.f}, 0.1, true},
+                        {"past 30 px at exactly 0.5 s", {40.f, 0.f}, 0.5, false},
+                        {"past 30 px one frame before 0.5 s", {40.f, 0.f}, 0.5 - kDt, true}};
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Court c("PlayMode", gesture(tc.move, tc.after, 0));
+    c.runUntil(kT0 + 0.55);
+    Powerbar& p = c.the<Powerbar>();
+    EXPECT_TRUE(p.showPowerBar);
+    EXPECT_EQ(p.increasing, tc.grows);
+    const float before = p.thePower;
+    c.run(8);  // the finger is held still
+    EXPECT_EQ(p.thePower > before, tc.grows);
+    EXPECT_EQ(p.thePower, tc.grows ? before + 8 * kDt * 130.f : 0.f);
+  }
+}
+
+TEST(Powerbar, HoldTimePicksThePowerAdjustment) {
+  struct Case {
+    double hold;  // seconds from the move that started the power to the lift
+    float speedFactor;
+  };
+  // At 130 per second: 60 after 0.46 s, 70 after 0.54 s, 120 after 0.92 s, 140 after 1.08 s.
+  const Case cases[] = {{0.3, -0.9f}, {0.5, -0.9f}, {0.8, 0.f}, {1.0, 0.75f}, {1.2, 1.5f}, {2.5, 1.5f}};
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.hold);
+    Court c("PlayMode", gesture({0.f, 45.f}, kDt, kDt + tc.hold));
+    c.runUntil(kT0 + kDt + tc.hold);  // up to the frame before the lift
+    Powerbar& p = c.the<Powerbar>();
+    EXPECT_FLOAT_EQ(p.thePower, std::min(194.f, float(tc.hold / kDt) * kDt * 130.f));
+    c.run(1);
+    EXPECT_EQ(NewBall::speedFactor, tc.speedFactor);
+    EXPECT_EQ(p.thePower, 0.f);
+    EXPECT_FALSE(p.increasing);
+    EXPECT_TRUE(p.showPowerBar);  // a lift leaves the bar shown, empty
+  }
+}
+
+TEST(Powerbar, SidewaysBandsReachTheLaunchOfTheSameFrame) {
+  struct Case {
+    const char* name;
+    eng::Vec2 swipe;
+    const char* direction;
+    float swipeFactore;
+  };
+  const Case cases[] = {
+      {"straight right: clamped to 75", {200.f, 0.f}, "Horizontal", -1.2f},
+      {"straight left", {-200.f, 0.f}, "Horizontal", 1.2f},
+      {"right and rising", {200.f, 100.f}, "Horizontal", -1.2f},
+      {"right and falling, 53 degrees to down", {200.f, -150.f}, "Horizontal", -0.8f},
+      {"left and falling, 53 degrees to down", {-200.f, -150.f}, "Horizontal", 0.8f},
+      {"right and falling, 63 degrees: no band", {200.f, -100.f}, "Horizontal", 0.f},
+      {"as far sideways as down: not horizontal", {150.f, -150.f}, "", 0.f},
+      {"upwards", {20.f, 200.f}, "", 0.f},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Court c("PlayMode", gesture(tc.swipe, kDt, 0.2));
+    c.runUntil(kT0 + 0.2);
+    NewBall& n = c.the<NewBall>();
+    const int k = n.shootBall;
+    eng::ObjRef ball = court::ballOf(n, k);
+    ASSERT_TRUE(ball);
+    c.run(1);  // the lift: power bar first, then the launch
+    Powerbar& p = c.the<Powerbar>();
+    EXPECT_EQ(p.swipeDirection, tc.direction);
+    ASSERT_EQ(ball->transform().parent(), nullptr);
+    const eng::Vec3 local = n.transform().inverseTransformDirection(ball->getComponent<eng::Rigidbody>()->velocity());
+    const float dx[] = {-2.f, 0.f, 2.1f, 2.28f, -6.1f};
+    EXPECT_NEAR(local.x - dx[k - 1], tc.swipeFactore, 1e-4f);
+    EXPECT_EQ(NewBall::swipeFactore, 0.f);  // the launch used it up
+  }
+}
+
+TEST(Powerbar, NothingChangesAfterTheEndOfTheMatch) {
+  Court c("PlayMode", gesture({0.f, 45.f}, kDt, 0));
+  c.runUntil(kT0 + 0.3);
+  Powerbar& p = c.the<Powerbar>();
+  ASSERT_TRUE(p.increasing);
+  Score::isGameOver = true;
+  const float power = p.thePower, speed = NewBall::speedFactor;
+  c.script(touchLine(kT0 + 0.5, 1, "ended", kStart) + touchLine(kT0 + 0.6, 2, "began", kStart));
+  c.runUntil(kT0 + 1.0);
+  EXPECT_EQ(p.thePower, power);
+  EXPECT_TRUE(p.increasing);
+  EXPECT_EQ(NewBall::speedFactor, speed);
+}
+
+TEST(Powerbar, RateAndCanvasAreSetAtSceneStart) {
+  for (bool authoring : {false, true}) {
+    court::Options o;
+    o.authoring = authoring;
+    Court c("PlayMode", "", o);
+    Powerbar& p = c.the<Powerbar>();
+    EXPECT_EQ(p.barSpeed, 25.f);  // until the scene starts
+    c.run(1);
+    EXPECT_EQ(p.barSpeed, authoring ? 50.f : 130.f);
+    EXPECT_EQ(p.native_width, 1280.f);
+    EXPECT_EQ(p.native_height, 800.f);
+  }
+}
+
+TEST(Powerbar, ShooterButtonsGrowTheBarAndHideItOnRelease) {
+  Court c("PlayMode", "0.1 button Player2 down\n0.6 button Player2 up\n");
+  c.runUntil(0.6);
+  Powerbar& p = c.the<Powerbar>();
+  EXPECT_TRUE(p.showPowerBar);
+  EXPECT_GT(p.thePower, 0.f);
+  c.run(1);
+  EXPECT_FALSE(p.showPowerBar);
+  EXPECT_EQ(p.thePower, 0.f);
+}
+
+TEST(Powerbar, GetMsgCollectsTextPerComponent) {
+  Court c("PlayMode");
+  c.run(1);
+  Powerbar& p = c.the<Powerbar>();
+  const auto* op = eng::Registry::instance().of<Powerbar>().op("getMsg");
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(std::get<std::string>(op->call(p, eng::OpArg{std::string("A")})), "A");
+  EXPECT_EQ(std::get<std::string>(op->call(p, eng::OpArg{std::string("B")})), "AB");
+  EXPECT_EQ(std::get<std::string>(op->call(p, eng::OpArg{})), "AB");
+}
