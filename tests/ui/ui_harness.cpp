@@ -83,6 +83,7 @@ Game::Game(Options o) : options_(std::move(o)), dir_(scratchDir()) {
   engine_ = std::make_unique<eng::Engine>(cfg, std::move(input), std::make_unique<eng::NullAudio>());
   g_adRequests = 0;
   for (const auto& [key, value] : options_.prefs) eng::Prefs::setString(key, value);
+  for (const auto& [key, value] : options_.intPrefs) eng::Prefs::setInt(key, value);
   engine_->start();
   if (options_.adsController) {
     ensureAdsController(*engine_);

@@ -2,10 +2,12 @@
 // One in-process game for the screen tests: real scenes and assets, scripted touches,
 // a scratch preferences store, and a stand-in ad controller that counts its requests.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine.h"
+#include "platform/game_object.h"
 #include "platform/gui.h"
 #include "platform/headless/script_input.h"
 
@@ -29,6 +31,7 @@ class Game {
     Screen screen;
     bool adsController = true;  // put an "AdsController" into every scene that lacks one
     std::vector<std::pair<std::string, std::string>> prefs;  // stored before the first scene
+    std::vector<std::pair<std::string, int>> intPrefs;
   };
   explicit Game(Options o);
   ~Game();
@@ -50,6 +53,19 @@ class Game {
   // Only the down (the press is then completed by release()).
   void press(eng::Vec2 virtualPoint);
   void release();
+
+  // The loaded scene's one component of type T; throws if there is none or several.
+  template <class T>
+  T& the() const {
+    T* found = nullptr;
+    int n = 0;
+    for (const auto& o : engine_->objects())
+      if (!o->destroyed())
+        for (const auto& c : o->components())
+          if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) found = t, ++n;
+    if (n != 1) throw std::logic_error("expected one component of the type, found " + std::to_string(n));
+    return *found;
+  }
 
   const eng::gui::DrawList& drawList() { return engine_->gui().drawList(); }
   // The debug log so far, a line each.

@@ -1,0 +1,108 @@
+// The five screens through the real renderer, offscreen: the artwork sits where the
+// layout puts it (under the invisible buttons too) and the numbers can be read.
+// With BB_SCREENSHOT_DIR set, the pictures are kept there (docs/make_screenshots.sh).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "match/score.h"
+#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+#include "ui/hud_layout.h"
+#include "ui/menu_layout.h"
+#include "ui/picture.h"
+
+namespace {
+
+using namespace uitest;
+using eng::Rect;
+
+// Text colours of the style sheet's number and description styles.
+const Rgba kWindowInk{20, 31, 64};
+const Rgba kWhiteInk{255, 255, 255};
+const Rgba kDescriptionInk{235, 242, 255};
+
+class ScreensRender : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const char* keep = std::getenv("BB_SCREENSHOT_DIR");
+    dir_ = keep && *keep ? std::filesystem::path(keep)
+                         : std::filesystem::temp_directory_path() / ("bb_screens_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    eng::WindowConfig wc;
+    wc.offscreen = true;
+    wc.vsync = false;
+    window_ = new eng::SdlWindow(wc);
+    renderer_ = new eng::GlRenderer(*window_, eng::GlRendererConfig{});
+  }
+  static void TearDownTestSuite() {
+    delete renderer_;
+    delete window_;
+    const char* keep = std::getenv("BB_SCREENSHOT_DIR");
+    if (!(keep && *keep)) std::filesystem::remove_all(dir_);
+  }
+
+  // Draws the game's next frame and reads it back.
+  static Picture shoot(Game& g, const std::string& name) {
+    g.engine().setRenderer(renderer_);
+    g.run(1);
+    g.engine().setRenderer(nullptr);
+    const std::string path = (dir_ / (name + ".png")).string();
+    EXPECT_TRUE(renderer_->screenshot(path));
+    return Picture(path);
+  }
+
+  static inline std::filesystem::path dir_;
+  static inline eng::SdlWindow* window_ = nullptr;
+  static inline eng::GlRenderer* renderer_ = nullptr;
+};
+
+Rect centred(const char* texture) {
+  const eng::Vec2 s = textureSize(texture);
+  return {(1280 - s.x) / 2, (800 - s.y) / 2, s.x, s.y};
+}
+
+TEST_F(ScreensRender, MenuShowsItsButtonsOverTheBackdrop) {
+  Game g({});
+  g.run(2);
+  const Picture shot = shoot(g, "menu");
+  ASSERT_TRUE(shot.ok());
+  const eng::Vec2 panel = textureSize("btns_bg");
+  EXPECT_TRUE(showsArt(shot, "btns_bg", {(1280 - panel.x) / 2, (800 - panel.y) / 2 - 50, panel.x, panel.y}));
+  const struct {
+    const char* art;
+    Rect at;
+  } buttons[] = {{"btnPlay", {490, 570, 300, 150}},     {"btnSettings", {960, 690, 225, 100}},
+                 {"btnPractice", {800, 590, 225, 100}}, {"btnQuit", {120, 690, 225, 100}},
+                 {"btnInfo", {260, 590, 225, 100}}};
+  for (const auto& b : buttons) EXPECT_TRUE(showsArt(shot, b.art, b.at));
+}
+
+TEST_F(ScreensRender, SettingsWindowShowsBothSwitchesAndItsText) {
+  Game g({.prefs = {{"Music", "OFF"}}});
+  g.tap(menu::kSettings);
+  const Picture shot = shoot(g, "settings");
+  ASSERT_TRUE(shot.ok());
+  const Rect window = centred("popupBg");
+  // The close button is invisible: the cross of the window's own art shows through.
+  EXPECT_TRUE(showsArt(shot, "popupBg", window, {995, 200, 70, 70}));
+  EXPECT_TRUE(showsArt(shot, "popupBg", window, {150, 480, 980, 170}));
+  const eng::Vec2 on = textureSize("on");
+  EXPECT_TRUE(showsArt(shot, "on", {810, 360, on.x, on.y - 10}, 0.8f));  // squeezed to h - 10
+  EXPECT_TRUE(showsArt(shot, "off", {810, 440, on.x, on.y - 10}, 0.8f));
+  const struct {
+    Rect at;
+    Rgba ink;
+    int atLeast;
+  } texts[] = {{{400, 195, 600, 60}, kWhiteInk, 1200},       // "Settings"
+               {{320, 365, 120, 30}, kDescriptionInk, 300},  // "Sounds"
+               {{320, 440, 120, 30}, kDescriptionInk, 250}};  // "Music"
+  for (const auto& t : texts) EXPECT_GE(inkOver(shot, "popupBg", window, t.at, t.ink), t.atLeast);
+}
+
+}  // namespace
