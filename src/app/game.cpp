@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/frame_stats.h"
 #include "platform/engine.h"
 #include "platform/errors.h"
 #include "platform/headless/null_audio.h"
@@ -90,6 +91,7 @@ int runWindowed(const Options& o) {
   wc.width = o.screenWidth;
   wc.height = o.screenHeight;
   wc.fullscreen = o.fullscreen;
+  wc.vsync = o.vsync;
   eng::SdlWindow window(wc);
   eng::GlRenderer renderer(window, eng::GlRendererConfig{}, backendLog);
   std::unique_ptr<eng::InputSource> input =
@@ -105,6 +107,8 @@ int runWindowed(const Options& o) {
   if (silent) engine.log("No sound: the audio device could not be opened, the game runs silent");
   engine.setRenderer(&renderer);
   engine.start();
+  FrameStats stats;
+  stats.reserve(size_t(o.frames.value_or(3600)));
   Uint64 last = SDL_GetPerformanceCounter();
   const double freq = double(SDL_GetPerformanceFrequency());
   for (long f = 0; !engine.quitRequested() && (!o.frames || f < *o.frames); ++f) {
@@ -115,7 +119,11 @@ int runWindowed(const Options& o) {
     engine.setScreenSize(window.drawableSize().x, window.drawableSize().y);
     engine.frame(dt);
     window.present();
+    stats.firstFrameShown();
+    // With vsync the wait for the display counts too: measure with --no-vsync.
+    stats.add(double(SDL_GetPerformanceCounter() - now) / freq, engine.renderSeconds());
   }
+  if (!o.stats.empty()) stats.write(o.stats);
   if (!o.screenshot.empty()) renderer.screenshot(o.screenshot);
   engine.setRenderer(nullptr);
   if (!o.state.empty()) writeState(engine, o.state);

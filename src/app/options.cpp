@@ -23,6 +23,7 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   cli.add_option("--state", o.state, "At exit, write the game's state as JSON to this file");
   cli.add_option("--record", o.record, "Write what was asked of audio, animation and particles, a line each");
   cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG");
+  cli.add_option("--stats", o.stats, "At exit, write frame timings and peak memory as JSON");
   std::string screen;
   cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 1280x800)");
   std::string platform;
@@ -31,6 +32,8 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   cli.add_flag("--authoring", o.authoring, "Run as in the authoring tool");
   cli.add_flag("--autoplay", o.autoplay, "The game plays itself through real touches");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+  bool noVsync = false;
+  cli.add_flag("--no-vsync", noVsync, "Do not wait for the display (for measuring frame times)");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -43,6 +46,7 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
     return r;
   }
   if (frames > 0) o.frames = frames;
+  o.vsync = !noVsync;
   if (!screen.empty()) {
     std::smatch m;
     static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");

@@ -20,11 +20,13 @@ struct Options {
   std::string state;
   std::string record;
   std::string screenshot;
+  std::string stats;
   int screenWidth = 1280, screenHeight = 800;
   std::optional<eng::Platform> platform;
   bool authoring = false;
   bool autoplay = false;
   bool fullscreen = false;
+  bool vsync = true;
 };
 
 // Returns the options, or the exit code to stop with (0 after --help, 2 for bad use);

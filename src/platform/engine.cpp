@@ -1,6 +1,7 @@
 #include "platform/engine.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <stdexcept>
 
@@ -374,8 +375,10 @@ void Engine::frame(float dt) {
   runRoutines();
   runGui();
   if (renderer_) {
+    const auto t0 = std::chrono::steady_clock::now();
     gatherRenderFrame();
     renderer_->draw(renderFrame_);
+    renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   }
   if (hasPendingScene_) doLoadScene();
   cleanup();

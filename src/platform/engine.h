@@ -127,6 +127,8 @@ class Engine {
   // Rendering: when set, every frame is drawn through it.
   void setRenderer(Renderer* r) { renderer_ = r; }
   const RenderFrame& renderFrame() const { return renderFrame_; }
+  // Wall time of the last frame's gathering and drawing, in seconds.
+  double renderSeconds() const { return renderSeconds_; }
   void gatherRenderFrame();
   // Called at the end of each frame (autoplayers, recorders).
   void setFrameObserver(std::function<void(Engine&)> f) { observer_ = std::move(f); }
@@ -191,6 +193,7 @@ class Engine {
   float deltaTime_ = 0, timeScale_ = 1;
   int frameCount_ = 0;
   int errors_ = 0;
+  double renderSeconds_ = 0;
 };
 
 }  // namespace eng
