@@ -8,6 +8,7 @@
 #include "platform/sdl/gl_renderer.h"
 #include "platform/sdl/gl_scene_pass.h"
 #include "platform/sdl/sdl_window.h"
+#include "render/alloc_count.h"
 #include "render/render_env.h"
 
 namespace {
@@ -50,6 +51,14 @@ class Image {
 }
 
 int brightness(Rgb c) { return c.r + c.g + c.b; }
+
+// Counts pixels in a rectangle that are bright: text on a dark ground.
+int inked(const Image& img, Rect r) {
+  int n = 0;
+  for (int y = int(r.y); y < int(r.y + r.height); ++y)
+    for (int x = int(r.x); x < int(r.x + r.width); ++x) n += brightness(img.at(x, y)) > 120;
+  return n;
+}
 
 class RendererTest : public ::testing::Test {
  protected:
@@ -129,6 +138,30 @@ TEST_F(RendererTest, ScreenshotShowsTheBallTheFloorAndTheClearColour) {
   const glm::ivec2 rim = pixelOf(f, {1.5f, 1.2f + 0.5f, 0.5f}), hole = pixelOf(f, {1.5f, 1.2f, 0.5f});
   EXPECT_GT(brightness(img.at(rim.x, rim.y)), brightness(sky) + 150);
   EXPECT_TRUE(near(img.at(hole.x, hole.y), sky, 3));
+}
+
+TEST_F(RendererTest, TheSameShadersRunOnAGlesContext) {
+  renderer_.reset();
+  window_.reset();
+  WindowConfig config{"test", kW, kH, false, false, true};
+  config.gles = true;
+  window_ = std::make_unique<SdlWindow>(config);
+  ASSERT_TRUE(window_->gles());
+  EXPECT_NE(window_->glVersion().find("OpenGL ES"), std::string::npos) << window_->glVersion();
+  GlRendererConfig rc;
+  rc.textureDir = dir_.string();
+  renderer_ = std::make_unique<GlRenderer>(*window_, rc);
+  RenderFrame f = scene();
+  gui::DrawCmd label;
+  label.kind = gui::DrawKind::Label;
+  label.screenRect = {0, 0, 100, 40};
+  label.text = "GLES";
+  f.gui.push_back(label);
+  const Image img = shoot(f);
+  const Rgb ball = img.at(kW / 2, kH / 2);
+  EXPECT_GT(ball.r, ball.g + 40);
+  EXPECT_GT(ball.g, ball.b + 20);
+  EXPECT_GT(inked(img, {0, 0, 100, 40}), 30);
 }
 
 TEST_F(RendererTest, WithoutACameraOnlyTheGuiIsDrawnOverBlack) {
@@ -234,14 +267,6 @@ TEST_F(RendererTest, DisabledControlsAreDimmed) {
   EXPECT_GT(disabled.b, normal.b / 4);
 }
 
-// Counts pixels in a rectangle that differ from black.
-int inked(const Image& img, Rect r) {
-  int n = 0;
-  for (int y = int(r.y); y < int(r.y + r.height); ++y)
-    for (int x = int(r.x); x < int(r.x + r.width); ++x) n += brightness(img.at(x, y)) > 120;
-  return n;
-}
-
 TEST_F(RendererTest, LabelTextIsPlacedByItsAlignment) {
   struct Case {
     gui::Align align;
@@ -299,6 +324,21 @@ TEST_F(RendererTest, AMissingTextureShowsMagentaAndIsLoggedOnce) {
   EXPECT_TRUE(near(img.at(25, 25), {255, 0, 255}, 2));
   ASSERT_EQ(log_.size(), 1u);
   EXPECT_NE(log_[0].find("no_such_texture"), std::string::npos);
+}
+
+TEST_F(RendererTest, SteadyFramesAllocateNothing) {
+  RenderFrame f = scene();
+  f.meshes.push_back({"quad", trs({0, 1, -1.5f}, Quat(1, 0, 0, 0), {1, 1, 1}), {0, 0, 1, 0.5f}});
+  for (int i = 0; i < 40; ++i) f.particles.push_back({{0.1f * i, 1, 0}, 0.2f, {1, 1, 1, 1}, i % 2 == 0});
+  gui::DrawCmd button = box(gui::ControlState::Hover, {10, 10, 120, 40});
+  button.kind = gui::DrawKind::Button;
+  button.text = "Play the game";
+  button.style.wordWrap = true;
+  f.gui.push_back(button);
+  for (int i = 0; i < 3; ++i) renderer_->draw(f);
+  const long before = bbtest::allocations.load();
+  for (int i = 0; i < 5; ++i) renderer_->draw(f);
+  EXPECT_EQ(bbtest::allocations.load() - before, 0);
 }
 
 TEST_F(RendererTest, ScreenshotFailsBeforeAnyFrameAndForAnUnwritablePath) {

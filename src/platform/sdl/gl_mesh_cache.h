@@ -4,14 +4,25 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/sdl/frustum.h"
 #include "platform/sdl/gl_buffers.h"
 #include "platform/sdl/log_sink.h"
+#include "platform/sdl/mesh_builder.h"
 
 namespace eng {
 
-struct GlMesh {
+struct GlMeshLevel {
   GlVertexArray vertices;
   GLsizei indexCount = 0;
+  void draw() const;
+};
+
+struct GlMesh {
+  std::unique_ptr<GlMeshLevel> full, coarse;  // coarse is null where it would be the same
+  Bounds bounds;
+  const GlMeshLevel& level(MeshDetail d) const {
+    return d == MeshDetail::Coarse && coarse ? *coarse : *full;
+  }
 };
 
 class GlMeshCache {

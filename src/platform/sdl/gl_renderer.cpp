@@ -78,20 +78,20 @@ void GlRenderer::draw(const RenderFrame& frame) {
   m.target.resize(size);
   const GLuint fbo = m.target.drawFramebuffer();
 
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  const Mat4 viewProj = cameraProjection(frame.camera, aspect) * cameraView(frame.camera);
+  if (frame.hasCamera) m.scene.prepare(frame, size, viewProj);
+
   gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
   gl.Viewport(0, 0, size.x, size.y);
   gl.DepthMask(GL_TRUE);
   const Color clear = frame.hasCamera ? frame.camera.clear : Color{0, 0, 0, 1};
   gl.ClearColor(clear.r, clear.g, clear.b, 1.f);
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
   if (frame.hasCamera) {
-    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-    const Mat4 viewProj = cameraProjection(frame.camera, aspect) * cameraView(frame.camera);
-    m.scene.draw(frame, size, fbo, m.worldSampler, viewProj);
+    m.scene.draw(frame, viewProj, m.worldSampler);
     m.particles.draw(frame.particles, frame.camera, viewProj, m.worldSampler);
   }
-  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
   m.gui.draw(frame.gui, size, m.guiSampler);
 
   m.target.resolve();
@@ -101,6 +101,8 @@ void GlRenderer::draw(const RenderFrame& frame) {
   }
   m.drawn = true;
 }
+
+void GlRenderer::finish() { gl.Finish(); }
 
 bool GlRenderer::screenshot(const std::string& path) {
   Impl& m = *impl_;

@@ -30,6 +30,8 @@ class GlRenderer : public Renderer {
 
   void draw(const RenderFrame& frame) override;
   bool screenshot(const std::string& path) override;
+  // Waits until the GPU has finished every frame drawn so far (benchmarks time this).
+  void finish();
 
  private:
   struct Impl;

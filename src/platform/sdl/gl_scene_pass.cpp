@@ -1,6 +1,7 @@
 #include "platform/sdl/gl_scene_pass.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -80,6 +81,8 @@ void main() {
 )";
 
 constexpr int kShadowUnit = 1;
+// Meshes whose bounding sphere is smaller on screen than this radius use the coarse level.
+constexpr float kCoarseBelowPixels = 24.f;
 
 }  // namespace
 
@@ -108,16 +111,27 @@ GlScenePass::GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& texture
   blended_.reserve(64);
 }
 
-void GlScenePass::gather(const RenderFrame& frame) {
+void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj) {
   opaque_.clear();
   blended_.clear();
-  const Vec3 forward = frame.camera.rotation * Vec3(0, 0, 1);
+  casters_.clear();
+  const CameraView& cam = frame.camera;
+  const Vec3 forward = cam.rotation * Vec3(0, 0, 1);
+  const Frustum view = Frustum::of(viewProj);
+  // Pixels per metre of radius at unit distance.
+  const float pixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(cam.fovY) * 0.5f);
   for (const MeshDraw& d : frame.meshes) {
     const GlMesh* mesh = meshes_.get(d.mesh);
     if (!mesh || d.color.a <= 0.f) continue;
     const GlTexture& tex = d.texture.empty() ? textures_.white() : textures_.get(d.texture);
-    const float depth = glm::dot(Vec3(d.model[3]) - frame.camera.position, forward);
-    (tex.translucent || d.color.a < 0.999f ? blended_ : opaque_).push_back({&d, mesh, tex.id, depth});
+    const bool blended = tex.translucent || d.color.a < 0.999f;
+    const Bounds b = mesh->bounds.transformed(d.model);
+    // See-through things (net, glass) would cast solid shadows; only opaque ones cast.
+    if (d.castsShadow && !blended) casters_.push_back({&d.model, mesh, b});
+    if (!view.touches(b.centre, b.radius)) continue;
+    const float depth = glm::dot(b.centre - cam.position, forward);
+    const bool small = b.radius * pixels < kCoarseBelowPixels * std::max(depth, cam.nearZ);
+    (blended ? blended_ : opaque_).push_back({&d, mesh, tex.id, depth, small ? MeshDetail::Coarse : MeshDetail::Full});
   }
   // Fewer texture switches for opaque items; painter's order for blended ones.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.texture < b.texture; });
@@ -126,12 +140,11 @@ void GlScenePass::gather(const RenderFrame& frame) {
 
 void GlScenePass::shadows(const Mat4& lightViewProj) const {
   shadow_->begin();
-  // See-through things (net, glass) would cast solid shadows; only opaque ones cast.
-  for (const Item& it : opaque_) {
-    if (!it.draw->castsShadow) continue;
-    shadow_->caster(lightViewProj * it.draw->model);
-    it.mesh->vertices.bind();
-    gl.DrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+  const Frustum light = Frustum::of(lightViewProj);
+  for (const Caster& c : casters_) {
+    if (!light.touches(c.bounds.centre, c.bounds.radius)) continue;
+    shadow_->caster(lightViewProj * *c.model);
+    c.mesh->level(MeshDetail::Coarse).draw();
   }
   gl.Disable(GL_POLYGON_OFFSET_FILL);
 }
@@ -146,23 +159,19 @@ void GlScenePass::drawItems(const std::vector<Item>& items) const {
     gl.UniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
     gl.Uniform4f(u_.color, d.color.r, d.color.g, d.color.b, d.color.a);
     gl.Uniform1i(u_.emissive, d.emissive ? 1 : 0);
-    it.mesh->vertices.bind();
-    gl.DrawElements(GL_TRIANGLES, it.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+    it.mesh->level(it.detail).draw();
   }
 }
 
-void GlScenePass::draw(const RenderFrame& frame, glm::ivec2 size, GLuint target, GLuint sampler,
-                       const Mat4& viewProj) {
-  gather(frame);
+void GlScenePass::prepare(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj) {
+  gather(frame, size, viewProj);
+  if (!shadow_) return;
   const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-  ShadowFit fit;
-  if (shadow_) {
-    fit = fitShadow(frame.camera, aspect, frame.light, shadowDistance_, shadow_->size());
-    shadows(fit.viewProj);
-  }
+  fit_ = fitShadow(frame.camera, aspect, frame.light, shadowDistance_, shadow_->size());
+  shadows(fit_.viewProj);
+}
 
-  gl.BindFramebuffer(GL_FRAMEBUFFER, target);
-  gl.Viewport(0, 0, size.x, size.y);
+void GlScenePass::draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sampler) {
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
   gl.Enable(GL_CULL_FACE);
@@ -182,8 +191,8 @@ void GlScenePass::draw(const RenderFrame& frame, glm::ivec2 size, GLuint target,
   gl.Uniform3f(u_.cameraPos, frame.camera.position.x, frame.camera.position.y, frame.camera.position.z);
   gl.Uniform1i(u_.shadowOn, shadow_ ? 1 : 0);
   if (shadow_) {
-    gl.UniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(fit.viewProj));
-    gl.Uniform1f(u_.normalOffset, fit.texelWorld * 1.5f);
+    gl.UniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(fit_.viewProj));
+    gl.Uniform1f(u_.normalOffset, fit_.texelWorld * 1.5f);
     gl.Uniform1f(u_.shadowTexel, 1.f / static_cast<float>(shadow_->size()));
     gl.ActiveTexture(GL_TEXTURE0 + kShadowUnit);
     gl.BindTexture(GL_TEXTURE_2D, shadow_->texture());

@@ -21,9 +21,12 @@ class GlScenePass {
   // shadowSize 0 turns shadows off.
   GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& textures, int shadowSize,
               float shadowDistance);
-  // Leaves `target` bound with the scene drawn and its depth kept for the particles.
-  void draw(const RenderFrame& frame, glm::ivec2 size, GLuint target, GLuint sampler,
-            const Mat4& viewProj);
+  // Sorts the frame's meshes and draws the shadow casters into the light's map. Done
+  // before the frame's target is cleared: leaving a target with only a clear in it
+  // makes a software GL clear it on the spot and reload it afterwards.
+  void prepare(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj);
+  // Into the bound target, after prepare().
+  void draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sampler);
 
  private:
   struct Item {
@@ -31,8 +34,14 @@ class GlScenePass {
     const GlMesh* mesh;
     GLuint texture;
     float depth;  // distance along the view, for sorting blended items
+    MeshDetail detail;
   };
-  void gather(const RenderFrame& frame);
+  struct Caster {
+    const Mat4* model;
+    const GlMesh* mesh;
+    Bounds bounds;
+  };
+  void gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj);
   void shadows(const Mat4& lightViewProj) const;
   void drawItems(const std::vector<Item>& items) const;
 
@@ -40,12 +49,14 @@ class GlScenePass {
   GlTextureCache& textures_;
   std::unique_ptr<GlShadowMap> shadow_;
   float shadowDistance_;
+  ShadowFit fit_;
   GlProgram program_;
   struct {
     GLint viewProj, model, normal, color, emissive, lightDir, lightColor, ambient, cameraPos,
         lightViewProj, shadowOn, normalOffset, shadowTexel;
   } u_{};
   std::vector<Item> opaque_, blended_;
+  std::vector<Caster> casters_;
 };
 
 }  // namespace eng

@@ -75,7 +75,7 @@ void disc(MeshData& m, float y, float ny, float radius, int segments) {
 
 vec3 around(float u) { return {std::cos(2 * kPi * u), 0, std::sin(2 * kPi * u)}; }
 
-void cube(MeshData& m) {
+void cube(MeshData& m, int) {
   for (int axis = 0; axis < 3; ++axis)
     for (float s : {-1.f, 1.f}) {
       vec3 n(0), du(0), dv(0);
@@ -93,41 +93,42 @@ PN spherePoint(float u, float v, float r, float yOffset) {
   return {n * r + vec3(0, yOffset, 0), n};
 }
 
-void sphere(MeshData& m) {
-  surface(m, 32, 16, {1, 1}, [](float u, float v) { return spherePoint(u, v, 0.5f, 0); });
+void sphere(MeshData& m, int segments) {
+  surface(m, segments, segments / 2, {1, 1}, [](float u, float v) { return spherePoint(u, v, 0.5f, 0); });
 }
 
-void cylinder(MeshData& m) {
-  surface(m, 32, 1, {1, 1}, [](float u, float v) {
+void cylinder(MeshData& m, int segments) {
+  surface(m, segments, 1, {1, 1}, [](float u, float v) {
     const vec3 n = around(u);
     return PN{n * 0.5f + vec3(0, v - 0.5f, 0), n};
   });
-  disc(m, 0.5f, 1, 0.5f, 32);
-  disc(m, -0.5f, -1, 0.5f, 32);
+  disc(m, 0.5f, 1, 0.5f, segments);
+  disc(m, -0.5f, -1, 0.5f, segments);
 }
 
-void capsule(MeshData& m) {
+void capsule(MeshData& m, int segments) {
   // Lower cap, straight middle, upper cap: one grid, so the seams share vertices.
-  constexpr int capRows = 8;
-  surface(m, 32, 2 * capRows + 1, {1, 1}, [](float u, float v) {
-    const float row = v * (2 * capRows + 1);
-    if (row <= capRows) return spherePoint(u, 0.5f * row / capRows, 0.5f, -0.5f);
-    if (row >= capRows + 1) return spherePoint(u, 0.5f + 0.5f * (row - capRows - 1) / capRows, 0.5f, 0.5f);
+  const int capRows = segments / 4;
+  surface(m, segments, 2 * capRows + 1, {1, 1}, [capRows](float u, float v) {
+    const auto caps = static_cast<float>(capRows);
+    const float row = v * (2 * caps + 1);
+    if (row <= caps) return spherePoint(u, 0.5f * row / caps, 0.5f, -0.5f);
+    if (row >= caps + 1) return spherePoint(u, 0.5f + 0.5f * (row - caps - 1) / caps, 0.5f, 0.5f);
     const vec3 n = around(u);
-    return PN{n * 0.5f + vec3(0, row - capRows - 0.5f, 0), n};
+    return PN{n * 0.5f + vec3(0, row - caps - 0.5f, 0), n};
   });
 }
 
-void plane(MeshData& m) {
+void plane(MeshData& m, int) {
   surface(m, 1, 1, {1, 1}, [](float u, float v) { return PN{{u - 0.5f, 0, v - 0.5f}, {0, 1, 0}}; });
 }
 
-void quadMesh(MeshData& m) {
+void quadMesh(MeshData& m, int) {
   surface(m, 1, 1, {1, 1}, [](float u, float v) { return PN{{u - 0.5f, v - 0.5f, 0}, {0, 0, -1}}; });
 }
 
-void torus(MeshData& m) {
-  surface(m, 48, 12, {1, 1}, [](float u, float v) {
+void torus(MeshData& m, int segments) {
+  surface(m, segments * 3 / 2, segments / 3 + 2, {1, 1}, [](float u, float v) {
     const vec3 out = around(u);
     const float a = 2 * kPi * v;
     const vec3 n = out * std::cos(a) + vec3(0, std::sin(a), 0);
@@ -135,7 +136,7 @@ void torus(MeshData& m) {
   });
 }
 
-void net(MeshData& m) {
+void net(MeshData& m, int) {
   // The tube narrows downwards, so the wall's outward normal leans down.
   const float slope = (0.5f - 0.3f) / 0.8f;
   for (float side : {1.f, -1.f})
@@ -148,7 +149,7 @@ void net(MeshData& m) {
 
 struct Primitive {
   std::string_view name;
-  void (*build)(MeshData&);
+  void (*build)(MeshData&, int segments);  // around the y axis
 };
 
 constexpr Primitive kPrimitives[] = {
@@ -158,11 +159,11 @@ constexpr Primitive kPrimitives[] = {
 
 }  // namespace
 
-bool buildPrimitive(std::string_view name, MeshData& out) {
+bool buildPrimitive(std::string_view name, MeshDetail detail, MeshData& out) {
   for (const Primitive& p : kPrimitives)
     if (p.name == name) {
       out = {};
-      p.build(out);
+      p.build(out, detail == MeshDetail::Full ? 32 : 16);
       return true;
     }
   return false;

@@ -28,7 +28,11 @@ struct MeshData {
   std::vector<std::uint32_t> indices;
 };
 
+// Coarse meshes stand in where detail cannot be seen: small on screen, or in the
+// light's depth map. Flat meshes are the same at both levels.
+enum class MeshDetail { Full, Coarse };
+
 // False for a name that is not built in.
-bool buildPrimitive(std::string_view name, MeshData& out);
+bool buildPrimitive(std::string_view name, MeshDetail detail, MeshData& out);
 
 }  // namespace eng

@@ -30,7 +30,7 @@ SdlWindow::SdlWindow(const WindowConfig& config) : config_(config) {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
-  if (!tryCreate(false) && !tryCreate(true)) {
+  if (!(!config_.gles && tryCreate(false)) && !tryCreate(true)) {
     const std::string err = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("no GL 3.3 core or GLES 3.0 context: " + err);

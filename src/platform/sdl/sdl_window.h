@@ -16,6 +16,7 @@ struct WindowConfig {
   bool vsync = true;
   bool fullscreen = false;
   bool offscreen = false;
+  bool gles = false;  // ask for GLES 3.0 straight away, as a phone would
 };
 
 class SdlWindow {
