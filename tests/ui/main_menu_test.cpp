@@ -154,4 +154,29 @@ TEST(MainMenu, QuitEndsTheApplication) {
   EXPECT_EQ(Game::adRequests(), 0);
 }
 
+TEST(MainMenu, BackKeyIsNotAnswered) {
+  Game g({});
+  g.backKey();
+  g.run(2);
+  EXPECT_EQ(g.engine().sceneName(), "Main Menu");
+  EXPECT_FALSE(g.engine().quitRequested());
+  EXPECT_TRUE(drawnInOrder(g.drawList(), 0, menuRows(), Screen{}));
+}
+
+TEST(MainMenu, PlayAndPracticeStartTheirMatchFromScoreZero) {
+  const struct {
+    eng::Vec2 button;
+    const char* scene;
+  } cases[] = {{menu::kPlay, "PlayMode"}, {menu::kPractice, "ArcadeMode"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.scene);
+    Game g({});
+    Score::score = 12;
+    g.tap(c.button);
+    EXPECT_EQ(g.engine().sceneName(), c.scene);
+    EXPECT_EQ(Score::score, 0);
+    EXPECT_EQ(Game::adRequests(), 0);  // starting a game never asks for an ad
+  }
+}
+
 }  // namespace

@@ -85,6 +85,13 @@ int inkOver(const Picture& shot, const std::string& texture, eng::Rect drawnAt, 
   return n;
 }
 
+int inkIn(const Picture& shot, eng::Rect region, Rgba ink) {
+  int n = 0;
+  for (int y = int(region.y); y < int(region.y + region.height); ++y)
+    for (int x = int(region.x); x < int(region.x + region.width); ++x) n += distance(shot.at(x, y), ink) <= 60;
+  return n;
+}
+
 float inkCentreX(const Picture& shot, eng::Rect region, Rgba ink) {
   double sum = 0;
   int n = 0;

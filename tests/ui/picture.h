@@ -42,6 +42,8 @@ inline ::testing::AssertionResult showsArt(const Picture& shot, const std::strin
 // Text drawn over art: counts the pixels in `region` that differ clearly from the art
 // beneath (what the texture alone would show there) and lie close to `ink`.
 int inkOver(const Picture& shot, const std::string& texture, eng::Rect drawnAt, eng::Rect region, Rgba ink);
+// Pixels in `region` that lie close to `ink`.
+int inkIn(const Picture& shot, eng::Rect region, Rgba ink);
 // The horizontal centre of the pixels in `region` that lie close to `ink`.
 float inkCentreX(const Picture& shot, eng::Rect region, Rgba ink);
 

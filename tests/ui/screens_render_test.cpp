@@ -105,4 +105,64 @@ TEST_F(ScreensRender, SettingsWindowShowsBothSwitchesAndItsText) {
   for (const auto& t : texts) EXPECT_GE(inkOver(shot, "popupBg", window, t.at, t.ink), t.atLeast);
 }
 
+TEST_F(ScreensRender, HudPrintsTheNumbersBesideTheirCaptions) {
+  Game g({.scene = "PlayMode", .intPrefs = {{"PlayBestScore", 34}}});
+  g.run(30);
+  Score::score = 12;
+  const Picture shot = shoot(g, "hud");
+  ASSERT_TRUE(shot.ok());
+  const eng::Vec2 cap = textureSize("btnScore");
+  const float left = 0.2f * cap.x, right = 1280 - 1.2f * cap.x;
+  const struct {
+    const char* art;
+    Rect at;
+  } images[] = {{"btnScore", {left, 10, cap.x, cap.y}},
+                {"btnLastScore", {left, 100, cap.x, cap.y}},
+                {"btnTimeLeft", {right, 10, cap.x, cap.y}},
+                {"pause", {1184, 704, 80, 80}},
+                {"backButton", {16, 704, 80, 80}}};
+  for (const auto& i : images) EXPECT_TRUE(showsArt(shot, i.art, i.at)) << i.art;
+  // White digits, centred under their captions: score, best and time left.
+  for (const Rect r : {Rect{left, 60, cap.x, cap.y}, Rect{left, 150, cap.x, cap.y}, Rect{right, 60, cap.x, cap.y}}) {
+    SCOPED_TRACE(r.y);
+    EXPECT_GE(inkIn(shot, r, kWhiteInk), 150);  // about half of one digit
+    EXPECT_NEAR(inkCentreX(shot, r, kWhiteInk), r.x + r.width / 2, 12);
+  }
+}
+
+// The window's own artwork shows under its two invisible buttons, and the numbers sit
+// centred in the wells of the art.
+void expectWindow(const Picture& shot, const char* art, float scoreY, float bestY) {
+  const Rect window = centred(art);
+  EXPECT_TRUE(showsArt(shot, art, window, 0.85f));
+  for (const Rect b : {Rect{330, 500, 210, 70}, Rect{730, 500, 210, 70}}) EXPECT_TRUE(showsArt(shot, art, window, b));
+  for (const float y : {scoreY, bestY}) {
+    SCOPED_TRACE(y);
+    const Rect well{730, y, 200, 60};
+    EXPECT_GE(inkOver(shot, art, window, well, kWindowInk), 150);
+    EXPECT_NEAR(inkCentreX(shot, well, kWindowInk), well.x + well.width / 2, 10);
+  }
+}
+
+TEST_F(ScreensRender, PauseWindowPrintsTheScoreInItsWells) {
+  Game g({.scene = "PlayMode", .intPrefs = {{"PlayBestScore", 34}}});
+  g.run(30);
+  Score::score = 12;
+  g.tap(hud::kPause);
+  const Picture shot = shoot(g, "pause");
+  ASSERT_TRUE(shot.ok());
+  expectWindow(shot, "popupPause", 340, 400);
+}
+
+TEST_F(ScreensRender, GameOverWindowPrintsTheFinalScore) {
+  Game g({.scene = "PlayMode", .intPrefs = {{"PlayBestScore", 34}}});
+  g.run(30);
+  Score::score = 7;
+  g.the<Score>().totalTime = 0;
+  g.run(3);
+  const Picture shot = shoot(g, "game_over");
+  ASSERT_TRUE(shot.ok());
+  expectWindow(shot, "popupGameOver", 330, 395);
+}
+
 }  // namespace

@@ -117,6 +117,14 @@ void Game::release() {
   engine_->frame();
 }
 
+void Game::backKey() {
+  eng::ScriptEvent ev;
+  ev.kind = eng::ScriptEvent::Kind::Back;
+  ev.t = engine_->unscaledTime();
+  input_->push(ev);
+  engine_->frame();
+}
+
 void Game::tap(eng::Vec2 p) {
   press(p);
   release();

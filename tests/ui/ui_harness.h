@@ -53,6 +53,8 @@ class Game {
   // Only the down (the press is then completed by release()).
   void press(eng::Vec2 virtualPoint);
   void release();
+  // The device's back key, in the next frame (runs it).
+  void backKey();
 
   // The loaded scene's one component of type T; throws if there is none or several.
   template <class T>
