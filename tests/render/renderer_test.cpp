@@ -327,6 +327,7 @@ TEST_F(RendererTest, AMissingTextureShowsMagentaAndIsLoggedOnce) {
 }
 
 TEST_F(RendererTest, SteadyFramesAllocateNothing) {
+  if (!bbtest::countingAllocations) GTEST_SKIP() << "no allocation counting under AddressSanitizer";
   RenderFrame f = scene();
   f.meshes.push_back({"quad", trs({0, 1, -1.5f}, Quat(1, 0, 0, 0), {1, 1, 1}), {0, 0, 1, 0.5f}});
   for (int i = 0; i < 40; ++i) f.particles.push_back({{0.1f * i, 1, 0}, 0.2f, {1, 1, 1, 1}, i % 2 == 0});
