@@ -29,10 +29,14 @@ inline eng::ObjRef& ballOf(NewBall& n, int k) { return n.*slots()[size_t(k - 1)]
 inline eng::ObjRef& playerOf(NewBall& n, int k) { return n.*slots()[size_t(k - 1)].player; }
 inline bool& controlOf(NewBall& n, int k) { return n.*slots()[size_t(k - 1)].canControl; }
 
-// Draws shooters until shooter k comes up (each draw readies a ball for the one drawn).
+// Draws shooters, at least once, until shooter k comes up (each draw readies a ball for
+// the one drawn).
 inline bool drawShooter(NewBall& n, int k) {
-  for (int i = 0; i < 200 && n.shootBall != k; ++i) n.UpdatePlayerPos();
-  return n.shootBall == k;
+  for (int i = 0; i < 200; ++i) {
+    n.UpdatePlayerPos();
+    if (n.shootBall == k) return true;
+  }
+  return false;
 }
 
 }  // namespace court

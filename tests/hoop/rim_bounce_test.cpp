@@ -33,10 +33,13 @@ TEST(Bounce, HowBouncyGivesOnlyItsOwnColliderTheValue) {
   c.run(1);
   for (HowBouncy* h : c.all<HowBouncy>()) EXPECT_FLOAT_EQ(h->getComponent<eng::Collider>()->bounciness(), h->bounciness);
 
+  // A material of the court whose own value differs from both values the test sets.
   std::string material;
   for (eng::Collider* col : c.all<eng::Collider>())
-    if (!col->material.empty()) material = col->material;
-  ASSERT_FALSE(material.empty()) << "the court names no physics material";
+    if (!col->material.empty())
+      if (auto m = c.e().physics().material(col->material); m && m->bounciness != 0.f && m->bounciness != 0.8f)
+        material = col->material;
+  ASSERT_FALSE(material.empty()) << "the court names no usable physics material";
   struct Case {
     bool withHowBouncy;
     float bounciness;
@@ -51,12 +54,11 @@ TEST(Bounce, HowBouncyGivesOnlyItsOwnColliderTheValue) {
     if (tc.withHowBouncy) o.addComponent<HowBouncy>().bounciness = tc.bounciness;
     made.push_back(&box);
   }
-  const float shared = made.back()->bounciness();
   c.run(2);
+  const float shared = c.e().physics().material(material)->bounciness;
   EXPECT_FLOAT_EQ(made[0]->bounciness(), 0.8f);
   EXPECT_FLOAT_EQ(made[1]->bounciness(), 0.f);
   EXPECT_FLOAT_EQ(made[2]->bounciness(), shared);
-  EXPECT_NE(shared, 0.8f);
   EXPECT_TRUE(made[2]->sharesMaterialWith(*made[3]));
   EXPECT_FALSE(made[0]->sharesMaterialWith(*made[2]));
   EXPECT_FALSE(made[1]->sharesMaterialWith(*made[2]));

@@ -56,17 +56,24 @@ TEST(Powerbar, PowerStartsOnlyPast30PixelsWithinHalfASecondAndKeepsRisingWhileHe
 
 TEST(Powerbar, HoldTimePicksThePowerAdjustment) {
   struct Case {
-    double hold;  // seconds from the move that started the power to the lift
+    int frames;  // from the move that starts the power to the lift, 1/64 s each
     float speedFactor;
   };
-  // At 130 per second: 60 after 0.46 s, 70 after 0.54 s, 120 after 0.92 s, 140 after 1.08 s.
-  const Case cases[] = {{0.3, -0.9f}, {0.5, -0.9f}, {0.8, 0.f}, {1.0, 0.75f}, {1.2, 1.5f}, {2.5, 1.5f}};
+  // 130 per second, 2.03125 a frame: 60 after 0.46 s, 70 after 0.54 s, 120 after 0.92 s,
+  // 140 after 1.08 s, full after 1.49 s.
+  const Case cases[] = {{19, -0.9f},   // flick: 38.6
+                        {32, -0.9f},   // 65: between bands, keeps the value below
+                        {51, 0.f},     // 103.6
+                        {64, 0.75f},   // 130
+                        {77, 1.5f},    // 156.4
+                        {160, 1.5f}};  // held at 194
   for (const Case& tc : cases) {
-    SCOPED_TRACE(tc.hold);
-    Court c("PlayMode", gesture({0.f, 45.f}, kDt, kDt + tc.hold));
-    c.runUntil(kT0 + kDt + tc.hold);  // up to the frame before the lift
+    SCOPED_TRACE(tc.frames);
+    const double lift = kDt + tc.frames * double(kDt);
+    Court c("PlayMode", gesture({0.f, 45.f}, kDt, lift));
+    c.runUntil(kT0 + lift);  // up to the frame before the lift
     Powerbar& p = c.the<Powerbar>();
-    EXPECT_FLOAT_EQ(p.thePower, std::min(194.f, float(tc.hold / kDt) * kDt * 130.f));
+    EXPECT_EQ(p.thePower, std::min(194.f, float(tc.frames) * 2.03125f));
     c.run(1);
     EXPECT_EQ(NewBall::speedFactor, tc.speedFactor);
     EXPECT_EQ(p.thePower, 0.f);
