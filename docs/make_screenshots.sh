@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Renders the five screens offscreen with the real renderer into <build>/screenshots/:
-# menu.png, settings.png, hud.png, pause.png and game_over.png. They come from the same
+# Renders the screens offscreen with the real renderer into <build>/screenshots/:
+# menu.png, help.png, settings.png, hud.png, pause.png and game_over.png. They come from the same
 # scripted runs that tests/ui/screens_render_test.cpp checks, so what is looked at is
 # what is tested. Needs no display and no sound card.
 #   docs/make_screenshots.sh [build-dir]     (default: build)

@@ -105,6 +105,21 @@ TEST_F(ScreensRender, SettingsWindowShowsBothSwitchesAndItsText) {
   for (const auto& t : texts) EXPECT_GE(inkOver(shot, "popupBg", window, t.at, t.ink), t.atLeast);
 }
 
+TEST_F(ScreensRender, HelpWindowWrapsItsLinesWithoutOverlap) {
+  Game g({});
+  g.tap(menu::kInfo);
+  const Picture shot = shoot(g, "help");
+  ASSERT_TRUE(shot.ok());
+  const Rect window = centred("popupBg");
+  EXPECT_TRUE(showsArt(shot, "popupBg", window, {995, 200, 70, 70}));
+  // Every line has ink; the long fourth line wraps within the text width and leaves a
+  // clear gap above the fifth.
+  for (const float y : {300.f, 350.f, 400.f, 450.f, 480.f, 540.f})
+    EXPECT_GE(inkOver(shot, "popupBg", window, {200, y, 880, 28}, kDescriptionInk), 300) << y;
+  EXPECT_LT(inkOver(shot, "popupBg", window, {200, 512, 880, 24}, kDescriptionInk), 20);
+  EXPECT_LT(inkOver(shot, "popupBg", window, {1080, 300, 40, 300}, kDescriptionInk), 20);
+}
+
 TEST_F(ScreensRender, HudPrintsTheNumbersBesideTheirCaptions) {
   Game g({.scene = "PlayMode", .intPrefs = {{"PlayBestScore", 34}}});
   g.run(30);
