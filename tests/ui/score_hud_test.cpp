@@ -25,10 +25,10 @@ Game::Options match(const char* scene, Screen screen = {}) {
   return drawnInOrder(withoutPowerBar(g.drawList()), 0, hudRows(scene, Score::score, best(scene), rightNumber(scene)),
                       s);
 }
-::testing::AssertionResult showsWindow(Game& g, bool gameOver, const std::string& background, int score) {
+::testing::AssertionResult showsWindow(Game& g, bool gameOver, const std::string& background, int score,
+                                       const Screen& s = {}) {
   const std::string scene = g.engine().sceneName();
-  return drawnInOrder(withoutPowerBar(g.drawList()), 0, windowRows(gameOver, background, score, best(scene)),
-                      Screen{});
+  return drawnInOrder(withoutPowerBar(g.drawList()), 0, windowRows(gameOver, background, score, best(scene)), s);
 }
 
 // Ends the match the way its mode ends: the clock runs out, or the balls are spent.
@@ -61,16 +61,18 @@ TEST(MatchScreens, GameOverOverPauseOverHud) {
     bool over, paused;
     int screen;  // 0 HUD, 1 pause window, 2 game-over window
   } cases[] = {{false, false, 0}, {false, true, 1}, {true, false, 2}, {true, true, 2}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string("over ") + (c.over ? "yes" : "no") + ", paused " + (c.paused ? "yes" : "no"));
-    Game g(match("PlayMode"));
-    g.run(2);
-    Score::score = 3;
-    Score::isGameOver = c.over;
-    Score::isGamePaused = c.paused;
-    g.run(1);
-    EXPECT_TRUE(c.screen == 0 ? showsHud(g, "PlayMode") : showsWindow(g, c.screen == 2, "popupGameOver", 3));
-  }
+  for (const Screen s : {Screen{1280, 800}, Screen{1920, 1080}})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string("over ") + (c.over ? "yes" : "no") + ", paused " + (c.paused ? "yes" : "no") + ", " +
+                   std::to_string(s.width) + "x" + std::to_string(s.height));
+      Game g(match("PlayMode", s));
+      g.run(2);
+      Score::score = 3;
+      Score::isGameOver = c.over;
+      Score::isGamePaused = c.paused;
+      g.run(1);
+      EXPECT_TRUE(c.screen == 0 ? showsHud(g, "PlayMode", s) : showsWindow(g, c.screen == 2, "popupGameOver", 3, s));
+    }
 }
 
 TEST(MatchScreens, PauseAsksForAnAdEveryTimeAndResumeRestoresTheMusic) {
