@@ -88,6 +88,13 @@ TEST_F(AudioTest, PlayRestartsTheOwnClipAndStopLeavesOneShotsRunning) {
   audio_->play(s, "tone", true);
   audio_->play(s, "tone", true);
   EXPECT_EQ(audio_->playingChannels(s).size(), 1u) << "the own clip has one voice";
+  audio_->pause(s);
+  const std::vector<int> own = audio_->playingChannels(s);
+  ASSERT_EQ(own.size(), 1u) << "a paused clip keeps its channel";
+  EXPECT_TRUE(Mix_Paused(own[0]));
+  audio_->play(s, "tone", false);
+  ASSERT_EQ(audio_->playingChannels(s).size(), 1u);
+  EXPECT_FALSE(Mix_Paused(audio_->playingChannels(s)[0]));
   audio_->playOneShot(s, "tone");
   audio_->stop(s);
   EXPECT_EQ(audio_->playingChannels(s).size(), 1u) << "the one-shot plays on";

@@ -193,10 +193,29 @@ TEST_F(InputTest, KeysDriveNamedButtonsBackAndQuit) {
   EXPECT_FALSE(frame_.backDown);
   EXPECT_FALSE(frame_.quit);
 
-  poll({{SDL_QUIT}});
-  EXPECT_TRUE(frame_.quit);
   EXPECT_EQ(frame_.screenWidth, kW);
   EXPECT_EQ(frame_.screenHeight, kH);
+}
+
+TEST_F(InputTest, ClosingTheWindowOrQuittingSetsQuit) {
+  const struct {
+    const char* what;
+    Uint32 type;
+    Uint8 windowEvent;
+  } cases[] = {{"quit", SDL_QUIT, 0}, {"window closed", SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE}};
+  for (const auto& c : cases) {
+    input_ = std::make_unique<SdlInput>(*window_, InputSettings{});
+    frame_ = {};
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = c.type;
+    if (c.type == SDL_WINDOWEVENT) e.window.event = c.windowEvent;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    poll();
+    EXPECT_TRUE(frame_.quit) << c.what;
+    poll();
+    EXPECT_TRUE(frame_.quit) << c.what << ": stays set";
+  }
 }
 
 TEST(InputSettingsTest, TheShippedFileBindsFivePlayersAndTheBackKey) {

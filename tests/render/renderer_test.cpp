@@ -257,6 +257,21 @@ TEST_F(RendererTest, GuiDrawsTexturesAndControlBackgroundsInTheirScreenRects) {
   }
 }
 
+TEST_F(RendererTest, AButtonImageKeepsItsScaledSizeAndIsAligned) {
+  gui::DrawCmd b;
+  b.kind = gui::DrawKind::Button;
+  b.screenRect = {100, 50, 120, 60};
+  b.scale = {2, 2};
+  b.texture = Texture("red", 8, 8);  // 16 x 16 pixels under the scale
+  b.style.alignment = gui::Align::MiddleRight;
+  RenderFrame f;
+  f.gui.push_back(b);
+  const Image img = shoot(f);
+  EXPECT_TRUE(near(img.at(220 - 8, 80), {230, 20, 20}, 6)) << "at the right, centred vertically";
+  EXPECT_TRUE(near(img.at(220 - 20, 80), {0, 0, 0}, 0)) << "not stretched to the width";
+  EXPECT_TRUE(near(img.at(220 - 8, 66), {0, 0, 0}, 0)) << "not stretched to the height";
+}
+
 TEST_F(RendererTest, DisabledControlsAreDimmed) {
   RenderFrame f = scene();
   f.gui.push_back(box(gui::ControlState::Normal, {20, 20, 40, 40}));
