@@ -1,8 +1,15 @@
 #include "platform/sdl/gl_render_target.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace eng {
+
+GlRenderTarget::GlRenderTarget(int samples) {
+  GLint most = 0;
+  gl.GetIntegerv(GL_MAX_SAMPLES, &most);
+  samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
+}
 
 void GlRenderTarget::make(Buffers& b, int samples, bool withDepth) {
   gl.GenFramebuffers(1, &b.fbo);

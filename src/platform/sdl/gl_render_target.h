@@ -11,7 +11,8 @@ namespace eng {
 
 class GlRenderTarget {
  public:
-  explicit GlRenderTarget(int samples) : samples_(samples) {}
+  // `samples` is capped at what the driver offers.
+  explicit GlRenderTarget(int samples);
   ~GlRenderTarget();
   GlRenderTarget(const GlRenderTarget&) = delete;
   GlRenderTarget& operator=(const GlRenderTarget&) = delete;

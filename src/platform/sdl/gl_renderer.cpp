@@ -43,7 +43,7 @@ struct GlRenderer::Impl {
         textures(c.textureDir, log),
         meshes(log),
         fonts(c.fontDir, log),
-        target(c.msaaSamples),
+        target(c.msaaSamples >= 0 ? c.msaaSamples : (w.offscreen() ? 0 : 4)),
         scene(w.gles(), meshes, textures, c.shadowMapSize, c.shadowDistance),
         particles(w.gles()),
         gui(w.gles(), textures, fonts),

@@ -18,7 +18,9 @@ struct GlRendererConfig {
   std::string fontDir = "/usr/share/fonts/truetype/dejavu";
   int shadowMapSize = 2048;     // 0: no shadows
   float shadowDistance = 25.f;  // metres of the view that get shadows
-  int msaaSamples = 0;
+  // Multisampling; -1 picks 4 in a window and none offscreen, where screenshots want
+  // speed more than smooth edges.
+  int msaaSamples = -1;
 };
 
 class GlRenderer : public Renderer {
