@@ -83,14 +83,16 @@ int SdlAudio::freeChannel() {
     Mix_AllocateChannels(static_cast<int>(owner_.size()));
     return first;
   }
-  if (!warnedFull_ && log_) log_("audio: all mixer channels busy; a sound was dropped");
-  warnedFull_ = true;
   return -1;
 }
 
 void SdlAudio::start(int source, Source& s, Mix_Chunk* chunk, bool loop, bool main) {
   const int ch = freeChannel();
-  if (ch < 0) return;
+  if (ch < 0) {
+    if (!warnedFull_ && log_) log_("audio: all mixer channels busy; a sound of " + s.owner + " was dropped");
+    warnedFull_ = true;
+    return;
+  }
   owner_[static_cast<std::size_t>(ch)] = source;
   if (main) s.main = ch;
   Mix_Volume(ch, mixerVolume(source));
