@@ -74,8 +74,8 @@ void main() {
   float ndl = max(dot(n, l), 0.0);
   float shade = ndl > 0.0 ? lit() : 0.0;
   vec3 v = normalize(uCameraPos - vWorld);
-  float spec = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25 : 0.0;
-  vec3 c = base.rgb * (uAmbient + uLightColor * ndl * shade) + uLightColor * spec * shade;
+  float shine = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25 : 0.0;
+  vec3 c = base.rgb * (uAmbient + uLightColor * ndl * shade) + uLightColor * shine * shade;
   fragColor = vec4(c, base.a);
 }
 )";
