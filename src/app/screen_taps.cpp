@@ -24,13 +24,12 @@ constexpr eng::Vec2 kMenuPlay{640, 645};
 constexpr eng::Vec2 kGameOverRestart{835, 535};
 
 // The virtual point the screen on show wants pressed, if any.
-std::optional<eng::Vec2> target(const eng::Engine& e, bool& cameFromMenu) {
+std::optional<eng::Vec2> target(const eng::Engine& e) {
   if (const MainMenu* m = findActive<MainMenu>(e)) {
-    cameFromMenu = true;
     if (m->showHelp || m->showSettings) return std::nullopt;
     return kMenuPlay;
   }
-  if (cameFromMenu && findActive<Score>(e) && Score::isGameOver) return kGameOverRestart;
+  if (findActive<Score>(e) && Score::isGameOver) return kGameOverRestart;
   return std::nullopt;
 }
 
@@ -43,7 +42,7 @@ bool ScreenTaps::poll(eng::InputFrame& frame, double now) {
     return true;
   }
   const eng::Engine* e = eng::Engine::currentOrNull();
-  const std::optional<eng::Vec2> want = e ? target(*e, cameFromMenu_) : std::nullopt;
+  const std::optional<eng::Vec2> want = e ? target(*e) : std::nullopt;
   if (!want) {
     waiting_ = false;
     return false;

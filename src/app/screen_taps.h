@@ -1,9 +1,7 @@
 #pragma once
 // The autoplayer's taps between matches: the play button of the main menu, and restart
-// once a match has ended, so a run that starts at the menu goes menu -> match -> game
-// over -> restart and keeps playing. A run started straight in a court plays that one
-// match and then rests on its game-over window. Each tap waits a moment after its screen
-// appears, the way a player would look first.
+// once a match has ended, so one run goes menu -> match -> game over -> restart. Each tap
+// waits a moment after its screen appears, the way a player would look first.
 #include "platform/input_state.h"
 
 namespace app {
@@ -20,7 +18,6 @@ class ScreenTaps {
  private:
   bool down_ = false;
   bool waiting_ = false;
-  bool cameFromMenu_ = false;
   double tapAt_ = 0;
   eng::Vec2 at_{0, 0};
 };
