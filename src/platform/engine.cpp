@@ -142,10 +142,14 @@ void Engine::doLoadScene() {
   sceneName_ = name;
   sceneIndex_ = index;
   sceneLoadTime_ = time_;
-  for (auto& o : staged) objects_.push_back(o);
+  addAndStart(staged);
+}
+
+void Engine::addAndStart(const std::vector<std::shared_ptr<GameObject>>& made) {
+  for (auto& o : made) objects_.push_back(o);
   updateListDirty_ = true;
-  // Creation hooks of all objects, then enable hooks, then (next frame) scene start.
-  for (auto& o : staged)
+  // Creation hooks of all the objects, then enable hooks, then (next frame) scene start.
+  for (auto& o : made)
     if (!o->destroyed_ && o->activeInHierarchy())
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
@@ -154,7 +158,7 @@ void Engine::doLoadScene() {
         c.seq_ = ++gSeq;
         guarded("creation", c, [&] { c.awake(); });
       }
-  for (auto& o : staged)
+  for (auto& o : made)
     if (!o->destroyed_ && o->activeInHierarchy())
       for (size_t i = 0; i < o->components_.size(); ++i) {
         Component& c = *o->components_[i];
@@ -175,23 +179,7 @@ ObjRef Engine::instantiate(const Template& t, Vec3 position, Quat rotation) {
   root.setName(t.name() + "(Clone)");
   root.transform().setPosition(position);
   root.transform().setRotation(rotation);
-  for (auto& o : made) objects_.push_back(o);
-  updateListDirty_ = true;
-  for (auto& o : made)
-    if (o->activeInHierarchy())
-      for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component& c = *o->components_[i];
-        if (c.destroyed_ || c.awoken_) continue;
-        c.awoken_ = true;
-        c.seq_ = ++gSeq;
-        guarded("creation", c, [&] { c.awake(); });
-      }
-  for (auto& o : made)
-    if (!o->destroyed_ && o->activeInHierarchy())
-      for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component& c = *o->components_[i];
-        if (!c.destroyed_ && c.awoken_ && c.enabled_) enableChanged(c, true);
-      }
+  addAndStart(made);
   return root.ref();
 }
 

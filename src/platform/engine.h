@@ -142,6 +142,7 @@ class Engine {
  private:
   void hookFailed(const char* hook, Component& c, const char* what);
   void doLoadScene();
+  void addAndStart(const std::vector<std::shared_ptr<GameObject>>& made);
   void runStarts();
   void runUpdates();
   void runRoutines();

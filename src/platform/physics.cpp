@@ -58,46 +58,43 @@ void Collider::setBounciness(float b) {
 void Collider::onEnable() { gameObject().engine().physics().add(*this); }
 void Collider::onDisable() { gameObject().engine().physics().remove(*this); }
 
-ShapeDesc BoxCollider::shape() const {
+ShapeDesc Collider::baseShape(ShapeKind kind) const {
   ShapeDesc s;
-  s.kind = ShapeKind::Box;
-  s.halfExtents = size * 0.5f;
+  s.kind = kind;
   s.center = center;
+  return s;
+}
+
+ShapeDesc BoxCollider::shape() const {
+  ShapeDesc s = baseShape(ShapeKind::Box);
+  s.halfExtents = size * 0.5f;
   return s;
 }
 
 ShapeDesc SphereCollider::shape() const {
-  ShapeDesc s;
-  s.kind = ShapeKind::Sphere;
+  ShapeDesc s = baseShape(ShapeKind::Sphere);
   s.radius = radius;
-  s.center = center;
   return s;
 }
 
 ShapeDesc CapsuleCollider::shape() const {
-  ShapeDesc s;
-  s.kind = ShapeKind::Capsule;
+  ShapeDesc s = baseShape(ShapeKind::Capsule);
   s.radius = radius;
   s.height = height;
-  s.center = center;
   return s;
 }
 
 ShapeDesc CylinderCollider::shape() const {
-  ShapeDesc s;
-  s.kind = ShapeKind::Cylinder;
+  ShapeDesc s = baseShape(ShapeKind::Cylinder);
   s.halfExtents = Vec3(radius, height * 0.5f, radius);
-  s.center = center;
   return s;
 }
 
 ShapeDesc RingCollider::shape() const {
-  ShapeDesc s;
-  s.kind = ShapeKind::Ring;
+  ShapeDesc s = baseShape(ShapeKind::Ring);
   s.ringRadius = radius;
   s.tubeRadius = tube;
   s.segments = segments;
-  s.center = center;
   return s;
 }
 

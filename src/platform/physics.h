@@ -51,6 +51,9 @@ class Collider : public Component {
   void onDisable() override;
   virtual ShapeDesc shape() const = 0;
 
+ protected:
+  ShapeDesc baseShape(ShapeKind kind) const;
+
  private:
   friend class Physics;
   const PhysicsMaterial& mat() const;
