@@ -1,4 +1,5 @@
 #include "app/game.h"
+#include "app/autoplay.h"
 
 #include <SDL.h>
 
@@ -46,7 +47,9 @@ void backendLog(const std::string& line) {
 std::unique_ptr<eng::InputSource> scriptedInput(const Options& o) {
   std::vector<eng::ScriptEvent> script;
   if (!o.input.empty()) script = eng::loadInputScript(o.input);
-  return std::make_unique<eng::ScriptInput>(std::move(script));
+  std::unique_ptr<eng::InputSource> in = std::make_unique<eng::ScriptInput>(std::move(script));
+  if (o.autoplay) in = std::make_unique<Autoplay>(std::move(in), o.seed);
+  return in;
 }
 
 int runHeadless(const Options& o) {
@@ -96,6 +99,7 @@ int runWindowed(const Options& o) {
   eng::GlRenderer renderer(window, eng::GlRendererConfig{}, backendLog);
   std::unique_ptr<eng::InputSource> input =
       std::make_unique<eng::SdlInput>(window, eng::InputSettings::load(eng::InputSettings::defaultPath()));
+  if (o.autoplay) input = std::make_unique<Autoplay>(std::move(input), o.seed);
   std::unique_ptr<eng::AudioDevice> audio = eng::SdlAudio::open(backendLog);
   const bool silent = !audio;
   if (silent) audio = std::make_unique<eng::NullAudio>();

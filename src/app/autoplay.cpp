@@ -1,0 +1,168 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "app/shot_plan.h"
+#include "match/score.h"
+#include "platform/engine.h"
+#include "platform/game_object.h"
+#include "platform/physics.h"
+#include "platform/scene_manager.h"
+#include "shooting/new_ball.h"
+#include "shooting/powerbar.h"
+
+namespace app {
+
+namespace {
+
+// Where to stop the power bar for each band: mid-band, so a frame either way still hits it.
+struct PowerBand {
+  float speedFactor, power;
+};
+constexpr std::array<PowerBand, 4> kPowerBands{{{-0.9f, 30.f}, {0.f, 95.f}, {0.75f, 130.f}, {1.5f, 170.f}}};
+
+// The lift point, from the touch's start, that gives each sideways band. A leftward swipe
+// bends the throw to +x; diagonal down (55 degrees off straight down) gives 0.8, level 1.2.
+// Straight up is no sideways swipe at all.
+struct SwipeBand {
+  float swipeFactore;
+  eng::Vec2 slide;
+};
+constexpr std::array<SwipeBand, 5> kSwipeBands{{{0.f, {0.f, 80.f}},
+                                                {0.8f, {-100.f, -70.f}},
+                                                {-0.8f, {100.f, -70.f}},
+                                                {1.2f, {-100.f, 20.f}},
+                                                {-1.2f, {100.f, 20.f}}}};
+
+constexpr eng::Vec2 kDrag{0.f, 80.f};  // past both swipe thresholds in one frame
+// A ball is down at its first bounce. In the limited-balls match the player waits until
+// it rolls or rests instead: the floor judges every contact there, and a bounce of the
+// last ball after the next launch would count as that throw's miss.
+constexpr float kOnFloor = 0.16f;  // ball centre height (the ball's radius is 0.12)
+constexpr float kBounced = 0.25f;
+constexpr float kSettled = 0.4f;   // vertical speed below which it no longer bounces
+constexpr double kRest = 0.5;      // before the next throw, so the landing is judged first
+constexpr double kLongestFlight = 6.0;
+
+constexpr std::array<eng::ObjRef NewBall::*, 5> kBalls{&NewBall::ball1, &NewBall::ball2, &NewBall::ball3,
+                                                       &NewBall::ball4, &NewBall::ball5};
+
+template <class T>
+T* findComponent(const eng::Engine& e) {
+  for (const auto& o : e.objects())
+    if (!o->destroyed() && o->activeInHierarchy())
+      if (T* c = o->getComponent<T>()) return c;
+  return nullptr;
+}
+
+float powerFor(float speedFactor) {
+  for (const PowerBand& b : kPowerBands)
+    if (b.speedFactor == speedFactor) return b.power;
+  return kPowerBands.front().power;
+}
+
+eng::Vec2 slideFor(float swipeFactore) {
+  for (const SwipeBand& b : kSwipeBands)
+    if (b.swipeFactore == swipeFactore) return b.slide;
+  return kSwipeBands.front().slide;
+}
+
+}  // namespace
+
+Autoplay::Autoplay(std::unique_ptr<eng::InputSource> inner, std::uint32_t seed, float accuracy)
+    : inner_(std::move(inner)), rng_(seed), accuracy_(accuracy) {}
+
+Autoplay::Gesture Autoplay::plan(int shooter) {
+  if (shooter < 1 || shooter > int(kScoringShots.size())) return {kPowerBands.front().power, kDrag};
+  const ScoringShot& shot = scoringShot(shooter);
+  float speedFactor = shot.speedFactor;
+  if (std::uniform_real_distribution<float>(0.f, 1.f)(rng_) >= accuracy_) {
+    // Misjudged: one of the other three power bands.
+    std::array<float, kPowerBands.size() - 1> others{};
+    size_t n = 0;
+    for (const PowerBand& b : kPowerBands)
+      if (b.speedFactor != shot.speedFactor && n < others.size()) others[n++] = b.speedFactor;
+    speedFactor = others[std::uniform_int_distribution<size_t>(0, n - 1)(rng_)];
+  }
+  return {powerFor(speedFactor), slideFor(shot.swipeFactore)};
+}
+
+void Autoplay::touch(eng::InputFrame& frame, eng::TouchPhase phase, eng::Vec2 at) {
+  frame.touches.push_back({kFinger, phase, at});
+}
+
+void Autoplay::poll(eng::InputFrame& frame, double now) {
+  if (inner_) inner_->poll(frame, now);
+  // Between throws the screens may want a tap: play in the menu, restart after the end.
+  if (step_ == Step::Idle && screens_.poll(frame, now)) return;
+  eng::Engine* engine = eng::Engine::currentOrNull();
+  NewBall* launcher = engine ? findComponent<NewBall>(*engine) : nullptr;
+  if (!launcher) {
+    // No court (a menu, a scene change): let go of anything held.
+    if (step_ == Step::Pressed || step_ == Step::Dragged || step_ == Step::Holding)
+      touch(frame, eng::TouchPhase::Canceled, end_);
+    step_ = Step::Idle;
+    return;
+  }
+  switch (step_) {
+    case Step::Idle: {
+      const bool ready = launcher->isBallShootedFirst || launcher->ballReady(launcher->shootBall);
+      if (!ready || Score::isGameOver || Score::isGamePaused || now < restUntil_) return;
+      start_ = end_ = {float(frame.screenWidth) * 0.5f, float(frame.screenHeight) * 0.4f};
+      touch(frame, eng::TouchPhase::Began, start_);
+      step_ = Step::Pressed;
+      return;
+    }
+    case Step::Pressed:
+      // The launcher recognises the swipe here and, after the first throw, draws the shooter.
+      end_ = start_ + kDrag;
+      touch(frame, eng::TouchPhase::Moved, end_);
+      dragAt_ = now;
+      step_ = Step::Dragged;
+      return;
+    case Step::Dragged: {
+      const int shooter = launcher->shootBall;
+      const Gesture g = plan(shooter);
+      ball_ = shooter >= 1 && shooter <= 5 ? launcher->*kBalls[size_t(shooter - 1)] : eng::ObjRef();
+      const Powerbar* bar = findComponent<Powerbar>(*engine);
+      const float speed = bar && bar->barSpeed > 0 ? bar->barSpeed : 130.f;
+      liftAt_ = dragAt_ + double(g.power / speed);
+      const eng::Vec2 lift = start_ + g.slide;
+      touch(frame, lift == end_ ? eng::TouchPhase::Stationary : eng::TouchPhase::Moved, lift);
+      end_ = lift;
+      step_ = Step::Holding;
+      return;
+    }
+    case Step::Holding:
+      if (now + 1e-9 < liftAt_) {
+        touch(frame, eng::TouchPhase::Stationary, end_);
+        return;
+      }
+      touch(frame, eng::TouchPhase::Ended, end_);
+      flightEnds_ = now + kLongestFlight;
+      counted_ = false;
+      step_ = Step::Flying;
+      return;
+    case Step::Flying: {
+      eng::GameObject* ball = ball_.tryGet();
+      if (ball && !ball->transform().parent() && !counted_) {
+        counted_ = true;
+        ++throws_;
+      }
+      const eng::Rigidbody* body = ball ? ball->getComponent<eng::Rigidbody>() : nullptr;
+      const bool judged = eng::SceneManager::activeSceneName() == "ArcadeMode";
+      const float y = ball ? ball->transform().position().y : 0.f;
+      const bool down = !ball || !body || ball->transform().parent() ||
+                        (judged ? y < kOnFloor && std::abs(body->velocity().y) < kSettled : y < kBounced);
+      if (down || now >= flightEnds_) {
+        restUntil_ = now + kRest;
+        step_ = Step::Idle;
+      }
+      return;
+    }
+  }
+}
+
+}  // namespace app
