@@ -22,7 +22,8 @@ constexpr std::array<float, 4> kPowers{-0.9f, 0.f, 0.75f, 1.5f};
 constexpr std::array<float, 7> kSwipes{-1.2f, -0.8f, -0.3f, 0.f, 0.3f, 0.8f, 1.2f};
 
 // Rows: power bands as in kPowers; columns: sideways bands as in kSwipes.
-// 'S': through the ring, '.': a miss (short, long, wide, or off the rim and out).
+// 'S': a clean swish through the ring, '.': a miss (short, long, wide, or off the rim and
+// out); a throw that went in off the rim would read 'r'.
 using Table = std::array<const char*, 4>;
 const std::array<Table, 5> kTable{{
     //       -1.2 -0.8 -0.3  0  +0.3 +0.8 +1.2
@@ -36,8 +37,8 @@ const std::array<Table, 5> kTable{{
 constexpr float kDt = 1.f / 60.f;  // the game's own frame time
 
 // Readies shooter k on a fresh timed court, throws with the given bands and plays on until
-// the ball has landed. True when it scored.
-bool scores(int k, float power, float swipe) {
+// the ball has landed; the table's mark for what it did.
+char throwOnce(int k, float power, float swipe) {
   court::Options o;
   o.dt = kDt;
   court::Court c("PlayMode", "", o);
@@ -45,7 +46,7 @@ bool scores(int k, float power, float swipe) {
   NewBall& launcher = c.the<NewBall>();
   if (!court::drawShooter(launcher, k)) {
     ADD_FAILURE() << "shooter " << k << " never came up";
-    return false;
+    return '?';
   }
   // Every draw readied a ball; only the thrower's may stay, or it would collide with them.
   eng::GameObject* ball = court::ballOf(launcher, k).get();
@@ -57,7 +58,8 @@ bool scores(int k, float power, float swipe) {
   const int start = Score::score;
   for (int f = 0; f < int(5.f / kDt) && c.records({"\"Floor\" oneshot thud"}).empty(); ++f) c.run(1);
   EXPECT_FALSE(c.records({"\"Floor\" oneshot thud"}).empty()) << "the ball never landed";
-  return Score::score > start;
+  if (Score::score == start) return '.';
+  return c.records({"\"Rim\" oneshot rim"}).empty() ? 'S' : 'r';
 }
 
 std::string grid(const Table& t) {
@@ -72,7 +74,7 @@ TEST_P(CourtTable, OneBandScoresFromTheSpotAndEveryOtherMisses) {
   const int k = GetParam();
   std::array<std::string, 4> rows;
   for (size_t p = 0; p < kPowers.size(); ++p)
-    for (float swipe : kSwipes) rows[p] += scores(k, kPowers[p], swipe) ? 'S' : '.';
+    for (float swipe : kSwipes) rows[p] += throwOnce(k, kPowers[p], swipe);
   const Table got{rows[0].c_str(), rows[1].c_str(), rows[2].c_str(), rows[3].c_str()};
   for (size_t p = 0; p < kPowers.size(); ++p)
     EXPECT_EQ(rows[p], kTable[size_t(k - 1)][p]) << "shooter " << k << " threw:" << grid(got);
