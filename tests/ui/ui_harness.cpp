@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/autoplay.h"
 #include "app/game.h"
 #include "platform/game_object.h"
 #include "platform/headless/null_audio.h"
@@ -78,8 +79,10 @@ Game::Game(Options o) : options_(std::move(o)), dir_(scratchDir()) {
   cfg.screenWidth = options_.screen.width;
   cfg.screenHeight = options_.screen.height;
   cfg.platform = eng::Platform::Android;
-  auto input = std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{});
-  input_ = input.get();
+  auto script = std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{});
+  input_ = script.get();
+  std::unique_ptr<eng::InputSource> input = std::move(script);
+  if (options_.autoplay) input = std::make_unique<app::Autoplay>(std::move(input), 3);
   engine_ = std::make_unique<eng::Engine>(cfg, std::move(input), std::make_unique<eng::NullAudio>());
   g_adRequests = 0;
   for (const auto& [key, value] : options_.prefs) eng::Prefs::setString(key, value);

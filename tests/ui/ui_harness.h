@@ -32,6 +32,7 @@ class Game {
     bool adsController = true;  // put an "AdsController" into every scene that lacks one
     std::vector<std::pair<std::string, std::string>> prefs;  // stored before the first scene
     std::vector<std::pair<std::string, int>> intPrefs;
+    bool autoplay = false;  // the game's own autoplayer drives the touches
   };
   explicit Game(Options o);
   ~Game();
