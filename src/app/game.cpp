@@ -121,8 +121,7 @@ int runWindowed(const Options& o) {
     const float dt = std::clamp(float(double(now - last) / freq), 1e-4f, 0.1f);
     last = now;
     engine.setScreenSize(window.drawableSize().x, window.drawableSize().y);
-    engine.frame(dt);
-    window.present();
+    engine.frame(dt);  // the renderer shows the frame in the window
     stats.firstFrameShown();
     // With vsync the wait for the display counts too: measure with --no-vsync.
     stats.add(double(SDL_GetPerformanceCounter() - now) / freq, engine.renderSeconds());
