@@ -1,5 +1,7 @@
 #include "match/score.h"
 
+#include "platform/engine.h"
+
 #include "platform/errors.h"
 #include "platform/game_object.h"
 #include "platform/game_time.h"
@@ -80,8 +82,13 @@ eng::Routine Score::SetScoreToZero() {
 
 void Score::requestInterstitial() {
   eng::ObjRef ads = eng::GameObject::find("AdsController");
-  eng::Component* c = ads->getComponent("AdsController");
-  if (!c) throw eng::MissingReferenceError("\"AdsController\" has no AdsController component");
+  eng::Component* c = ads ? ads->getComponent("AdsController") : nullptr;
+  if (!c) {
+    // Ads are a bonus: without the controller the pause, the help window and the end of
+    // the match still happen; the missing controller is logged each time it is asked for.
+    eng::Engine::current().reportError("no object \"AdsController\" with an AdsController component to show an interstitial");
+    return;
+  }
   c->sendMessage("showAdmobInter");
 }
 

@@ -93,6 +93,15 @@ void Engine::hookFailed(const char* hook, Component& c, const char* what) {
   log(line);
 }
 
+void Engine::reportError(const std::string& what) {
+  if (currentComponent_) {
+    hookFailed(currentHook_, *currentComponent_, what.c_str());
+    return;
+  }
+  ++errors_;
+  log("Error: " + what);
+}
+
 // ---- scenes ----
 
 void Engine::loadScene(std::string_view name) {

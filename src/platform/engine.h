@@ -117,12 +117,21 @@ class Engine {
   // Runs a hook, catching what it throws: one log line naming hook, component and object.
   template <class F>
   void guarded(const char* hook, Component& c, F&& f) {
+    const char* outerHook = currentHook_;
+    Component* outer = currentComponent_;
+    currentHook_ = hook;
+    currentComponent_ = &c;
     try {
       f();
     } catch (const std::exception& e) {
       hookFailed(hook, c, e.what());
     }
+    currentHook_ = outerHook;
+    currentComponent_ = outer;
   }
+  // Reports an error as a failing hook would, but lets the hook go on: for optional
+  // services whose absence must not stop the game.
+  void reportError(const std::string& what);
 
   // Rendering: when set, every frame is drawn through it.
   void setRenderer(Renderer* r) { renderer_ = r; }
@@ -195,6 +204,8 @@ class Engine {
   int frameCount_ = 0;
   int errors_ = 0;
   double renderSeconds_ = 0;
+  const char* currentHook_ = nullptr;
+  Component* currentComponent_ = nullptr;
 };
 
 }  // namespace eng

@@ -123,12 +123,11 @@ TEST(MainMenu, InfoAndSettingsAskForAnInterstitial) {
     bool helpOpen, settingsOpen;
     int requests, errors;
   };
-  // The settings button opens its window before it asks; the info button asks first, so
-  // without an ad controller its press ends before the help window opens.
+  // Without an ad controller each request is logged as an error, and the window opens anyway.
   const Case cases[] = {
       {"info", menu::kInfo, true, true, false, 1, 0},
       {"settings", menu::kSettings, true, false, true, 1, 0},
-      {"info, no ad controller", menu::kInfo, false, false, false, 0, 1},
+      {"info, no ad controller", menu::kInfo, false, true, false, 0, 1},
       {"settings, no ad controller", menu::kSettings, false, false, true, 0, 1},
   };
   for (const Case& c : cases) {

@@ -134,7 +134,7 @@ TEST(MatchScreens, BackButtonOnlyGoesToTheMenu) {
   }
 }
 
-TEST(MatchScreens, PauseWithoutAnAdControllerStaysInTheHud) {
+TEST(MatchScreens, PauseWithoutAnAdControllerLogsItAndStillPauses) {
   Game g(match("PlayMode"));
   // Whatever the scene brings: this match has no ad controller.
   g.engine().setFrameObserver(nullptr);
@@ -147,9 +147,9 @@ TEST(MatchScreens, PauseWithoutAnAdControllerStaysInTheHud) {
   g.tap(hud::kPause);
   g.run(1);
   EXPECT_EQ(g.engine().errorCount(), errorsBefore + 1);
-  EXPECT_FALSE(Score::isGamePaused);
-  EXPECT_EQ(g.the<Score>().popBgTex.name(), "popupGameOver");
-  EXPECT_TRUE(showsHud(g, "PlayMode"));
+  EXPECT_TRUE(Score::isGamePaused);
+  EXPECT_EQ(g.the<Score>().popBgTex.name(), "popupPause");
+  EXPECT_FALSE(showsHud(g, "PlayMode"));
   int logged = 0;
   for (const std::string& line : g.log()) logged += line.rfind("Error in GUI pass of Score on ", 0) == 0;
   EXPECT_EQ(logged, 1);
