@@ -110,7 +110,9 @@ void NewBall::update() {
       case eng::TouchPhase::Ended:
         if (!isPlayerAimed) break;
         // A shooter whose holder is empty throws nothing, so no shot waits to be judged.
-        if (shooterAt(shootBall) ? shoot(shootBall) : true) BallDropSound::isNewBallShoot = true;
+        // Flagged before the throw: a throw that fails midway still leaves its shot waiting.
+        if (!shooterAt(shootBall) || ballReady(shootBall)) BallDropSound::isNewBallShoot = true;
+        if (shooterAt(shootBall)) shoot(shootBall);
         isBallShootedFirst = true;
         isPlayerAimed = false;
         break;

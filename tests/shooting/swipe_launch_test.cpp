@@ -82,6 +82,24 @@ TEST(Swipe, AimThenLiftLaunchesExactlyOneBallAlongTheShootersThrow) {
   EXPECT_EQ(c.e().errorCount(), 0);
 }
 
+TEST(Swipe, TheLiftFlagsTheShotBeforeAThrowThatFailsMidway) {
+  Court c("PlayMode", touchLine(kT0, 1, "began", kStart) + touchLine(kT0 + 0.1, 1, "moved", kStart + eng::Vec2(0, 120)));
+  c.runUntil(kT0 + 0.2);
+  NewBall& n = c.the<NewBall>();
+  const int k = n.shootBall;
+  ASSERT_TRUE(n.isPlayerAimed);
+  // Something without a rigid body waits in the holder: the throw fails after detaching it.
+  eng::GameObject& prop = c.e().createObject("Prop");
+  prop.transform().setParent(&(n.*court::slots()[size_t(k - 1)].holder)->transform());
+  court::ballOf(n, k) = prop.ref();
+  BallDropSound::isNewBallShoot = false;
+  c.script(touchLine(kT0 + 0.2, 1, "ended", kStart + eng::Vec2(0, 120)));
+  c.run(1);
+  EXPECT_TRUE(BallDropSound::isNewBallShoot);
+  EXPECT_EQ(c.logCount("Error in per-frame step of NewBall"), 1);
+  EXPECT_TRUE(n.isPlayerAimed);  // the failure ended the step
+}
+
 TEST(Swipe, ATouchThatNeverBecameASwipeLaunchesNothing) {
   Court c("PlayMode", touchLine(kT0, 1, "began", kStart) + touchLine(kT0 + 0.1, 1, "moved", kStart + eng::Vec2(20, 0)) +
                           touchLine(kT0 + 0.2, 1, "ended", kStart + eng::Vec2(20, 0)));
