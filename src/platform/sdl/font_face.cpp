@@ -14,8 +14,11 @@ bool FontFace::bake(const std::vector<unsigned char>& ttf, float size) {
   ascent_ = std::round(static_cast<float>(ascent) * scale);
   lineHeight_ = std::round(static_cast<float>(ascent - descent + gap) * scale);
 
-  // Grow the atlas until every glyph fits.
-  for (int side = 128; side <= 4096; side *= 2) {
+  // Start near the side that the glyphs need (about half an em square each, packed) and
+  // grow until every glyph fits: each try rasterises the whole range again.
+  int side = 128;
+  while (side < 4096 && static_cast<float>(side) * static_cast<float>(side) < kCount * size * size * 0.5f) side *= 2;
+  for (; side <= 4096; side *= 2) {
     width_ = height_ = side;
     atlas_.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
     stbtt_pack_context pack;

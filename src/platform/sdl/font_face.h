@@ -35,6 +35,8 @@ class FontFace {
   int atlasWidth() const { return width_; }
   int atlasHeight() const { return height_; }
   const std::vector<unsigned char>& atlas() const { return atlas_; }
+  // Once the atlas is on the GPU the CPU copy is not needed; sizes and glyphs stay.
+  void releaseAtlas() { atlas_ = {}; }
 
   // Breaks `text` at newlines and, with `wrap`, at spaces so lines fit `maxWidth`.
   void layout(std::string_view text, float maxWidth, bool wrap, std::vector<TextLine>& lines) const;

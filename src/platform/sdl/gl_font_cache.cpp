@@ -25,8 +25,10 @@ const GlFont* GlFontCache::get(const std::string& file, int pixelSize) {
     if (s.size == pixelSize && s.file == file) return s.use;
   auto font = std::make_unique<GlFont>();
   if (font->face.bake(data(file), static_cast<float>(pixelSize))) {
+    // Text is drawn at the size it was baked for, so one level is all it needs.
     font->texture = uploadTexture(font->face.atlas().data(), font->face.atlasWidth(),
-                                  font->face.atlasHeight(), true);
+                                  font->face.atlasHeight(), true, false);
+    font->face.releaseAtlas();
   } else {
     font.reset();
   }

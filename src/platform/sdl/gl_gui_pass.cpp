@@ -77,7 +77,7 @@ void GlGuiPass::quad(GLuint texture, bool alphaOnly, const Rect& r, glm::vec4 uv
 // A control's own image: its pixel size under the GUI scale, shrunk to fit, placed by
 // the style's alignment.
 void GlGuiPass::image(const gui::DrawCmd& cmd, float alpha) {
-  const GlTexture& t = textures_.get(cmd.texture.name());
+  const GlTexture& t = textures_.get(cmd.texture.name(), false);
   const Rect& r = cmd.screenRect;
   float w = static_cast<float>(t.width) * cmd.scale.x, h = static_cast<float>(t.height) * cmd.scale.y;
   const float fit = std::min({1.f, w > 0 ? r.width / w : 1.f, h > 0 ? r.height / h : 1.f});
@@ -117,14 +117,14 @@ void GlGuiPass::text(const gui::DrawCmd& cmd, Color color) {
 void GlGuiPass::add(const gui::DrawCmd& cmd) {
   if (cmd.kind == gui::DrawKind::Texture) {
     if (cmd.texture.valid())
-      quad(textures_.get(cmd.texture.name()).id, false, cmd.screenRect, kWholeImage, {1, 1, 1, 1});
+      quad(textures_.get(cmd.texture.name(), false).id, false, cmd.screenRect, kWholeImage, {1, 1, 1, 1});
     return;
   }
   // Disabled controls show their normal look at half strength.
   const float alpha = cmd.state == gui::ControlState::Disabled ? 0.5f : 1.f;
   const gui::StyleState& st = shownState(cmd);
   if (st.background.valid())
-    quad(textures_.get(st.background.name()).id, false, cmd.screenRect, kWholeImage, {1, 1, 1, alpha});
+    quad(textures_.get(st.background.name(), false).id, false, cmd.screenRect, kWholeImage, {1, 1, 1, alpha});
   if (cmd.texture.valid()) image(cmd, alpha);
   if (!cmd.text.empty()) {
     Color c = st.textColor;
@@ -133,10 +133,22 @@ void GlGuiPass::add(const gui::DrawCmd& cmd) {
   }
 }
 
-void GlGuiPass::draw(const gui::DrawList& list, glm::ivec2 screen, GLuint sampler) {
+void GlGuiPass::gather(const gui::DrawList& list) {
+  newTextures_.clear();
+  const auto want = [this](const Texture& t) {
+    if (t.valid() && !textures_.has(t.name(), false)) newTextures_.push_back(&t.name());
+  };
+  for (const gui::DrawCmd& cmd : list) {
+    want(cmd.texture);
+    if (cmd.kind != gui::DrawKind::Texture) want(shownState(cmd).background);
+  }
+  textures_.preload(newTextures_, false);
   verts_.clear();
   batches_.clear();
   for (const gui::DrawCmd& cmd : list) add(cmd);
+}
+
+void GlGuiPass::draw(glm::ivec2 screen, GLuint sampler) {
   if (verts_.empty()) return;
 
   gl.Disable(GL_DEPTH_TEST);

@@ -15,7 +15,10 @@ namespace eng {
 class GlGuiPass {
  public:
   GlGuiPass(bool gles, GlTextureCache& textures, GlFontCache& fonts);
-  void draw(const gui::DrawList& list, glm::ivec2 screen, GLuint sampler);
+  // The list's quads and text, laid out on the CPU (textures and fonts load on first
+  // use); then drawn into the bound target.
+  void gather(const gui::DrawList& list);
+  void draw(glm::ivec2 screen, GLuint sampler);
 
  private:
   struct Vertex {
@@ -41,6 +44,7 @@ class GlGuiPass {
   std::vector<Vertex> verts_;
   std::vector<Batch> batches_;
   std::vector<TextLine> lines_;
+  std::vector<const std::string*> newTextures_;
 };
 
 }  // namespace eng

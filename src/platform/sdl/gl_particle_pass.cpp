@@ -38,8 +38,10 @@ constexpr int kDiscSize = 64;
 
 }  // namespace
 
-GlParticlePass::GlParticlePass(bool gles) {
-  program_.build(gles, "particles", kVertex, kFragment);
+GlParticlePass::GlParticlePass(bool gles) : gles_(gles) {}
+
+void GlParticlePass::build() {
+  program_.build(gles_, "particles", kVertex, kFragment);
   uViewProj_ = program_.uniform("uViewProj");
   gl.UseProgram(program_.id());
   gl.Uniform1i(program_.uniform("uTex"), 0);
@@ -55,7 +57,7 @@ GlParticlePass::GlParticlePass(bool gles) {
       const float f = clamp01(1.f - std::sqrt(dx * dx + dy * dy));
       disc[static_cast<std::size_t>(y * kDiscSize + x)] = static_cast<unsigned char>(255.f * f * f * (3 - 2 * f));
     }
-  disc_ = uploadTexture(disc.data(), kDiscSize, kDiscSize, true);
+  disc_ = uploadTexture(disc.data(), kDiscSize, kDiscSize, true, true);
 }
 
 GlParticlePass::~GlParticlePass() {
@@ -70,17 +72,22 @@ void GlParticlePass::billboard(const ParticleDraw& p, glm::vec3 right, glm::vec3
   verts_.insert(verts_.end(), {a, b, d, a, d, e});
 }
 
-void GlParticlePass::draw(const std::vector<ParticleDraw>& particles, const CameraView& camera,
-                          const Mat4& viewProj, GLuint sampler) {
+void GlParticlePass::gather(const std::vector<ParticleDraw>& particles, const CameraView& camera) {
+  verts_.clear();
   if (particles.empty()) return;
   const glm::vec3 right = camera.rotation * glm::vec3(1, 0, 0);
   const glm::vec3 up = camera.rotation * glm::vec3(0, 1, 0);
-  verts_.clear();
   for (const ParticleDraw& p : particles)
     if (!p.additive) billboard(p, right, up);
-  const auto blended = static_cast<GLsizei>(verts_.size());
+  blended_ = static_cast<GLsizei>(verts_.size());
   for (const ParticleDraw& p : particles)
     if (p.additive) billboard(p, right, up);
+}
+
+void GlParticlePass::draw(const Mat4& viewProj, GLuint sampler) {
+  if (verts_.empty()) return;
+  if (!program_.id()) build();
+  const GLsizei blended = blended_;
   const auto total = static_cast<GLsizei>(verts_.size());
 
   gl.UseProgram(program_.id());

@@ -11,13 +11,15 @@ namespace eng {
 
 class GlParticlePass {
  public:
+  // The shader and the disc texture are made on the first frame that has particles.
   explicit GlParticlePass(bool gles);
   ~GlParticlePass();
   GlParticlePass(const GlParticlePass&) = delete;
   GlParticlePass& operator=(const GlParticlePass&) = delete;
 
-  void draw(const std::vector<ParticleDraw>& particles, const CameraView& camera,
-            const Mat4& viewProj, GLuint sampler);
+  // The frame's billboards, built on the CPU; then drawn into the bound target.
+  void gather(const std::vector<ParticleDraw>& particles, const CameraView& camera);
+  void draw(const Mat4& viewProj, GLuint sampler);
 
  private:
   struct Vertex {
@@ -25,13 +27,16 @@ class GlParticlePass {
     glm::vec2 uv;
     glm::vec4 color;
   };
+  void build();
   void billboard(const ParticleDraw& p, glm::vec3 right, glm::vec3 up);
 
+  bool gles_;
   GlProgram program_;
   GLint uViewProj_ = -1;
   GLuint disc_ = 0;
   GlVertexArray vertices_;
   std::vector<Vertex> verts_;
+  GLsizei blended_ = 0;  // the blended ones come first in verts_
 };
 
 }  // namespace eng

@@ -5,10 +5,11 @@
 
 namespace eng {
 
-GlRenderTarget::GlRenderTarget(int samples) {
+GlRenderTarget::GlRenderTarget(int samples, bool direct) {
   GLint most = 0;
   gl.GetIntegerv(GL_MAX_SAMPLES, &most);
   samples_ = samples > 1 ? std::min(samples, static_cast<int>(most)) : 0;
+  direct_ = direct && samples_ == 0;
 }
 
 void GlRenderTarget::make(Buffers& b, int samples, bool withDepth) {
@@ -40,9 +41,10 @@ void GlRenderTarget::release(Buffers& b) {
 
 void GlRenderTarget::resize(glm::ivec2 size) {
   if (size == size_ || size.x <= 0 || size.y <= 0) return;
+  size_ = size;
+  if (direct_) return;
   release(plain_);
   release(multi_);
-  size_ = size;
   // Only the buffer that is drawn into needs depth.
   make(plain_, 0, samples_ == 0);
   if (samples_ > 0) make(multi_, samples_, true);
@@ -59,6 +61,7 @@ void GlRenderTarget::resolve() const {
 }
 
 void GlRenderTarget::blitTo(GLuint framebuffer, glm::ivec2 windowSize) const {
+  if (direct_) return;
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
   gl.BlitFramebuffer(0, 0, size_.x, size_.y, 0, 0, windowSize.x, windowSize.y, GL_COLOR_BUFFER_BIT,
@@ -69,6 +72,9 @@ void GlRenderTarget::blitTo(GLuint framebuffer, glm::ivec2 windowSize) const {
 void GlRenderTarget::read(std::vector<unsigned char>& rgba) const {
   rgba.resize(static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y) * 4);
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  // Once shown, a window's back buffer keeps the frame only on drivers that copy on swap
+  // (llvmpipe does); the front one cannot be read back at all there.
+  if (direct_) gl.ReadBuffer(GL_BACK);
   gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
   // RGBA is the one read format that GLES guarantees.
   gl.ReadPixels(0, 0, size_.x, size_.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());

@@ -1,6 +1,8 @@
 #pragma once
 // The framebuffer the frame is drawn into. With multisampling it draws into a
 // multisampled buffer and resolves into a plain one, which is what is shown and read.
+// Straight into a window it draws into the window's own framebuffer: no buffers of its
+// own, and no copy each frame (which a software GL pays for with a CPU pass).
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -11,8 +13,9 @@ namespace eng {
 
 class GlRenderTarget {
  public:
-  // `samples` is capped at what the driver offers.
-  explicit GlRenderTarget(int samples);
+  // `samples` is capped at what the driver offers. `direct` (the window's framebuffer,
+  // which must have depth) is taken only without multisampling.
+  GlRenderTarget(int samples, bool direct);
   ~GlRenderTarget();
   GlRenderTarget(const GlRenderTarget&) = delete;
   GlRenderTarget& operator=(const GlRenderTarget&) = delete;
@@ -20,13 +23,16 @@ class GlRenderTarget {
   // (Re)creates the buffers when the size changes; throws if the driver refuses them.
   void resize(glm::ivec2 size);
   GLuint drawFramebuffer() const { return samples_ > 0 ? msFbo_ : fbo_; }
+  bool direct() const { return direct_; }
   // Finishes the frame: resolves the samples into the plain buffer.
   void resolve() const;
-  // Copies the resolved picture to the window's back buffer of `windowSize` pixels.
+  // Copies the resolved picture to the window's back buffer of `windowSize` pixels
+  // (drawn there already when direct).
   void blitTo(GLuint framebuffer, glm::ivec2 windowSize) const;
-  // RGBA rows, bottom row first.
+  // RGBA rows, bottom row first; when direct, what the window's back buffer still holds.
   void read(std::vector<unsigned char>& rgba) const;
   glm::ivec2 size() const { return size_; }
+  int samples() const { return samples_; }
 
  private:
   struct Buffers {
@@ -36,6 +42,7 @@ class GlRenderTarget {
   void release(Buffers& b);
 
   int samples_;
+  bool direct_;
   glm::ivec2 size_{0, 0};
   GLuint fbo_ = 0, msFbo_ = 0;
   Buffers plain_, multi_;

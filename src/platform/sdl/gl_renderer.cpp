@@ -2,7 +2,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <chrono>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "platform/sdl/gl_font_cache.h"
@@ -17,17 +19,37 @@
 namespace eng {
 namespace {
 
-GLuint makeSampler(GLint wrap) {
+using Clock = std::chrono::steady_clock;
+
+GLuint makeSampler(GLint wrap, GLint minFilter) {
   GLuint s = 0;
   gl.GenSamplers(1, &s);
-  gl.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  gl.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
   gl.SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
   gl.SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
   return s;
 }
 
+std::string_view glRenderer() {
+  const auto* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+  return name ? name : "";
+}
+
+// The scene needs the window's framebuffer to have depth.
+bool drawIntoWindow(const GlRendererConfig& c, const SdlWindow& w) {
+  return c.drawIntoWindow && !w.offscreen() && w.depthBits() >= 16;
+}
+
 }  // namespace
+
+int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRenderer) {
+  if (configured >= 0) return configured;
+  // Mesa's and Google's CPU rasterisers name themselves so.
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (glRenderer.find(cpu) != std::string_view::npos) return 0;
+  return offscreen ? 0 : 4;
+}
 
 std::string GlRendererConfig::defaultTextureDir() {
 #ifdef BB_BUILD_ASSETS
@@ -43,12 +65,12 @@ struct GlRenderer::Impl {
         textures(c.textureDir, log),
         meshes(log),
         fonts(c.fontDir, log),
-        target(c.msaaSamples >= 0 ? c.msaaSamples : (w.offscreen() ? 0 : 4)),
+        target(chooseMsaaSamples(c.msaaSamples, w.offscreen(), glRenderer()), drawIntoWindow(c, w)),
         scene(w.gles(), meshes, textures, c.shadowMapSize, c.shadowDistance),
         particles(w.gles()),
         gui(w.gles(), textures, fonts),
-        worldSampler(makeSampler(GL_REPEAT)),
-        guiSampler(makeSampler(GL_CLAMP_TO_EDGE)) {}
+        worldSampler(makeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR)),
+        guiSampler(makeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)) {}
   ~Impl() {
     gl.DeleteSamplers(1, &worldSampler);
     gl.DeleteSamplers(1, &guiSampler);
@@ -64,6 +86,7 @@ struct GlRenderer::Impl {
   GlGuiPass gui;
   GLuint worldSampler, guiSampler;
   bool drawn = false;
+  double glSeconds = 0;
 };
 
 GlRenderer::GlRenderer(SdlWindow& window, GlRendererConfig config, LogSink log)
@@ -73,14 +96,23 @@ GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::draw(const RenderFrame& frame) {
   Impl& m = *impl_;
+  m.glSeconds = 0;
   const glm::ivec2 size = m.window.drawableSize();
   if (size.x <= 0 || size.y <= 0) return;  // minimised
-  m.target.resize(size);
-  const GLuint fbo = m.target.drawFramebuffer();
 
+  // The renderer's own work first, so that all the rest is GL's.
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   const Mat4 viewProj = cameraProjection(frame.camera, aspect) * cameraView(frame.camera);
-  if (frame.hasCamera) m.scene.prepare(frame, size, viewProj);
+  if (frame.hasCamera) {
+    m.scene.gather(frame, size, viewProj);
+    m.particles.gather(frame.particles, frame.camera);
+  }
+  m.gui.gather(frame.gui);
+  const Clock::time_point gathered = Clock::now();
+
+  m.target.resize(size);
+  const GLuint fbo = m.target.drawFramebuffer();
+  if (frame.hasCamera) m.scene.prepare(frame, size);
 
   gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
   gl.Viewport(0, 0, size.x, size.y);
@@ -90,9 +122,9 @@ void GlRenderer::draw(const RenderFrame& frame) {
   gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (frame.hasCamera) {
     m.scene.draw(frame, viewProj, m.worldSampler);
-    m.particles.draw(frame.particles, frame.camera, viewProj, m.worldSampler);
+    m.particles.draw(viewProj, m.worldSampler);
   }
-  m.gui.draw(frame.gui, size, m.guiSampler);
+  m.gui.draw(size, m.guiSampler);
 
   m.target.resolve();
   if (!m.window.offscreen()) {
@@ -100,9 +132,14 @@ void GlRenderer::draw(const RenderFrame& frame) {
     m.window.present();
   }
   m.drawn = true;
+  m.glSeconds = std::chrono::duration<double>(Clock::now() - gathered).count();
 }
 
 void GlRenderer::finish() { gl.Finish(); }
+
+double GlRenderer::glSeconds() const { return impl_->glSeconds; }
+
+int GlRenderer::msaaSamples() const { return impl_->target.samples(); }
 
 bool GlRenderer::screenshot(const std::string& path) {
   Impl& m = *impl_;

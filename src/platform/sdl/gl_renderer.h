@@ -4,6 +4,7 @@
 // frame in the window; the picture stays readable for screenshot().
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/render_frame.h"
 #include "platform/sdl/log_sink.h"
@@ -16,12 +17,21 @@ struct GlRendererConfig {
   static std::string defaultTextureDir();  // <build assets>/textures
   std::string textureDir = defaultTextureDir();
   std::string fontDir = "/usr/share/fonts/truetype/dejavu";
-  int shadowMapSize = 2048;     // 0: no shadows
+  int shadowMapSize = 1024;     // 0: no shadows
   float shadowDistance = 25.f;  // metres of the view that get shadows
-  // Multisampling; -1 picks 4 in a window and none offscreen, where screenshots want
-  // speed more than smooth edges.
+  // Multisampling; -1 picks 4 in a window on a GPU, and none offscreen (screenshots want
+  // speed more than smooth edges) or on a software GL, where the CPU pays for every
+  // sample: 4x costs llvmpipe 32 MB and twice the frame time at 1280x800.
   int msaaSamples = -1;
+  // Without multisampling, draw straight into the window's framebuffer: no full-screen
+  // copy each frame. Frames are then read back only as far as the driver keeps the back
+  // buffer after a swap, so a run that wants a screenshot turns this off.
+  bool drawIntoWindow = true;
 };
+
+// The multisampling a renderer takes: the configured count, or for -1, 4 in a window on
+// a GPU and none offscreen or on a software GL (as GL_RENDERER names it).
+int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRenderer);
 
 class GlRenderer : public Renderer {
  public:
@@ -34,6 +44,11 @@ class GlRenderer : public Renderer {
   bool screenshot(const std::string& path) override;
   // Waits until the GPU has finished every frame drawn so far (benchmarks time this).
   void finish();
+  // Of the last draw(), the seconds spent in GL calls and in showing the frame: all of
+  // it but the renderer's own culling, sorting and layout on the CPU.
+  double glSeconds() const;
+  // The multisampling in use (0: none).
+  int msaaSamples() const;
 
  private:
   struct Impl;

@@ -96,9 +96,15 @@ Mat4 cameraProjection(const CameraView& camera, float aspect) {
 
 GlScenePass::GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& textures, int shadowSize,
                          float shadowDistance)
-    : meshes_(meshes), textures_(textures), shadowDistance_(shadowDistance) {
-  if (shadowSize > 0) shadow_ = std::make_unique<GlShadowMap>(gles, shadowSize);
-  program_.build(gles, "lit", kVertex, kFragment);
+    : meshes_(meshes), textures_(textures), gles_(gles), shadowSize_(shadowSize), shadowDistance_(shadowDistance) {
+  opaque_.reserve(256);
+  blended_.reserve(64);
+}
+
+// The menu draws no meshes: its start pays for no 3D shader and no shadow map.
+void GlScenePass::build() {
+  if (shadowSize_ > 0) shadow_ = std::make_unique<GlShadowMap>(gles_, shadowSize_);
+  program_.build(gles_, "lit", kVertex, kFragment);
   const auto at = [this](const char* n) { return program_.uniform(n); };
   u_ = {at("uViewProj"), at("uModel"),      at("uNormalMat"),     at("uColor"),
         at("uEmissive"), at("uLightDir"),   at("uLightColor"),    at("uAmbient"),
@@ -107,8 +113,6 @@ GlScenePass::GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& texture
   gl.UseProgram(program_.id());
   gl.Uniform1i(at("uTex"), 0);
   gl.Uniform1i(at("uShadow"), kShadowUnit);
-  opaque_.reserve(256);
-  blended_.reserve(64);
 }
 
 void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj) {
@@ -120,10 +124,14 @@ void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& 
   const Frustum view = Frustum::of(viewProj);
   // Pixels per metre of radius at unit distance.
   const float pixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(cam.fovY) * 0.5f);
+  newTextures_.clear();
+  for (const MeshDraw& d : frame.meshes)
+    if (!d.texture.empty() && !textures_.has(d.texture, true)) newTextures_.push_back(&d.texture);
+  textures_.preload(newTextures_, true);
   for (const MeshDraw& d : frame.meshes) {
     const GlMesh* mesh = meshes_.get(d.mesh);
     if (!mesh || d.color.a <= 0.f) continue;
-    const GlTexture& tex = d.texture.empty() ? textures_.white() : textures_.get(d.texture);
+    const GlTexture& tex = d.texture.empty() ? textures_.white() : textures_.get(d.texture, true);
     const bool blended = tex.translucent || d.color.a < 0.999f;
     const Bounds b = mesh->bounds.transformed(d.model);
     // See-through things (net, glass) would cast solid shadows; only opaque ones cast.
@@ -163,8 +171,9 @@ void GlScenePass::drawItems(const std::vector<Item>& items) const {
   }
 }
 
-void GlScenePass::prepare(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj) {
-  gather(frame, size, viewProj);
+void GlScenePass::prepare(const RenderFrame& frame, glm::ivec2 size) {
+  if (empty()) return;
+  if (!program_.id()) build();
   if (!shadow_) return;
   const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
   fit_ = fitShadow(frame.camera, aspect, frame.light, shadowDistance_, shadow_->size());
@@ -172,6 +181,7 @@ void GlScenePass::prepare(const RenderFrame& frame, glm::ivec2 size, const Mat4&
 }
 
 void GlScenePass::draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sampler) {
+  if (empty()) return;
   gl.Enable(GL_DEPTH_TEST);
   gl.DepthFunc(GL_LEQUAL);
   gl.Enable(GL_CULL_FACE);

@@ -18,13 +18,16 @@ Mat4 cameraProjection(const CameraView& camera, float aspect);
 
 class GlScenePass {
  public:
-  // shadowSize 0 turns shadows off.
+  // shadowSize 0 turns shadows off. The shaders and the shadow map are made on the
+  // first frame that has meshes.
   GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& textures, int shadowSize,
               float shadowDistance);
-  // Sorts the frame's meshes and draws the shadow casters into the light's map. Done
-  // before the frame's target is cleared: leaving a target with only a clear in it
-  // makes a software GL clear it on the spot and reload it afterwards.
-  void prepare(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj);
+  // Culls and sorts the frame's meshes, on the CPU.
+  void gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj);
+  // Draws the gathered shadow casters into the light's map. Done before the frame's
+  // target is cleared: leaving a target with only a clear in it makes a software GL
+  // clear it on the spot and reload it afterwards.
+  void prepare(const RenderFrame& frame, glm::ivec2 size);
   // Into the bound target, after prepare().
   void draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sampler);
 
@@ -41,12 +44,16 @@ class GlScenePass {
     const GlMesh* mesh;
     Bounds bounds;
   };
-  void gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj);
+  void build();
+  // Nothing in view and nothing casting a shadow into it.
+  bool empty() const { return opaque_.empty() && blended_.empty() && casters_.empty(); }
   void shadows(const Mat4& lightViewProj) const;
   void drawItems(const std::vector<Item>& items) const;
 
   GlMeshCache& meshes_;
   GlTextureCache& textures_;
+  bool gles_;
+  int shadowSize_;
   std::unique_ptr<GlShadowMap> shadow_;
   float shadowDistance_;
   ShadowFit fit_;
@@ -57,6 +64,7 @@ class GlScenePass {
   } u_{};
   std::vector<Item> opaque_, blended_;
   std::vector<Caster> casters_;
+  std::vector<const std::string*> newTextures_;
 };
 
 }  // namespace eng

@@ -44,8 +44,9 @@ bool SdlWindow::tryCreate(bool gles) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The scene is drawn into the renderer's own framebuffer; the window only shows it.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // A window gets a depth buffer so that the renderer can draw straight into it; offscreen
+  // the renderer's own framebuffer holds the picture.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config_.offscreen ? 0 : 24);
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (config_.offscreen) flags |= SDL_WINDOW_HIDDEN;
@@ -59,6 +60,7 @@ bool SdlWindow::tryCreate(bool gles) {
     if (missing.empty()) {
       gles_ = gles;
       glVersion_ = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
+      if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits_) != 0) depthBits_ = 0;
       SDL_GL_SetSwapInterval(config_.vsync && !config_.offscreen ? 1 : 0);
       return true;
     }

@@ -39,6 +39,8 @@ class SdlWindow {
   bool offscreen() const { return config_.offscreen; }
   bool gles() const { return gles_; }
   const std::string& glVersion() const { return glVersion_; }
+  // Of the window's own framebuffer (0 offscreen).
+  int depthBits() const { return depthBits_; }
   SDL_Window* handle() const { return window_; }
 
  private:
@@ -48,6 +50,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool gles_ = false;
+  int depthBits_ = 0;
   std::string glVersion_;
 };
 
