@@ -96,7 +96,9 @@ int runWindowed(const Options& o) {
   wc.fullscreen = o.fullscreen;
   wc.vsync = o.vsync;
   eng::SdlWindow window(wc);
-  eng::GlRenderer renderer(window, eng::GlRendererConfig{}, backendLog);
+  eng::GlRendererConfig rc;
+  rc.drawIntoWindow = o.screenshot.empty();  // a screenshot reads the renderer's own buffer
+  eng::GlRenderer renderer(window, rc, backendLog);
   std::unique_ptr<eng::InputSource> input =
       std::make_unique<eng::SdlInput>(window, eng::InputSettings::load(eng::InputSettings::defaultPath()));
   if (o.autoplay) input = std::make_unique<Autoplay>(std::move(input), o.seed);
@@ -124,7 +126,7 @@ int runWindowed(const Options& o) {
     engine.frame(dt);  // the renderer shows the frame in the window
     stats.firstFrameShown();
     // With vsync the wait for the display counts too: measure with --no-vsync.
-    stats.add(double(SDL_GetPerformanceCounter() - now) / freq, engine.renderSeconds());
+    stats.add(double(SDL_GetPerformanceCounter() - now) / freq, engine.renderSeconds(), renderer.glSeconds());
   }
   if (!o.stats.empty()) stats.write(o.stats);
   if (!o.screenshot.empty()) renderer.screenshot(o.screenshot);
