@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # How fast the windowed game starts, how smooth it runs and how much it takes, at
 # 1280x800: RUNS runs from the menu (the default start) and RUNS in PlayMode, each with
-# --stats, next to the floor (bench/gl_floor: a bare window, GL context and one clear on
-# the same driver). Prints medians over the runs; worst is the worst run.
+# --stats, next to two floors on the same driver (bench/gl_floor): a bare window with a
+# GL context and one clear, and that plus one shader drawing one textured quad, the
+# least any picture costs. Prints medians over the runs; worst is the worst run.
 #   bench/measure.sh [-n RUNS] [-f FRAMES] [-b BUILD_DIR] [--cold] [--no-build]
 #     -n RUNS      runs per start (default 5)
 #     -f FRAMES    frames per run (default 300)
@@ -22,7 +23,7 @@ while (($#)); do
     -b) build="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"; shift 2 ;;
     --cold) cold=1; shift ;;
     --no-build) make=0; shift ;;
-    -h|--help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -82,7 +83,7 @@ run() {
     "$@" --stats "$out.json" >"$out.log" 2>&1 &
     local pid=$! hwm=0 v
     while kill -0 "$pid" 2>/dev/null; do
-      v="$(sed -n 's/^VmHWM: *\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null || true)"
+      v="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null || true)"
       [[ -n "$v" ]] && hwm="$v"
       sleep 0.02
     done
@@ -109,8 +110,11 @@ for label in "${starts[@]}"; do
   for i in $(seq "$runs"); do run "$label" "$i" "$game" "${scene[@]}" "${gameArgs[@]}"; done
 done
 if [[ -x "$floor" ]]; then
-  ((cold)) || run floor warm "$floor" --screen 1280x800
-  for i in $(seq "$runs"); do run floor "$i" "$floor" --screen 1280x800; done
+  ((cold)) || run quad warm "$floor" --quad --screen 1280x800
+  for i in $(seq "$runs"); do
+    run floor "$i" "$floor" --screen 1280x800
+    run quad "$i" "$floor" --quad --screen 1280x800
+  done
 fi
 
 # column LABEL KEY median|maximum: over the runs of LABEL.
@@ -132,23 +136,23 @@ outside() {
 renderer="$(sed -n 's/.*"renderer": "\(.*\)".*/\1/p' "$scratch"/floor.1.json 2>/dev/null || true)"
 echo "basketball at 1280x800, $runs runs of $frames frames each$( ((cold)) && echo ", no shader cache")"
 echo "GL: ${renderer:-unknown}   CPUs: $(nproc)   load: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-44s %12s %12s %12s\n' "" "menu" "PlayMode" "floor"
+line() { printf '%-44s %10s %10s %10s %10s\n' "$@"; }
+line "" "menu" "PlayMode" "floor" "floor+quad"
 row() {
-  local name="$1" k="$2" how="$3"
-  printf '%-44s %12s %12s %12s\n' "$name" "$(column menu "$k" "$how")" "$(column PlayMode "$k" "$how")" \
-    "$( [[ "$k" == firstFrameMs || "$k" == peakResidentMB ]] && column floor "$k" "$how" || echo "")"
+  local name="$1" k="$2" how="$3" floors=("" "")
+  [[ "$k" == firstFrameMs || "$k" == peakResidentMB ]] && floors=("$(column floor "$k" "$how")" "$(column quad "$k" "$how")")
+  line "$name" "$(column menu "$k" "$how")" "$(column PlayMode "$k" "$how")" "${floors[@]}"
 }
+outsideRow() { line "$1" "$(outside menu "$2" median)" "$(outside PlayMode "$2" median)" "$(outside floor "$2" median)" "$(outside quad "$2" median)"; }
 row "first frame, ms from main (median)" firstFrameMs median
 row "first frame, ms from main (worst)" firstFrameMs maximum
-printf '%-44s %12s %12s %12s\n' "first frame, ms from launch (median)" "$(outside menu 1 median)" \
-  "$(outside PlayMode 1 median)" "$(outside floor 1 median)"
+outsideRow "first frame, ms from launch (median)" 1
 row "frame time, ms (median)" frameMsMedian median
 row "frame time after the first, ms (worst run)" frameMsWorstAfterFirst maximum
 row "CPU per frame outside GL, ms (median)" outsideGlMsMedian median
 row "CPU per frame outside drawing, ms (median)" gameMsMedian median
 row "peak resident, MB (getrusage, median)" peakResidentMB median
-printf '%-44s %12s %12s %12s\n' "peak resident, MB ($( [[ -x /usr/bin/time ]] && echo "time -v" || echo "/proc VmHWM"), median)" \
-  "$(outside menu 2 median)" "$(outside PlayMode 2 median)" "$(outside floor 2 median)"
+outsideRow "peak resident, MB ($( [[ -x /usr/bin/time ]] && echo "time -v" || echo "/proc VmHWM"), median)" 2
 mb() { du -sb "$@" 2>/dev/null | awk '{s += $1} END {printf "%.1f", s / 1048576}'; }
 echo "size, MB: binary $(mb "$game") + generated assets $(mb "$build/assets") + assets/ $(mb "$root/assets")" \
   "= $(mb "$game" "$build/assets" "$root/assets")"
