@@ -43,7 +43,6 @@ uniform sampler2DShadow uShadow;
 uniform vec4 uColor;
 uniform int uEmissive;
 uniform int uShadowOn;
-uniform float uShadowTexel;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -54,12 +53,9 @@ float lit() {
   if (uShadowOn == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float d = uShadowTexel * 0.75;
-  float s = texture(uShadow, vec3(p.xy + vec2(-d, -d), p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(d, -d), p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(-d, d), p.z));
-  s += texture(uShadow, vec3(p.xy + vec2(d, d), p.z));
-  return s * 0.25;
+  // One lookup: the map's linear filter already blends the four nearest comparisons.
+  // More taps cost a software GL a fifth of the frame and a slower first compile.
+  return texture(uShadow, p);
 }
 
 void main() {
@@ -108,8 +104,7 @@ void GlScenePass::build() {
   const auto at = [this](const char* n) { return program_.uniform(n); };
   u_ = {at("uViewProj"), at("uModel"),      at("uNormalMat"),     at("uColor"),
         at("uEmissive"), at("uLightDir"),   at("uLightColor"),    at("uAmbient"),
-        at("uCameraPos"), at("uLightViewProj"), at("uShadowOn"), at("uNormalOffset"),
-        at("uShadowTexel")};
+        at("uCameraPos"), at("uLightViewProj"), at("uShadowOn"), at("uNormalOffset")};
   gl.UseProgram(program_.id());
   gl.Uniform1i(at("uTex"), 0);
   gl.Uniform1i(at("uShadow"), kShadowUnit);
@@ -203,7 +198,6 @@ void GlScenePass::draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sa
   if (shadow_) {
     gl.UniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(fit_.viewProj));
     gl.Uniform1f(u_.normalOffset, fit_.texelWorld * 1.5f);
-    gl.Uniform1f(u_.shadowTexel, 1.f / static_cast<float>(shadow_->size()));
     gl.ActiveTexture(GL_TEXTURE0 + kShadowUnit);
     gl.BindTexture(GL_TEXTURE_2D, shadow_->texture());
   }

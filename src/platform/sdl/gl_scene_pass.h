@@ -60,7 +60,7 @@ class GlScenePass {
   GlProgram program_;
   struct {
     GLint viewProj, model, normal, color, emissive, lightDir, lightColor, ambient, cameraPos,
-        lightViewProj, shadowOn, normalOffset, shadowTexel;
+        lightViewProj, shadowOn, normalOffset;
   } u_{};
   std::vector<Item> opaque_, blended_;
   std::vector<Caster> casters_;
