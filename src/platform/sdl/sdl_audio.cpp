@@ -12,6 +12,11 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 128;
+// The rate the game's clips are made at (tools/artgen). Mixing at it spares resampling
+// each clip when it loads: 15 ms for the 8 s of music at 44.1 kHz, 25 at 48, on the
+// first frame. Clips made at a higher rate would lose their top octave: raise it then.
+constexpr int kRate = 22050;
+constexpr int kBufferFrames = 512;  // some 23 ms, as 1024 at 44.1 kHz
 
 }  // namespace
 
@@ -29,7 +34,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(LogSink log, std::string soundDir) {
     return nullptr;
   };
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio driver");
-  if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     auto result = fail("cannot open the audio device");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return result;
