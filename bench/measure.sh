@@ -3,7 +3,7 @@
 # 1280x800: RUNS runs from the menu (the default start) and RUNS in PlayMode, each with
 # --stats, next to two floors on the same driver (bench/gl_floor): a bare window with a
 # GL context and one clear, and that plus one shader drawing one textured quad, the
-# least any picture costs. Prints medians over the runs; worst is the worst run.
+# least any picture costs. Prints medians over the runs, and the worst run where it says.
 #   bench/measure.sh [-n RUNS] [-f FRAMES] [-b BUILD_DIR] [--cold] [--no-build]
 #     -n RUNS      runs per start (default 5)
 #     -f FRAMES    frames per run (default 300)
@@ -148,7 +148,7 @@ row "first frame, ms from main (median)" firstFrameMs median
 row "first frame, ms from main (worst)" firstFrameMs maximum
 outsideRow "first frame, ms from launch (median)" 1
 row "frame time, ms (median)" frameMsMedian median
-row "frame time after the first, ms (worst run)" frameMsWorstAfterFirst maximum
+row "worst frame after the first, ms (median run)" frameMsWorstAfterFirst median
 row "CPU per frame outside GL, ms (median)" outsideGlMsMedian median
 row "CPU per frame outside drawing, ms (median)" gameMsMedian median
 row "peak resident, MB (getrusage, median)" peakResidentMB median
