@@ -32,7 +32,6 @@ class GlRenderTarget {
   // RGBA rows, bottom row first; when direct, what the window's back buffer still holds.
   void read(std::vector<unsigned char>& rgba) const;
   glm::ivec2 size() const { return size_; }
-  int samples() const { return samples_; }
 
  private:
   struct Buffers {

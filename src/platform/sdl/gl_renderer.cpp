@@ -139,8 +139,6 @@ void GlRenderer::finish() { gl.Finish(); }
 
 double GlRenderer::glSeconds() const { return impl_->glSeconds; }
 
-int GlRenderer::msaaSamples() const { return impl_->target.samples(); }
-
 bool GlRenderer::screenshot(const std::string& path) {
   Impl& m = *impl_;
   if (!m.drawn) return false;

@@ -47,8 +47,6 @@ class GlRenderer : public Renderer {
   // Of the last draw(), the seconds spent in GL calls and in showing the frame: all of
   // it but the renderer's own culling, sorting and layout on the CPU.
   double glSeconds() const;
-  // The multisampling in use (0: none).
-  int msaaSamples() const;
 
  private:
   struct Impl;

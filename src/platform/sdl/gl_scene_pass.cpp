@@ -54,7 +54,7 @@ float lit() {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   // One lookup: the map's linear filter already blends the four nearest comparisons.
-  // More taps cost a software GL a fifth of the frame and a slower first compile.
+  // More taps cost a software GL a sixth of the frame and a slower first compile.
   return texture(uShadow, p);
 }
 

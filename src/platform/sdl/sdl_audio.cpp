@@ -40,6 +40,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open(LogSink log, std::string soundDir) {
     return result;
   }
   Mix_AllocateChannels(kChannels);
+  // SDL_mixer stamps a pause with SDL_GetTicks(), and a stamp of 0 reads as not paused:
+  // with sound the first subsystem up, nothing could pause in its first millisecond.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(log), std::move(soundDir)));
 }
 
