@@ -167,7 +167,15 @@ struct PhysicsWorld::Impl {
   int steps = 0;
   BodyId lastId = 0;
 
-  btDefaultCollisionConfiguration config;
+  // A court has a few dozen bodies: Bullet's default pools (4096 manifolds and algorithms,
+  // 4.4 MB) would sit unused; past these sizes the pools fall back to the heap.
+  static btDefaultCollisionConstructionInfo poolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{poolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
