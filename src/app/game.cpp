@@ -37,10 +37,21 @@ eng::EngineConfig configFrom(const Options& o) {
   return c;
 }
 
-// Diagnostics of the window and sound backends go to the game's log once it runs.
+// Diagnostics of the window and sound backends go to the game's log; those written before
+// the engine runs wait for it.
+std::vector<std::string>& earlyLines() {
+  static std::vector<std::string> lines;
+  return lines;
+}
+
 void backendLog(const std::string& line) {
   if (eng::Engine* e = eng::Engine::currentOrNull()) e->log(line);
-  else std::fprintf(stderr, "%s\n", line.c_str());
+  else earlyLines().push_back(line);
+}
+
+void flushEarlyLines(eng::Engine& e) {
+  for (const auto& l : earlyLines()) e.log(l);
+  earlyLines().clear();
 }
 
 // The scripted input of a headless run (empty when no script was given).
@@ -103,14 +114,13 @@ int runWindowed(const Options& o) {
       std::make_unique<eng::SdlInput>(window, eng::InputSettings::load(eng::InputSettings::defaultPath()));
   if (o.autoplay) input = std::make_unique<Autoplay>(std::move(input), o.seed);
   std::unique_ptr<eng::AudioDevice> audio = eng::SdlAudio::open(backendLog);
-  const bool silent = !audio;
-  if (silent) audio = std::make_unique<eng::NullAudio>();
+  if (!audio) audio = std::make_unique<eng::NullAudio>();
   eng::EngineConfig cfg = configFrom(o);
   const glm::ivec2 size = window.drawableSize();
   cfg.screenWidth = size.x;
   cfg.screenHeight = size.y;
   eng::Engine engine(cfg, std::move(input), std::move(audio));
-  if (silent) engine.log("No sound: the audio device could not be opened, the game runs silent");
+  flushEarlyLines(engine);  // "audio: ... running silent" among them when there is no sound
   engine.setRenderer(&renderer);
   engine.start();
   FrameStats stats;
