@@ -228,8 +228,9 @@ void Engine::activateComponents(GameObject& root) {
     for (size_t i = 0; i < o.components_.size(); ++i) {
       Component& c = *o.components_[i];
       enableChanged(c, on && c.enabled_);
-      // Deactivating an object ends its routines.
-      if (!on && !c.routines_.empty() && !runningRoutines_) c.routines_.clear();
+      // Deactivating an object ends its routines (the loop frees them where none runs).
+      if (!on)
+        for (Routine& r : c.routines_) r.cancel();
     }
     for (Transform* ch : o.transform().children())
       if (ch->gameObject().active_) self(self, ch->gameObject());
@@ -321,7 +322,6 @@ void Engine::runUpdates() {
 
 void Engine::runRoutines() {
   if (updateListDirty_) rebuildUpdateList();
-  runningRoutines_ = true;
   for (size_t i = 0; i < updateList_.size(); ++i) {
     Component* c = updateList_[i];
     if (c->destroyed_ || c->routines_.empty()) continue;
@@ -332,7 +332,6 @@ void Engine::runRoutines() {
     }
     if (!c->destroyed_) std::erase_if(c->routines_, [](const Routine& r) { return r.done(); });
   }
-  runningRoutines_ = false;
   for (size_t i = 0; i < scheduled_.size(); ++i) {
     if (scheduled_[i].due > time_ + 1e-9) continue;
     auto target = scheduled_[i].target.lock();

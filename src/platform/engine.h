@@ -92,7 +92,6 @@ class Engine {
 
   // Facilities.
   const InputFrame& input() const { return inputFrame_; }
-  InputFrame& mutableInput() { return inputFrame_; }
   AudioDevice& audio() { return *audio_; }
   PhysicsWorld& physicsWorld();
   Physics& physics() { return *physics_; }
@@ -195,7 +194,6 @@ class Engine {
   bool quit_ = false;
   bool anyDestroyed_ = false;
   bool startFailFast_ = false;
-  bool runningRoutines_ = false;
   std::vector<std::string> records_;
   std::FILE* recordFile_ = nullptr;
 

@@ -10,7 +10,7 @@ void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) noex
 }
 
 void Routine::resume() {
-  if (!h_ || h_.done()) return;
+  if (done()) return;
   h_.resume();
   if (h_.promise().error) {
     auto err = std::exchange(h_.promise().error, nullptr);

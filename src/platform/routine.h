@@ -35,12 +35,14 @@ class Routine {
   };
 
   Routine() = default;
-  Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})), name_(std::move(o.name_)) {}
+  Routine(Routine&& o) noexcept
+      : h_(std::exchange(o.h_, {})), name_(std::move(o.name_)), cancelled_(o.cancelled_) {}
   Routine& operator=(Routine&& o) noexcept {
     if (this != &o) {
       reset();
       h_ = std::exchange(o.h_, {});
       name_ = std::move(o.name_);
+      cancelled_ = o.cancelled_;
     }
     return *this;
   }
@@ -49,7 +51,9 @@ class Routine {
   ~Routine() { reset(); }
 
   bool valid() const { return bool(h_); }
-  bool done() const { return !h_ || h_.done(); }
+  // Done, or cancelled: a cancelled routine is never resumed and is dropped by the loop.
+  bool done() const { return cancelled_ || !h_ || h_.done(); }
+  void cancel() { cancelled_ = true; }
   double wakeAt() const { return h_ ? h_.promise().wakeAt : 0; }
   // Runs until the next wait or the end; rethrows what the routine threw.
   void resume();
@@ -64,6 +68,7 @@ class Routine {
   }
   std::coroutine_handle<promise_type> h_;
   std::string name_;
+  bool cancelled_ = false;
 };
 
 }  // namespace eng

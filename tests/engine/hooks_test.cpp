@@ -166,3 +166,17 @@ TEST(Time, RoutinesAndScheduledCallsDieWithTheirComponent) {
   EXPECT_FALSE(probeLogged("waited b"));
   EXPECT_FALSE(probeLogged("ping b"));
 }
+
+TEST(Time, SwitchingAnObjectOffEndsItsRoutinesEvenFromInsideOne) {
+  TestEngine e("First");
+  e->start();
+  e->frame();
+  Probe& b = probe(*e, "B");
+  b.startRoutine(b.WaitFor(0.2f), "WaitFor");
+  b.startRoutine(b.SwitchOffThenWait(), "SwitchOffThenWait");
+  e->run(30);
+  EXPECT_FALSE(e->find("B"));
+  EXPECT_FALSE(probeLogged("waited b"));
+  EXPECT_FALSE(probeLogged("still running b"));
+  EXPECT_EQ(e->errorCount(), 0);
+}

@@ -56,6 +56,13 @@ eng::Routine Probe::WaitFor(float seconds) {
   note("waited");
 }
 
+eng::Routine Probe::SwitchOffThenWait() {
+  co_await eng::WaitForSeconds{0.1f};
+  gameObject().setActive(false);
+  co_await eng::WaitForSeconds{0.1f};
+  note("still running");
+}
+
 void registerTestComponents() {
   app::registerAllComponents();
   static bool done = false;

@@ -35,6 +35,7 @@ class Probe : public eng::Component {
   void Ping() { note("ping"); }
   eng::Routine Wait();
   eng::Routine WaitFor(float seconds);
+  eng::Routine SwitchOffThenWait();
 
   void note(const std::string& what) { probeLog().push_back(what + " " + label); }
 };
