@@ -68,12 +68,6 @@ void Animation::playQueued(const std::string& name) {
     queue_.push_back(name);
 }
 
-void Animation::play(const std::string& name) {
-  gameObject().engine().record("animation", gameObject().name(), "play " + name);
-  queue_.clear();
-  begin(name);
-}
-
 void Animation::update() {
   if (current_.empty()) return;
   t_ += gameObject().engine().deltaTime();

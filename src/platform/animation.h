@@ -36,7 +36,6 @@ class Animation : public Component {
   void update() override;
   // Starts the clip after the current one finishes; a looping clip gives way at once.
   void playQueued(const std::string& name);
-  void play(const std::string& name);
   const std::string& current() const { return current_; }
   bool isPlaying(const std::string& name) const { return current_ == name; }
 

@@ -57,7 +57,6 @@ class Component : public std::enable_shared_from_this<Component> {
 
   // Runs the routine until its first wait; it then resumes in game time.
   void startRoutine(Routine r, std::string name = "routine");
-  void stopAllRoutines() { routines_.clear(); }
   // Runs the operation registered under `op` after `delay` seconds of game time.
   void invoke(std::string_view op, float delay);
   void sendMessage(std::string_view op);

@@ -27,11 +27,6 @@ void Rigidbody::setVelocity(Vec3 v) {
   if (c && c->body()) gameObject().engine().physicsWorld().setVelocity(c->body(), v);
 }
 
-Vec3 Rigidbody::angularVelocity() const {
-  Collider* c = collider();
-  return c && c->body() ? gameObject().engine().physicsWorld().angularVelocity(c->body()) : Vec3(0);
-}
-
 void Rigidbody::setUseGravity(bool on) {
   useGravity = on;
   Collider* c = collider();
@@ -208,39 +203,35 @@ Collider* Physics::colliderOf(BodyId id) const {
   return it == byBody_.end() ? nullptr : it->second;
 }
 
+template <class Hook>
+void Physics::tellBothSides(BodyId first, BodyId second, const char* hookName, Hook&& hook) {
+  for (int side = 0; side < 2; ++side) {
+    Collider* self = colliderOf(side == 0 ? first : second);
+    Collider* other = colliderOf(side == 0 ? second : first);
+    if (!self || !other) continue;
+    GameObject& o = self->gameObject();
+    for (size_t k = 0; k < o.components().size(); ++k) {
+      Component& comp = *o.components()[k];
+      if (!comp.isActiveAndEnabled()) continue;
+      engine_.guarded(hookName, comp, [&] { hook(comp, *other, side == 0); });
+    }
+  }
+}
+
 void Physics::dispatch() {
-  // Hooks may destroy objects, so each event re-checks both sides.
+  // Hooks may destroy objects, so each event looks both sides up again.
   auto& contacts = world_.contactEvents();
   for (size_t i = 0; i < contacts.size(); ++i) {
     const ContactEvent ev = contacts[i];
-    for (int side = 0; side < 2; ++side) {
-      Collider* self = colliderOf(side == 0 ? ev.a : ev.b);
-      Collider* other = colliderOf(side == 0 ? ev.b : ev.a);
-      if (!self || !other) continue;
-      Collision col{other, &other->gameObject(), side == 0 ? ev.relativeVelocity : -ev.relativeVelocity, ev.point};
-      GameObject& o = self->gameObject();
-      for (size_t k = 0; k < o.components().size(); ++k) {
-        Component& comp = *o.components()[k];
-        if (!comp.isActiveAndEnabled()) continue;
-        engine_.guarded("contact", comp, [&] { comp.onCollisionEnter(col); });
-      }
-    }
+    tellBothSides(ev.a, ev.b, "contact", [&](Component& c, Collider& other, bool isA) {
+      c.onCollisionEnter(Collision{&other, &other.gameObject(), isA ? ev.relativeVelocity : -ev.relativeVelocity, ev.point});
+    });
   }
   contacts.clear();
   auto& triggers = world_.triggerEvents();
   for (size_t i = 0; i < triggers.size(); ++i) {
     const TriggerEvent ev = triggers[i];
-    for (int side = 0; side < 2; ++side) {
-      Collider* self = colliderOf(side == 0 ? ev.trigger : ev.other);
-      Collider* other = colliderOf(side == 0 ? ev.other : ev.trigger);
-      if (!self || !other) continue;
-      GameObject& o = self->gameObject();
-      for (size_t k = 0; k < o.components().size(); ++k) {
-        Component& comp = *o.components()[k];
-        if (!comp.isActiveAndEnabled()) continue;
-        engine_.guarded("trigger entry", comp, [&] { comp.onTriggerEnter(*other); });
-      }
-    }
+    tellBothSides(ev.trigger, ev.other, "trigger entry", [](Component& c, Collider& other, bool) { c.onTriggerEnter(other); });
   }
   triggers.clear();
 }

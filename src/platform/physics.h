@@ -22,7 +22,6 @@ class Rigidbody : public Component {
 
   Vec3 velocity() const;
   void setVelocity(Vec3 v);
-  Vec3 angularVelocity() const;
   void setUseGravity(bool on);
 
  private:
@@ -42,7 +41,6 @@ class Collider : public Component {
   // its bounciness: that collider then gets its own copy.
   float bounciness() const { return mat().bounciness; }
   void setBounciness(float b);
-  PhysicsMaterial physicsMaterial() const { return mat(); }
   bool sharesMaterialWith(const Collider& o) const { return mat_ && mat_ == o.mat_; }
   Rigidbody* attachedRigidbody() const;
   BodyId body() const { return body_; }
@@ -121,6 +119,8 @@ class Physics {
   bool shouldBeKinematic(const Collider& c) const;
   void sync();
   void dispatch();
+  template <class Hook>
+  void tellBothSides(BodyId first, BodyId second, const char* hookName, Hook&& hook);
   Collider* colliderOf(BodyId id) const;
 
   Engine& engine_;

@@ -54,12 +54,6 @@ void Transform::setParent(Transform* p, bool stays) {
   owner_->hierarchyChanged();
 }
 
-Transform* Transform::find(std::string_view childName) const {
-  for (Transform* c : children_)
-    if (c->gameObject().name() == childName) return c;
-  return nullptr;
-}
-
 Transform* Transform::root() {
   Transform* t = this;
   while (t->parent_) t = t->parent_;

@@ -48,7 +48,6 @@ class Transform {
   // Keeps the world pose when worldPositionStays is true.
   void setParent(Transform* parent, bool worldPositionStays = true);
   const std::vector<Transform*>& children() const { return children_; }
-  Transform* find(std::string_view childName) const;  // direct child by name
   Transform* root();
 
  private:
