@@ -31,37 +31,31 @@ void advance(float& phase, float dt) {
 size_t frames(float seconds) { return size_t(std::lround(seconds * float(kSampleRate))); }
 float midiHz(float note) { return 440.0f * std::pow(2.0f, (note - 69) / 12); }
 
-Biquad Biquad::lowpass(float hz, float q) {
-  float w = kTwoPi * hz / float(kSampleRate), al = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + al;
+// The three filters share their poles; only the zeros (b0, b1, b2 over a0) differ.
+Biquad Biquad::make(float hz, float q, float b0, float b1, float b2) {
+  const float w = kTwoPi * hz / float(kSampleRate), al = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + al;
   Biquad f;
-  f.b0_ = (1 - c) / 2 / a0;
-  f.b1_ = (1 - c) / a0;
-  f.b2_ = f.b0_;
+  f.b0_ = b0 / a0;
+  f.b1_ = b1 / a0;
+  f.b2_ = b2 / a0;
   f.a1_ = -2 * c / a0;
   f.a2_ = (1 - al) / a0;
   return f;
+}
+
+Biquad Biquad::lowpass(float hz, float q) {
+  const float c = std::cos(kTwoPi * hz / float(kSampleRate));
+  return make(hz, q, (1 - c) / 2, 1 - c, (1 - c) / 2);
 }
 
 Biquad Biquad::highpass(float hz, float q) {
-  float w = kTwoPi * hz / float(kSampleRate), al = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + al;
-  Biquad f;
-  f.b0_ = (1 + c) / 2 / a0;
-  f.b1_ = -(1 + c) / a0;
-  f.b2_ = f.b0_;
-  f.a1_ = -2 * c / a0;
-  f.a2_ = (1 - al) / a0;
-  return f;
+  const float c = std::cos(kTwoPi * hz / float(kSampleRate));
+  return make(hz, q, (1 + c) / 2, -(1 + c), (1 + c) / 2);
 }
 
 Biquad Biquad::bandpass(float hz, float q) {
-  float w = kTwoPi * hz / float(kSampleRate), al = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + al;
-  Biquad f;
-  f.b0_ = al / a0;
-  f.b1_ = 0;
-  f.b2_ = -al / a0;
-  f.a1_ = -2 * c / a0;
-  f.a2_ = (1 - al) / a0;
-  return f;
+  const float al = std::sin(kTwoPi * hz / float(kSampleRate)) / (2 * q);
+  return make(hz, q, al, 0, -al);
 }
 
 float Biquad::operator()(float x) {

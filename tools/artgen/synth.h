@@ -21,6 +21,7 @@ class Biquad {
   float operator()(float x);
 
  private:
+  static Biquad make(float hz, float q, float b0, float b1, float b2);
   float b0_ = 1, b1_ = 0, b2_ = 0, a1_ = 0, a2_ = 0, z1_ = 0, z2_ = 0;
 };
 
