@@ -64,12 +64,6 @@ AssetPaths AssetPaths::defaults() {
   return AssetPaths{src && *src ? src : BB_SOURCE_ASSETS, built && *built ? built : BB_BUILD_ASSETS};
 }
 
-std::string AssetPaths::texture(std::string_view name) const { return built + "/textures/" + std::string(name) + ".png"; }
-std::string AssetPaths::sound(std::string_view name) const { return built + "/sounds/" + std::string(name) + ".wav"; }
-std::string AssetPaths::font(std::string_view file) const {
-  return "/usr/share/fonts/truetype/dejavu/" + std::string(file);
-}
-
 void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& v, LoadContext&) {
   if (!j.is_string()) badValue("a texture name", j);
   v = Resources::loadTexture(j.get<std::string>());

@@ -47,10 +47,8 @@ AudioClip loadClip(std::string_view name);
 struct AssetPaths {
   std::string source;  // assets/ in the repository
   std::string built;   // build/assets: textures/, sounds/, catalog.json
+  // BB_ASSETS / BB_BUILT_ASSETS override the build tree's folders.
   static AssetPaths defaults();
-  std::string texture(std::string_view name) const;  // built/textures/NAME.png
-  std::string sound(std::string_view name) const;    // built/sounds/NAME.wav
-  std::string font(std::string_view file = "DejaVuSans-Bold.ttf") const;
 };
 
 }  // namespace eng

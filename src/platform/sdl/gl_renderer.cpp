@@ -1,3 +1,4 @@
+#include "platform/resources.h"
 #include "platform/sdl/gl_renderer.h"
 
 #include <stb/stb_image_write.h>
@@ -51,13 +52,7 @@ int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRendere
   return offscreen ? 0 : 4;
 }
 
-std::string GlRendererConfig::defaultTextureDir() {
-#ifdef BB_BUILD_ASSETS
-  return BB_BUILD_ASSETS "/textures";
-#else
-  return "assets/textures";
-#endif
-}
+std::string GlRendererConfig::defaultTextureDir() { return AssetPaths::defaults().built + "/textures"; }
 
 struct GlRenderer::Impl {
   Impl(SdlWindow& w, const GlRendererConfig& c, const LogSink& log)

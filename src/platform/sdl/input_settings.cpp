@@ -1,3 +1,4 @@
+#include "platform/resources.h"
 #include "platform/sdl/input_settings.h"
 
 #include <fstream>
@@ -48,12 +49,6 @@ InputSettings InputSettings::load(const std::string& path) {
   return parse(text.str(), path);
 }
 
-std::string InputSettings::defaultPath() {
-#ifdef BB_SOURCE_ASSETS
-  return BB_SOURCE_ASSETS "/input.json";
-#else
-  return "assets/input.json";
-#endif
-}
+std::string InputSettings::defaultPath() { return AssetPaths::defaults().source + "/input.json"; }
 
 }  // namespace eng

@@ -1,3 +1,4 @@
+#include "platform/resources.h"
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
@@ -20,13 +21,7 @@ constexpr int kBufferFrames = 512;  // some 23 ms, as 1024 at 44.1 kHz
 
 }  // namespace
 
-std::string SdlAudio::defaultSoundDir() {
-#ifdef BB_BUILD_ASSETS
-  return BB_BUILD_ASSETS "/sounds";
-#else
-  return "assets/sounds";
-#endif
-}
+std::string SdlAudio::defaultSoundDir() { return AssetPaths::defaults().built + "/sounds"; }
 
 std::unique_ptr<SdlAudio> SdlAudio::open(LogSink log, std::string soundDir) {
   const auto fail = [&log](const char* what) {
