@@ -143,7 +143,7 @@ void Engine::doLoadScene() {
   }
   // The old scene goes, except what was kept across loads.
   for (auto& o : objects_)
-    if (!o->keepOnLoad_ && !o->destroyed_ && !o->transform().parent()) destroyNow(*o);
+    if (!o->keepOnLoad_ && !o->destroyed_ && !o->transform().parent()) destroy(*o);
   cleanup();
   std::unordered_map<std::string, std::shared_ptr<PhysicsMaterial>> mats;
   for (const auto& [n, m] : data->materials) mats[n] = std::make_shared<PhysicsMaterial>(m);
@@ -238,11 +238,9 @@ void Engine::activateComponents(GameObject& root) {
   walk(walk, root);
 }
 
-void Engine::destroy(GameObject& o) { destroyNow(o); }
-
-void Engine::destroyNow(GameObject& o) {
+void Engine::destroy(GameObject& o) {
   if (o.destroyed_) return;
-  for (Transform* ch : std::vector<Transform*>(o.transform().children())) destroyNow(ch->gameObject());
+  for (Transform* ch : std::vector<Transform*>(o.transform().children())) destroy(ch->gameObject());
   for (size_t i = 0; i < o.components_.size(); ++i) {
     Component& c = *o.components_[i];
     enableChanged(c, false);

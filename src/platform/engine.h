@@ -156,7 +156,6 @@ class Engine {
   void runRoutines();
   void runGui();
   void cleanup();
-  void destroyNow(GameObject& o);
   void rebuildUpdateList();
 
   EngineConfig config_;
