@@ -12,11 +12,11 @@
 #include <new>
 
 #include "app/game.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 namespace {
 

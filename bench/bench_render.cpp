@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/gl/renderer.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {

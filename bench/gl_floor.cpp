@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/sdl/gl_api.h"
-#include "platform/sdl/gl_buffers.h"
-#include "platform/sdl/gl_program.h"
-#include "platform/sdl/gl_texture_cache.h"
+#include "platform/sdl/gl/api.h"
+#include "platform/sdl/gl/buffers.h"
+#include "platform/sdl/gl/program.h"
+#include "platform/sdl/gl/texture_cache.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include "app/shot_plan.h"
 #include "match/score.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/scene_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
+#include "platform/scene/scene_manager.h"
 #include "shooting/new_ball.h"
 #include "shooting/powerbar.h"
 

@@ -9,8 +9,8 @@
 #include <random>
 
 #include "app/screen_taps.h"
-#include "platform/input_state.h"
-#include "platform/ref.h"
+#include "platform/input/state.h"
+#include "platform/core/ref.h"
 
 namespace app {
 

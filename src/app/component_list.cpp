@@ -14,11 +14,11 @@
 #include "ui/main_menu.h"
 #include "ui/music.h"
 #include "ui/sounds.h"
-#include "platform/animation.h"
-#include "platform/audio_source.h"
-#include "platform/particles.h"
-#include "platform/physics.h"
-#include "platform/render_components.h"
+#include "platform/animation/animation.h"
+#include "platform/audio/source.h"
+#include "platform/render/particles.h"
+#include "platform/physics/physics.h"
+#include "platform/render/components.h"
 
 namespace app {
 

@@ -8,11 +8,11 @@
 #include <memory>
 
 #include "app/frame_stats.h"
-#include "platform/engine.h"
-#include "platform/errors.h"
+#include "platform/core/engine.h"
+#include "platform/core/errors.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
-#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/gl/renderer.h"
 #include "platform/sdl/input_settings.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"

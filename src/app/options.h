@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/application.h"
+#include "platform/core/application.h"
 
 namespace app {
 

@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "match/score.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
 #include "ui/main_menu.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 // The autoplayer's taps between matches: the play button of the main menu, and restart
 // once a match has ended, so one run goes menu -> match -> game over -> restart. Each tap
 // waits a moment after its screen appears, the way a player would look first.
-#include "platform/input_state.h"
+#include "platform/input/state.h"
 
 namespace app {
 

@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
-#include "platform/registry.h"
+#include "platform/core/engine.h"
+#include "platform/prefs/store.h"
+#include "platform/core/registry.h"
 
 namespace app {
 

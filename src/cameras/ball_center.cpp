@@ -1,7 +1,7 @@
 #include "cameras/ball_center.h"
 
-#include "platform/registry.h"
-#include "platform/transform.h"
+#include "platform/core/registry.h"
+#include "platform/core/transform.h"
 
 void BallCenter::update() { transform().setEulerAngles(eng::Vec3(0.f)); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Keeps its object's world rotation at zero, e.g. a marker riding on a spinning ball.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class BallCenter : public eng::Component {
  public:

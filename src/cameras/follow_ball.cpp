@@ -1,8 +1,8 @@
 #include "cameras/follow_ball.h"
 
-#include "platform/game_object.h"
-#include "platform/game_time.h"
-#include "platform/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/core/registry.h"
 
 void FollowBall::update() {
   eng::Transform& t = target->transform();

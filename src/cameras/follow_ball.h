@@ -1,6 +1,6 @@
 #pragma once
 // A camera that eases towards a point in its target's frame and turns to face it.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class FollowBall : public eng::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
 
 namespace {
 struct CamSlot {

@@ -1,6 +1,6 @@
 #pragma once
 // Switches on one of five shooter cameras (the lowest-numbered flag set) when enabled.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class PlayerCam : public eng::Component {
  public:

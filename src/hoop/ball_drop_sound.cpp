@@ -4,9 +4,9 @@
 
 #include "hoop/audio_of.h"
 #include "match/score.h"
-#include "platform/debug_log.h"
-#include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "platform/core/debug_log.h"
+#include "platform/core/registry.h"
+#include "platform/scene/scene_manager.h"
 
 bool BallDropSound::isNewBallShoot = false;
 

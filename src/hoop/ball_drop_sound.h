@@ -1,9 +1,9 @@
 #pragma once
 // The court floor: a thud per contact, the whistle at the end, and in ArcadeMode the
 // judgement of each landing that costs a ball for a miss.
-#include "platform/component.h"
-#include "platform/resources.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/render/resources.h"
+#include "platform/core/routine.h"
 
 class BallDropSound : public eng::Component {
  public:

@@ -1,5 +1,5 @@
 #include "hoop/fire_sound.h"
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 void registerFireSound() { eng::TypeBuilder<FireSound>("FireSound"); }

@@ -1,6 +1,6 @@
 #pragma once
 // A placeholder the scenes may attach; it does nothing.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class FireSound : public eng::Component {
  public:

@@ -1,7 +1,7 @@
 #include "hoop/hoop_anim.h"
 
 #include "hoop/audio_of.h"
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 
 void HoopAnim::onCollisionEnter(const eng::Collision&) {
   eng::AudioSource& s = audioOf(*this);

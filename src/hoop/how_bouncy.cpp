@@ -1,9 +1,9 @@
 #include "hoop/how_bouncy.h"
 
-#include "platform/errors.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
+#include "platform/core/errors.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
+#include "platform/core/registry.h"
 
 void HowBouncy::start() {
   auto* c = getComponent<eng::Collider>();

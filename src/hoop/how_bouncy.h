@@ -1,6 +1,6 @@
 #pragma once
 // Gives its object's collider a bounciness of its own at scene start.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class HowBouncy : public eng::Component {
  public:

@@ -2,8 +2,8 @@
 
 #include "hoop/audio_of.h"
 #include "match/score.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
+#include "platform/physics/physics.h"
+#include "platform/core/registry.h"
 #include "shooting/new_ball.h"
 
 int ThroughHoop::hitCount = 0;

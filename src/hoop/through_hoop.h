@@ -1,10 +1,10 @@
 #pragma once
 // The basket detector on the hoop's trigger: points, celebration, and the streak that
 // turns the next ball into a fire ball.
-#include "platform/component.h"
-#include "platform/object_template.h"
-#include "platform/particles.h"
-#include "platform/resources.h"
+#include "platform/core/component.h"
+#include "platform/core/object_template.h"
+#include "platform/render/particles.h"
+#include "platform/render/resources.h"
 
 class ThroughHoop : public eng::Component {
  public:

@@ -1,14 +1,14 @@
 #include "match/score.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
-#include "platform/errors.h"
-#include "platform/game_object.h"
-#include "platform/game_time.h"
-#include "platform/gui_fields.h"
-#include "platform/prefs.h"
-#include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "platform/core/errors.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/gui/fields.h"
+#include "platform/prefs/prefs.h"
+#include "platform/core/registry.h"
+#include "platform/scene/scene_manager.h"
 
 int Score::score = 0;
 int Score::ballsLeft = 0;

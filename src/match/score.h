@@ -3,9 +3,9 @@
 // the end-of-match interstitial request. The HUD's GUI pass lives in score_hud.cpp.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/gui_style.h"
-#include "platform/resources.h"
+#include "platform/core/component.h"
+#include "platform/gui/style.h"
+#include "platform/render/resources.h"
 
 class Score : public eng::Component {
  public:

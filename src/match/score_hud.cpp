@@ -3,11 +3,11 @@
 #include <string>
 
 #include "match/score.h"
-#include "platform/debug_log.h"
-#include "platform/game_object.h"
-#include "platform/gui.h"
-#include "platform/prefs.h"
-#include "platform/scene_manager.h"
+#include "platform/core/debug_log.h"
+#include "platform/core/game_object.h"
+#include "platform/gui/gui.h"
+#include "platform/prefs/prefs.h"
+#include "platform/scene/scene_manager.h"
 #include "ui/virtual_canvas.h"
 
 namespace {

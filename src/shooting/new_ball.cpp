@@ -5,17 +5,17 @@
 
 #include "hoop/ball_drop_sound.h"
 #include "match/score.h"
-#include "platform/animation.h"
-#include "platform/application.h"
-#include "platform/debug_log.h"
-#include "platform/engine.h"
-#include "platform/errors.h"
-#include "platform/game_time.h"
-#include "platform/input.h"
-#include "platform/physics.h"
-#include "platform/random.h"
-#include "platform/registry.h"
-#include "platform/scene_manager.h"
+#include "platform/animation/animation.h"
+#include "platform/core/application.h"
+#include "platform/core/debug_log.h"
+#include "platform/core/engine.h"
+#include "platform/core/errors.h"
+#include "platform/core/game_time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics.h"
+#include "platform/core/random.h"
+#include "platform/core/registry.h"
+#include "platform/scene/scene_manager.h"
 
 eng::Template NewBall::tempBasketBall;
 float NewBall::speedFactor = 0.f;

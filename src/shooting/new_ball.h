@@ -4,10 +4,10 @@
 // readying the ball) and the turn indicator of the turn-taking scenes.
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/math.h"
-#include "platform/object_template.h"
-#include "platform/routine.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+#include "platform/core/object_template.h"
+#include "platform/core/routine.h"
 
 class NewBall : public eng::Component {
  public:

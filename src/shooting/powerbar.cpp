@@ -4,11 +4,11 @@
 #include <limits>
 
 #include "match/score.h"
-#include "platform/application.h"
-#include "platform/game_time.h"
-#include "platform/gui_fields.h"
-#include "platform/input.h"
-#include "platform/registry.h"
+#include "platform/core/application.h"
+#include "platform/core/game_time.h"
+#include "platform/gui/fields.h"
+#include "platform/input/input.h"
+#include "platform/core/registry.h"
 #include "shooting/new_ball.h"
 #include "ui/collected_message.h"
 

@@ -3,10 +3,10 @@
 // sideways swipe into NewBall::swipeFactore. Its GUI pass is in powerbar_gui.cpp.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/gui_style.h"
-#include "platform/math.h"
-#include "platform/resources.h"
+#include "platform/core/component.h"
+#include "platform/gui/style.h"
+#include "platform/core/math.h"
+#include "platform/render/resources.h"
 
 class Powerbar : public eng::Component {
  public:

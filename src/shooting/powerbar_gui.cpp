@@ -1,5 +1,5 @@
 // Powerbar's GUI pass: a frame near the bottom-left whose fill rises with the power.
-#include "platform/gui.h"
+#include "platform/gui/gui.h"
 #include "shooting/powerbar.h"
 #include "ui/virtual_canvas.h"
 

@@ -1,8 +1,8 @@
 #include "ui/audio_switch.h"
 
 #include "hoop/audio_of.h"
-#include "platform/debug_log.h"
-#include "platform/prefs.h"
+#include "platform/core/debug_log.h"
+#include "platform/prefs/prefs.h"
 
 namespace audio_switch {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "platform/game_object.h"
-#include "platform/gui_fields.h"
-#include "platform/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/gui/fields.h"
+#include "platform/core/registry.h"
 #include "ui/collected_message.h"
 #include "ui/music.h"
 #include "ui/switch_rule.h"

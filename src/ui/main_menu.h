@@ -3,11 +3,11 @@
 // help and settings windows with the sound and music switches.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/gui_style.h"
-#include "platform/math.h"
-#include "platform/ref.h"
-#include "platform/resources.h"
+#include "platform/core/component.h"
+#include "platform/gui/style.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/render/resources.h"
 
 class Music;
 

@@ -2,9 +2,9 @@
 #include <span>
 
 #include "match/score.h"
-#include "platform/application.h"
-#include "platform/gui.h"
-#include "platform/scene_manager.h"
+#include "platform/core/application.h"
+#include "platform/gui/gui.h"
+#include "platform/scene/scene_manager.h"
 #include "ui/main_menu.h"
 #include "ui/music.h"
 #include "ui/switch_rule.h"

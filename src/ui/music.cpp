@@ -1,6 +1,6 @@
 #include "ui/music.h"
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "ui/audio_switch.h"
 
 void Music::onEnable() { audio_switch::applyMute(*this, "Music"); }

@@ -1,6 +1,6 @@
 #pragma once
 // Makes its object's audio source follow the stored "Music" switch.
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 class Music : public eng::Component {
  public:

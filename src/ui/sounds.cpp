@@ -1,6 +1,6 @@
 #include "ui/sounds.h"
 
-#include "platform/registry.h"
+#include "platform/core/registry.h"
 #include "ui/audio_switch.h"
 
 void Sounds::onEnable() { audio_switch::applyMute(*this, "Sound"); }

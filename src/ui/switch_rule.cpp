@@ -1,6 +1,6 @@
 #include "ui/switch_rule.h"
 
-#include "platform/prefs.h"
+#include "platform/prefs/prefs.h"
 
 namespace SwitchRule {
 

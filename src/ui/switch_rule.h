@@ -3,7 +3,7 @@
 // image, and a press flips only an exact "ON" or "OFF", leaving any other value alone.
 #include <string_view>
 
-#include "platform/resources.h"
+#include "platform/render/resources.h"
 
 namespace SwitchRule {
 

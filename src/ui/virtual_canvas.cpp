@@ -1,7 +1,7 @@
 #include "ui/virtual_canvas.h"
 
-#include "platform/application.h"
-#include "platform/gui.h"
+#include "platform/core/application.h"
+#include "platform/gui/gui.h"
 
 namespace VirtualCanvas {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one scaling step every screen runs at the start of its GUI pass: screens lay out
 // on a fixed virtual canvas that is stretched (not letter-boxed) over the real screen.
-#include "platform/gui_style.h"
-#include "platform/math.h"
+#include "platform/gui/style.h"
+#include "platform/core/math.h"
 
 namespace VirtualCanvas {
 

@@ -6,7 +6,7 @@
 #include "cameras/ball_center.h"
 #include "cameras/follow_ball.h"
 #include "cameras/player_cam.h"
-#include "court_support/court.h"
+#include "support/court.h"
 #include "match/score.h"
 
 using court::Court;

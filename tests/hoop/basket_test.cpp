@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "court_support/court.h"
+#include "support/court.h"
 #include "hoop/through_hoop.h"
 #include "match/score.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 #include "shooting/new_ball.h"
 
 using court::Court;

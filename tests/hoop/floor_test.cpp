@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "court_support/court.h"
+#include "support/court.h"
 #include "hoop/ball_drop_sound.h"
 #include "hoop/through_hoop.h"
 #include "match/score.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 using court::Court;
 using court::kDt;

@@ -2,11 +2,11 @@
 // a flick from the second spot scores, a full-power throw misses and costs one ball.
 #include <gtest/gtest.h>
 
-#include "court_support/court.h"
-#include "court_support/launcher_view.h"
+#include "support/court.h"
+#include "support/launcher_view.h"
 #include "hoop/ball_drop_sound.h"
 #include "match/score.h"
-#include "platform/physics.h"
+#include "platform/physics/physics.h"
 
 using court::Court;
 using court::kDt;

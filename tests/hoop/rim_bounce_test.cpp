@@ -1,12 +1,12 @@
 // The rim's sound and HowBouncy's own copy of a material, on the real timed court.
 #include <gtest/gtest.h>
 
-#include "court_support/court.h"
+#include "support/court.h"
 #include "hoop/fire_sound.h"
 #include "hoop/hoop_anim.h"
 #include "hoop/how_bouncy.h"
-#include "platform/audio_source.h"
-#include "platform/physics.h"
+#include "platform/audio/source.h"
+#include "platform/physics/physics.h"
 
 using court::Court;
 

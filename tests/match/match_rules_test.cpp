@@ -4,12 +4,12 @@
 
 #include <filesystem>
 
-#include "court_support/court.h"
+#include "support/court.h"
 #include "hoop/ball_drop_sound.h"
 #include "match/score.h"
-#include "platform/prefs.h"
-#include "platform/prefs_store.h"
-#include "platform/registry.h"
+#include "platform/prefs/prefs.h"
+#include "platform/prefs/store.h"
+#include "platform/core/registry.h"
 
 using court::Court;
 using court::kDt;

@@ -3,12 +3,12 @@
 // and what stops it.
 #include <gtest/gtest.h>
 
-#include "court_support/court.h"
-#include "court_support/launcher_view.h"
+#include "support/court.h"
+#include "support/launcher_view.h"
 #include "match/score.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/transform.h"
+#include "platform/physics/physics.h"
+#include "platform/core/registry.h"
+#include "platform/core/transform.h"
 #include "shooting/powerbar.h"
 
 using court::Court;

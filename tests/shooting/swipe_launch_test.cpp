@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "court_support/court.h"
-#include "court_support/launcher_view.h"
+#include "support/court.h"
+#include "support/launcher_view.h"
 #include "hoop/ball_drop_sound.h"
 #include "match/score.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
-#include "platform/transform.h"
+#include "platform/physics/physics.h"
+#include "platform/core/registry.h"
+#include "platform/core/transform.h"
 
 using court::Court;
 using court::kDt;

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "match/score.h"
-#include "platform/audio_source.h"
-#include "platform/game_object.h"
-#include "platform/prefs.h"
+#include "platform/audio/source.h"
+#include "platform/core/game_object.h"
+#include "platform/prefs/prefs.h"
 #include "ui/main_menu.h"
-#include "ui/menu_layout.h"
+#include "support/menu_layout.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 
 #include "match/score.h"
-#include "platform/sdl/gl_renderer.h"
+#include "platform/sdl/gl/renderer.h"
 #include "platform/sdl/sdl_window.h"
-#include "ui/hud_layout.h"
-#include "ui/menu_layout.h"
-#include "ui/picture.h"
+#include "support/hud_layout.h"
+#include "support/menu_layout.h"
+#include "support/picture.h"
 
 namespace {
 

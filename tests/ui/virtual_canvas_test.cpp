@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "platform/game_object.h"
-#include "platform/registry.h"
-#include "ui/ui_harness.h"
+#include "platform/core/game_object.h"
+#include "platform/core/registry.h"
+#include "support/ui_harness.h"
 #include "ui/virtual_canvas.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 // No sound card: sources exist, nothing is heard. What was asked is in the engine's record.
-#include "platform/audio_device.h"
+#include "platform/audio/device.h"
 
 namespace eng {
 

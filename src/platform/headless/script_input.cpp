@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace eng {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_state.h"
+#include "platform/input/state.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "platform/render/resources.h"
 #include "platform/sdl/input_settings.h"
 
 #include <fstream>
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace eng {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/resources.h"
+#include "platform/render/resources.h"
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>
@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "platform/math.h"
+#include "platform/core/math.h"
 
 namespace eng {
 namespace {

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/audio_device.h"
+#include "platform/audio/device.h"
 #include "platform/sdl/log_sink.h"
 
 struct Mix_Chunk;

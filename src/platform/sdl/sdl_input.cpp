@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace eng {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/input_state.h"
+#include "platform/input/state.h"
 #include "platform/sdl/input_settings.h"
 #include "platform/sdl/touch_tracker.h"
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "platform/sdl/gl_api.h"
+#include "platform/sdl/gl/api.h"
 
 namespace eng {
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/input_state.h"
+#include "platform/input/state.h"
 
 namespace eng {
 

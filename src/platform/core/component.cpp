@@ -1,0 +1,32 @@
+#include "platform/core/component.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+
+namespace eng {
+
+Transform& Component::transform() const { return owner_->transform(); }
+const std::string& Component::typeName() const { return type_->name; }
+
+void Component::setEnabled(bool on) {
+  if (enabled_ == on) return;
+  enabled_ = on;
+  if (owner_->activeInHierarchy()) owner_->engine().enableChanged(*this, on);
+}
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
+
+void Component::startRoutine(Routine r, std::string name) {
+  if (!r.valid() || destroyed_) return;
+  r.setName(std::move(name));
+  routines_.push_back(std::move(r));
+  const size_t i = routines_.size() - 1;
+  // Runs to its first wait now; an error there belongs to the caller.
+  routines_[i].resume();
+}
+
+void Component::invoke(std::string_view op, float delay) { owner_->engine().schedule(*this, op, delay); }
+
+void Component::sendMessage(std::string_view op) { owner_->sendMessage(op); }
+
+}  // namespace eng

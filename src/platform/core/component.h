@@ -1,0 +1,80 @@
+#pragma once
+// A behaviour attached to an object. The game loop calls the hooks a component
+// overrides; a hook that throws ends there and the loop logs it.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/core/routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Collider;
+struct TypeInfo;
+class Engine;
+
+struct Collision {
+  Collider* other = nullptr;       // the collider that was hit
+  GameObject* otherObject = nullptr;
+  Vec3 relativeVelocity{0};        // just before the contact
+  Vec3 point{0};
+};
+
+class Component : public std::enable_shared_from_this<Component> {
+ public:
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  // Hooks. awake: the object was created; start: before the component's first frame.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onGui() {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onTriggerEnter(Collider&) {}
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  const TypeInfo& typeInfo() const { return *type_; }
+  const std::string& typeName() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  bool isActiveAndEnabled() const;
+  bool destroyed() const { return destroyed_; }
+
+  template <class T>
+  T* getComponent() const;
+
+  // Runs the routine until its first wait; it then resumes in game time.
+  void startRoutine(Routine r, std::string name = "routine");
+  // Runs the operation registered under `op` after `delay` seconds of game time.
+  void invoke(std::string_view op, float delay);
+  void sendMessage(std::string_view op);
+
+ private:
+  friend class Engine;
+  friend class GameObject;
+  GameObject* owner_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran last (not onDisable)
+  bool destroyed_ = false;
+  unsigned long long seq_ = 0;  // creation order, for a stable step order
+  std::vector<Routine> routines_;
+};
+
+inline bool isDestroyed(const Component& c) { return c.destroyed(); }
+
+}  // namespace eng

@@ -1,0 +1,388 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "platform/gui/gui.h"
+#include "platform/gui/styles.h"
+#include "platform/core/log_file.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/store.h"
+#include "platform/core/registry.h"
+#include "platform/scene/scene_loader.h"
+
+namespace eng {
+
+namespace {
+Engine* gCurrent = nullptr;
+std::uint64_t gSeq = 0;
+}  // namespace
+
+Engine& Engine::current() {
+  if (!gCurrent) throw std::logic_error("no engine is running");
+  return *gCurrent;
+}
+Engine* Engine::currentOrNull() { return gCurrent; }
+
+Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::unique_ptr<AudioDevice> audio)
+    : config_(std::move(config)), inputSource_(std::move(input)), audio_(std::move(audio)), rng_(config_.seed) {
+  if (gCurrent) throw std::logic_error("only one engine may run at a time");
+  gCurrent = this;
+  // A new engine is a new run of the program: class-level values start afresh.
+  Registry::instance().resetClassValues();
+  logSink_ = std::make_unique<LogFile>(config_.logPath);
+  if (!config_.recordPath.empty()) {
+    recordFile_ = std::fopen(config_.recordPath.c_str(), "w");
+    if (!recordFile_) throw std::runtime_error("cannot write the record file " + config_.recordPath);
+  }
+  prefs_ = PrefsStore::open(config_.prefsPath.empty() ? PrefsStore::defaultPath() : config_.prefsPath,
+                            [this](const std::string& l) { log(l); });
+  physics_ = std::make_unique<Physics>(*this);
+  gui_ = std::make_unique<gui::Context>();
+  gui::Context::setCurrent(gui_.get());
+  scenes_ = std::make_unique<SceneList>(SceneList::load(config_.assets.source + "/scenes/scenes.json"));
+  loader_ = std::make_unique<SceneLoader>(*this, config_.assets);
+  inputFrame_.screenWidth = config_.screenWidth;
+  inputFrame_.screenHeight = config_.screenHeight;
+  objects_.reserve(256);
+  updateList_.reserve(256);
+  scheduled_.reserve(64);
+  records_.reserve(256);
+}
+
+Engine::~Engine() {
+  // Components go first: their destructors may still reach the audio device.
+  objects_.clear();
+  updateList_.clear();
+  pendingStart_.clear();
+  if (recordFile_) std::fclose(recordFile_);
+  gui::Context::setCurrent(nullptr);
+  gCurrent = nullptr;
+}
+
+const SceneList& Engine::scenes() const { return *scenes_; }
+PhysicsWorld& Engine::physicsWorld() { return physics_->world(); }
+
+const gui::StyleSheet& Engine::styles() {
+  if (!styles_)
+    styles_ = std::make_unique<gui::StyleSheet>(
+        gui::StyleSheet::load(config_.assets.source + "/ui/styles.json", Resources::loadTexture));
+  return *styles_;
+}
+
+void Engine::log(std::string_view line) { logSink_->line(line); }
+
+void Engine::record(std::string_view kind, std::string_view object, std::string_view detail) {
+  char head[64];
+  std::snprintf(head, sizeof head, "%d %.4f ", frameCount_, time_);
+  std::string line = head;
+  line.append(kind).append(" \"").append(object).append("\" ").append(detail);
+  if (recordFile_) {
+    std::fputs(line.c_str(), recordFile_);
+    std::fputc('\n', recordFile_);
+  }
+  records_.push_back(std::move(line));
+}
+
+void Engine::hookFailed(const char* hook, Component& c, const char* what) {
+  ++errors_;
+  std::string line = "Error in ";
+  line.append(hook).append(" of ").append(c.typeName()).append(" on \"").append(c.gameObject().name()).append("\": ").append(what);
+  log(line);
+}
+
+void Engine::reportError(const std::string& what) {
+  if (currentComponent_) {
+    hookFailed(currentHook_, *currentComponent_, what.c_str());
+    return;
+  }
+  ++errors_;
+  log("Error: " + what);
+}
+
+// ---- scenes ----
+
+void Engine::loadScene(std::string_view name) {
+  pendingScene_ = std::string(name);
+  hasPendingScene_ = true;
+}
+
+void Engine::loadScene(int index) {
+  if (index < 0 || index >= int(scenes_->entries.size()))
+    throw std::out_of_range("no scene at position " + std::to_string(index));
+  loadScene(scenes_->entries[size_t(index)].name);
+}
+
+void Engine::start() {
+  const std::string first = config_.firstScene.empty() ? scenes_->entries.at(0).name : config_.firstScene;
+  if (scenes_->indexOf(first) < 0) throw DataError("no scene named '" + first + "' in the scene list");
+  pendingScene_ = first;
+  hasPendingScene_ = true;
+  startFailFast_ = true;
+  doLoadScene();
+  startFailFast_ = false;
+}
+
+void Engine::doLoadScene() {
+  hasPendingScene_ = false;
+  const std::string name = pendingScene_;
+  const int index = scenes_->indexOf(name);
+  std::vector<std::shared_ptr<GameObject>> staged;
+  const SceneData* data = nullptr;
+  try {
+    if (index < 0) throw DataError("no scene named '" + name + "' in the scene list");
+    data = &loader_->scene(scenes_->entries[size_t(index)].file);
+    staged = loader_->build(*data);
+  } catch (const DataError& e) {
+    if (startFailFast_) throw;
+    ++errors_;
+    log(std::string("Cannot load scene \"") + name + "\": " + e.what());
+    return;
+  }
+  // The old scene goes, except what was kept across loads.
+  for (auto& o : objects_)
+    if (!o->keepOnLoad_ && !o->destroyed_ && !o->transform().parent()) destroy(*o);
+  cleanup();
+  std::unordered_map<std::string, std::shared_ptr<PhysicsMaterial>> mats;
+  for (const auto& [n, m] : data->materials) mats[n] = std::make_shared<PhysicsMaterial>(m);
+  physics_->setMaterials(std::move(mats));
+  sceneName_ = name;
+  sceneIndex_ = index;
+  sceneLoadTime_ = time_;
+  addAndStart(staged);
+}
+
+void Engine::addAndStart(const std::vector<std::shared_ptr<GameObject>>& made) {
+  for (auto& o : made) objects_.push_back(o);
+  updateListDirty_ = true;
+  // Creation hooks of all the objects, then enable hooks, then (next frame) scene start.
+  for (auto& o : made)
+    if (!o->destroyed_ && o->activeInHierarchy())
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.destroyed_ || c.awoken_) continue;
+        c.awoken_ = true;
+        c.seq_ = ++gSeq;
+        guarded("creation", c, [&] { c.awake(); });
+      }
+  for (auto& o : made)
+    if (!o->destroyed_ && o->activeInHierarchy())
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (!c.destroyed_ && c.awoken_ && c.enabled_) enableChanged(c, true);
+      }
+}
+
+// ---- objects ----
+
+GameObject& Engine::createObject(std::string name) {
+  objects_.push_back(std::make_shared<GameObject>(*this, std::move(name)));
+  return *objects_.back();
+}
+
+ObjRef Engine::instantiate(const Template& t, Vec3 position, Quat rotation) {
+  std::vector<std::shared_ptr<GameObject>> made = loader_->buildTemplate(t);
+  GameObject& root = *made.front();
+  root.setName(t.name() + "(Clone)");
+  root.transform().setPosition(position);
+  root.transform().setRotation(rotation);
+  addAndStart(made);
+  return root.ref();
+}
+
+Template Engine::objectTemplate(const std::string& name) { return loader_->objectTemplate(name); }
+
+void Engine::componentAdded(Component& c) {
+  updateListDirty_ = true;
+  if (!c.owner_->activeInHierarchy()) return;
+  c.awoken_ = true;
+  c.seq_ = ++gSeq;
+  guarded("creation", c, [&] { c.awake(); });
+  if (!c.destroyed_ && c.enabled_) enableChanged(c, true);
+}
+
+void Engine::enableChanged(Component& c, bool on) {
+  if (c.destroyed_) return;
+  if (on && !c.enabledCalled_) {
+    if (!c.awoken_) {
+      c.awoken_ = true;
+      c.seq_ = ++gSeq;
+      guarded("creation", c, [&] { c.awake(); });
+      if (c.destroyed_ || !c.enabled_ || !c.owner_->activeInHierarchy()) return;
+    }
+    c.enabledCalled_ = true;
+    guarded("enable", c, [&] { c.onEnable(); });
+    if (!c.started_) pendingStart_.push_back(&c);
+  } else if (!on && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    guarded("disable", c, [&] { c.onDisable(); });
+  }
+}
+
+void Engine::activateComponents(GameObject& root) {
+  // Walk the subtree; an object switched off itself keeps its children off.
+  auto walk = [&](auto& self, GameObject& o) -> void {
+    const bool on = o.activeInHierarchy();
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+      Component& c = *o.components_[i];
+      enableChanged(c, on && c.enabled_);
+      // Deactivating an object ends its routines (the loop frees them where none runs).
+      if (!on)
+        for (Routine& r : c.routines_) r.cancel();
+    }
+    for (Transform* ch : o.transform().children())
+      if (ch->gameObject().active_) self(self, ch->gameObject());
+  };
+  walk(walk, root);
+}
+
+void Engine::destroy(GameObject& o) {
+  if (o.destroyed_) return;
+  for (Transform* ch : std::vector<Transform*>(o.transform().children())) destroy(ch->gameObject());
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component& c = *o.components_[i];
+    enableChanged(c, false);
+    c.destroyed_ = true;
+  }
+  o.destroyed_ = true;
+  anyDestroyed_ = true;
+  updateListDirty_ = true;
+}
+
+void Engine::keepOnLoad(GameObject& o) { o.transform().root()->gameObject().keepOnLoad_ = true; }
+
+ObjRef Engine::find(std::string_view name) const {
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->name() == name && o->activeInHierarchy()) return o->ref();
+  return {};
+}
+
+ObjRef Engine::findWithTag(std::string_view tag) const {
+  for (const auto& o : objects_)
+    if (!o->destroyed_ && o->tag() == tag && o->activeInHierarchy()) return o->ref();
+  return {};
+}
+
+void Engine::cleanup() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  for (auto& o : objects_)
+    if (o->destroyed_ && o->transform().parent() && !o->transform().parent()->gameObject().destroyed_)
+      o->transform().setParent(nullptr, false);
+  std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+  std::erase_if(objects_, [](const std::shared_ptr<GameObject>& o) { return o->destroyed_; });
+  updateListDirty_ = true;
+}
+
+// ---- the frame ----
+
+void Engine::schedule(Component& c, std::string_view op, float delay) {
+  if (!c.typeInfo().op(op))
+    throw DataError(c.typeName() + " has no operation '" + std::string(op) + "' to schedule");
+  scheduled_.push_back({c.weak_from_this(), std::string(op), double(time()) + double(delay)});
+}
+
+void Engine::rebuildUpdateList() {
+  updateList_.clear();
+  for (const auto& o : objects_)
+    for (const auto& c : o->components_)
+      if (!c->destroyed_) updateList_.push_back(c.get());
+  std::stable_sort(updateList_.begin(), updateList_.end(), [](const Component* a, const Component* b) {
+    return a->type_->order != b->type_->order ? a->type_->order < b->type_->order : a->seq_ < b->seq_;
+  });
+  updateListDirty_ = false;
+}
+
+void Engine::runStarts() {
+  if (pendingStart_.empty()) return;
+  std::stable_sort(pendingStart_.begin(), pendingStart_.end(), [](const Component* a, const Component* b) {
+    return a->type_->order != b->type_->order ? a->type_->order < b->type_->order : a->seq_ < b->seq_;
+  });
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    Component* c = pendingStart_[i];
+    if (c->destroyed_ || c->started_ || !c->isActiveAndEnabled()) continue;
+    c->started_ = true;
+    guarded("scene start", *c, [&] { c->start(); });
+  }
+  pendingStart_.clear();
+}
+
+void Engine::runUpdates() {
+  if (updateListDirty_) rebuildUpdateList();
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i];
+    if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    guarded("per-frame step", *c, [&] { c->update(); });
+  }
+}
+
+void Engine::runRoutines() {
+  if (updateListDirty_) rebuildUpdateList();
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i];
+    if (c->destroyed_ || c->routines_.empty()) continue;
+    for (size_t k = 0; k < c->routines_.size(); ++k) {
+      if (c->destroyed_) break;
+      if (c->routines_[k].done() || c->routines_[k].wakeAt() > time_ + 1e-9) continue;
+      guarded(("routine " + c->routines_[k].name()).c_str(), *c, [&] { c->routines_[k].resume(); });
+    }
+    if (!c->destroyed_) std::erase_if(c->routines_, [](const Routine& r) { return r.done(); });
+  }
+  for (size_t i = 0; i < scheduled_.size(); ++i) {
+    if (scheduled_[i].due > time_ + 1e-9) continue;
+    auto target = scheduled_[i].target.lock();
+    const std::string op = scheduled_[i].op;
+    scheduled_[i].due = -1;  // done
+    if (!target || target->destroyed_) continue;
+    guarded(op.c_str(), *target, [&] { target->typeInfo().op(op)->call(*target, OpArg{}); });
+  }
+  std::erase_if(scheduled_, [](const Scheduled& s) { return s.due < 0 || s.target.expired(); });
+}
+
+void Engine::runGui() {
+  if (updateListDirty_) rebuildUpdateList();
+  gui_->beginFrame(inputFrame_);
+  gui_->beginPass();
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i];
+    if (!c->started_ || !c->isActiveAndEnabled()) continue;
+    guarded("GUI pass", *c, [&] { c->onGui(); });
+  }
+  gui_->endPass();
+}
+
+void Engine::frame(float dt) {
+  inputFrame_.clearEdges();
+  inputFrame_.screenWidth = config_.screenWidth;
+  inputFrame_.screenHeight = config_.screenHeight;
+  if (inputSource_) inputSource_->poll(inputFrame_, unscaledTime_);
+  if (inputFrame_.quit) quit_ = true;
+
+  deltaTime_ = dt * timeScale_;
+  time_ += deltaTime_;
+  physics_->step(deltaTime_);
+
+  runStarts();
+  runUpdates();
+  runRoutines();
+  runGui();
+  if (renderer_) {
+    const auto t0 = std::chrono::steady_clock::now();
+    gatherRenderFrame();
+    renderer_->draw(renderFrame_);
+    renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  if (hasPendingScene_) doLoadScene();
+  cleanup();
+  ++frameCount_;
+  unscaledTime_ += dt;
+  if (observer_) observer_(*this);
+}
+
+void Engine::run(int frames) {
+  for (int i = 0; i < frames && !quit_; ++i) frame();
+}
+
+}  // namespace eng

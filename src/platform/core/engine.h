@@ -1,0 +1,208 @@
+#pragma once
+// The game loop and everything it owns: the objects of the loaded scene, time, routines
+// and scheduled calls, physics, input, audio, GUI, preferences and the debug log.
+// One frame: input; game time and physics; per-frame hooks; routines and scheduled
+// calls; GUI passes and rendering; then a scene change, if one was asked for.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/core/application.h"
+#include "platform/audio/device.h"
+#include "platform/core/game_object.h"
+#include "platform/input/state.h"
+#include "platform/render/frame.h"
+#include "platform/render/resources.h"
+
+namespace eng {
+
+class PhysicsWorld;
+class PrefsStore;
+class SceneLoader;
+class Physics;
+class LogFile;
+struct SceneList;
+namespace gui {
+class Context;
+class StyleSheet;
+}  // namespace gui
+
+struct EngineConfig {
+  std::string firstScene;         // empty: position 0 of the scene list
+  float dt = 1.f / 60.f;          // frame time when the loop is stepped with no real clock
+  std::uint32_t seed = 1;
+  std::string prefsPath;          // empty: the per-user preference folder
+  std::string logPath;            // empty: standard error
+  std::string recordPath;         // what the facilities were asked to do, one line each; empty: none
+  int screenWidth = 1280, screenHeight = 800;
+  Platform platform = currentPlatform();
+  bool authoring = false;
+  AssetPaths assets = AssetPaths::defaults();
+};
+
+class Engine {
+ public:
+  Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::unique_ptr<AudioDevice> audio);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& current();  // throws std::logic_error when no engine runs
+  static Engine* currentOrNull();
+
+  // Loads the first scene (creation, enable and scene-start order as for any load).
+  void start();
+  // One frame of `dt` seconds of real time.
+  void frame(float dt);
+  void frame() { frame(config_.dt); }
+  void run(int frames);
+  bool quitRequested() const { return quit_; }
+  void requestQuit() { quit_ = true; }
+
+  // Scenes.
+  void loadScene(std::string_view name);  // at the end of the frame
+  void loadScene(int index);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneIndex() const { return sceneIndex_; }
+  const SceneList& scenes() const;
+
+  // Objects.
+  GameObject& createObject(std::string name);
+  ObjRef instantiate(const Template& t, Vec3 position, Quat rotation);
+  // A template file by name (assets/templates/NAME.json); throws DataError if it is bad.
+  Template objectTemplate(const std::string& name);
+  void destroy(GameObject& o);
+  void keepOnLoad(GameObject& o);
+  ObjRef find(std::string_view name) const;
+  ObjRef findWithTag(std::string_view tag) const;
+  const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+
+  // Time.
+  float time() const { return float(time_); }
+  float deltaTime() const { return deltaTime_; }
+  float unscaledTime() const { return float(unscaledTime_); }
+  float timeSinceLevelLoad() const { return float(time_ - sceneLoadTime_); }
+  float timeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
+  int frameCount() const { return frameCount_; }
+
+  // Facilities.
+  const InputFrame& input() const { return inputFrame_; }
+  AudioDevice& audio() { return *audio_; }
+  PhysicsWorld& physicsWorld();
+  Physics& physics() { return *physics_; }
+  PrefsStore& prefs() { return *prefs_; }
+  gui::Context& gui() { return *gui_; }
+  const gui::StyleSheet& styles();
+  std::mt19937& random() { return rng_; }
+  const EngineConfig& config() const { return config_; }
+  // The window's size in pixels, for the frames that follow.
+  void setScreenSize(int w, int h) {
+    config_.screenWidth = w;
+    config_.screenHeight = h;
+  }
+  int screenWidth() const { return inputFrame_.screenWidth; }
+  int screenHeight() const { return inputFrame_.screenHeight; }
+
+  void log(std::string_view line);
+  // Sounds, animation clips and emitter switches, as asked for: "FRAME TIME kind \"object\" detail".
+  void record(std::string_view kind, std::string_view object, std::string_view detail);
+  const std::vector<std::string>& records() const { return records_; }
+  int errorCount() const { return errors_; }
+  // Runs a hook, catching what it throws: one log line naming hook, component and object.
+  template <class F>
+  void guarded(const char* hook, Component& c, F&& f) {
+    const char* outerHook = currentHook_;
+    Component* outer = currentComponent_;
+    currentHook_ = hook;
+    currentComponent_ = &c;
+    try {
+      f();
+    } catch (const std::exception& e) {
+      hookFailed(hook, c, e.what());
+    }
+    currentHook_ = outerHook;
+    currentComponent_ = outer;
+  }
+  // Reports an error as a failing hook would, but lets the hook go on: for optional
+  // services whose absence must not stop the game.
+  void reportError(const std::string& what);
+
+  // Rendering: when set, every frame is drawn through it.
+  void setRenderer(Renderer* r) { renderer_ = r; }
+  const RenderFrame& renderFrame() const { return renderFrame_; }
+  // Wall time of the last frame's gathering and drawing, in seconds.
+  double renderSeconds() const { return renderSeconds_; }
+  void gatherRenderFrame();
+  // Called at the end of each frame (autoplayers, recorders).
+  void setFrameObserver(std::function<void(Engine&)> f) { observer_ = std::move(f); }
+
+  // Internal: used by components and the loader.
+  void componentAdded(Component& c);
+  void schedule(Component& c, std::string_view op, float delay);
+  void enableChanged(Component& c, bool nowActive);
+  void activateComponents(GameObject& o);
+
+ private:
+  void hookFailed(const char* hook, Component& c, const char* what);
+  void doLoadScene();
+  void addAndStart(const std::vector<std::shared_ptr<GameObject>>& made);
+  void runStarts();
+  void runUpdates();
+  void runRoutines();
+  void runGui();
+  void cleanup();
+  void rebuildUpdateList();
+
+  EngineConfig config_;
+  std::unique_ptr<InputSource> inputSource_;
+  std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<LogFile> logSink_;
+  std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<Physics> physics_;
+  std::unique_ptr<gui::Context> gui_;
+  std::unique_ptr<gui::StyleSheet> styles_;
+  std::unique_ptr<SceneList> scenes_;
+  std::unique_ptr<SceneLoader> loader_;
+  std::mt19937 rng_;
+
+  std::vector<std::shared_ptr<GameObject>> objects_;
+  std::vector<Component*> updateList_;
+  bool updateListDirty_ = true;
+  std::vector<Component*> pendingStart_;
+  struct Scheduled {
+    std::weak_ptr<Component> target;
+    std::string op;
+    double due;
+  };
+  std::vector<Scheduled> scheduled_;
+
+  InputFrame inputFrame_;
+  RenderFrame renderFrame_;
+  Renderer* renderer_ = nullptr;
+  std::function<void(Engine&)> observer_;
+
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  std::string pendingScene_;
+  bool hasPendingScene_ = false;
+  bool quit_ = false;
+  bool anyDestroyed_ = false;
+  bool startFailFast_ = false;
+  std::vector<std::string> records_;
+  std::FILE* recordFile_ = nullptr;
+
+  double time_ = 0, unscaledTime_ = 0, sceneLoadTime_ = 0;
+  float deltaTime_ = 0, timeScale_ = 1;
+  int frameCount_ = 0;
+  int errors_ = 0;
+  double renderSeconds_ = 0;
+  const char* currentHook_ = nullptr;
+  Component* currentComponent_ = nullptr;
+};
+
+}  // namespace eng

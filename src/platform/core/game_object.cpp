@@ -1,0 +1,70 @@
+#include "platform/core/game_object.h"
+
+#include "platform/core/engine.h"
+#include "platform/physics/physics.h"
+#include "platform/core/registry.h"
+
+namespace eng {
+
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().active_) return false;
+  return true;
+}
+
+void GameObject::setActive(bool on) {
+  if (active_ == on) return;
+  const bool was = activeInHierarchy();
+  active_ = on;
+  if (activeInHierarchy() != was) engine_->activateComponents(*this);
+}
+
+std::string GameObject::path() const {
+  std::string p = name_;
+  for (const Transform* t = transform_.parent(); t; t = t->parent()) p = t->gameObject().name() + "/" + p;
+  return p;
+}
+
+Component* GameObject::getComponent(std::string_view typeName) const {
+  for (auto& c : components_)
+    if (!c->destroyed() && c->typeName() == typeName) return c.get();
+  return nullptr;
+}
+
+Component& GameObject::attach(const TypeInfo& type) {
+  auto c = type.create();
+  c->owner_ = this;
+  c->type_ = &type;
+  components_.push_back(c);
+  return *c;
+}
+
+Component& GameObject::addComponent(const TypeInfo& type) {
+  Component& c = attach(type);
+  engine_->componentAdded(c);
+  return c;
+}
+
+bool GameObject::sendMessage(std::string_view op) {
+  bool any = false;
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component& c = *components_[i];
+    if (c.destroyed()) continue;
+    if (const OpInfo* info = c.typeInfo().op(op)) {
+      any = true;
+      info->call(c, OpArg{});
+    }
+  }
+  return any;
+}
+
+ObjRef GameObject::find(std::string_view name) { return Engine::current().find(name); }
+ObjRef GameObject::findWithTag(std::string_view tag) { return Engine::current().findWithTag(tag); }
+
+void GameObject::hierarchyChanged() { engine_->physics().hierarchyChanged(*this); }
+
+}  // namespace eng

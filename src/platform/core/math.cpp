@@ -1,0 +1,54 @@
+#include "platform/core/math.h"
+
+#include <cmath>
+
+namespace eng {
+
+Quat quatFromEuler(Vec3 d) {
+  const Vec3 r = glm::radians(d);
+  return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
+         glm::angleAxis(r.z, Vec3(0, 0, 1));
+}
+
+Vec3 eulerFromQuat(Quat q) {
+  // Inverse of Ry * Rx * Rz.
+  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+  // m[col][row]
+  const float sx = -m[2][1];
+  float x = std::asin(clamp(sx, -1.f, 1.f));
+  float y, z;
+  if (std::abs(sx) < 0.9999f) {
+    y = std::atan2(m[2][0], m[2][2]);
+    z = std::atan2(m[0][1], m[1][1]);
+  } else {
+    y = std::atan2(-m[0][2], m[0][0]);
+    z = 0.f;
+  }
+  Vec3 deg = glm::degrees(Vec3(x, y, z));
+  for (int i = 0; i < 3; ++i)
+    if (deg[i] < 0.f) deg[i] += 360.f;
+  return deg;
+}
+
+Quat lookRotation(Vec3 forward, Vec3 up) {
+  if (glm::length(forward) < 1e-6f) return Quat(1, 0, 0, 0);
+  const Vec3 f = glm::normalize(forward);
+  Vec3 r = glm::cross(up, f);
+  if (glm::length(r) < 1e-6f) r = glm::cross(std::abs(f.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
+  r = glm::normalize(r);
+  const Vec3 u = glm::cross(f, r);
+  glm::mat3 m(r, u, f);
+  return glm::normalize(glm::quat_cast(m));
+}
+
+float angleBetween(Vec3 a, Vec3 b) {
+  auto norm = [](Vec3 v) { const float l = glm::length(v); return l > 1e-5f ? v / l : Vec3(0); };
+  const float d = clamp(glm::dot(norm(a), norm(b)), -1.f, 1.f);
+  return glm::degrees(std::acos(d));
+}
+
+Mat4 trs(Vec3 t, Quat r, Vec3 s) {
+  return glm::translate(Mat4(1), t) * glm::mat4_cast(r) * glm::scale(Mat4(1), s);
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#include "platform/core/registry.h"
+
+#include "platform/core/game_object.h"
+
+namespace eng {
+
+Registry& Registry::instance() {
+  static Registry r;
+  return r;
+}
+
+TypeInfo& Registry::add(std::string name, std::type_index type) {
+  if (byName_.count(name)) throw std::logic_error("component type registered twice: " + name);
+  auto info = std::make_unique<TypeInfo>();
+  info->name = name;
+  info->type = type;
+  TypeInfo& ref = *info;
+  byType_[type] = &ref;
+  byName_.emplace(std::move(name), std::move(info));
+  return ref;
+}
+
+const TypeInfo* Registry::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second.get();
+}
+
+const TypeInfo* Registry::find(std::type_index t) const {
+  auto it = byType_.find(t);
+  return it == byType_.end() ? nullptr : it->second;
+}
+
+void Registry::resetClassValues() {
+  for (auto& v : classValues_) v.reset();
+}
+
+const FieldInfo* TypeInfo::field(std::string_view n) const {
+  for (const auto& f : fields)
+    if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OpInfo* TypeInfo::op(std::string_view n) const {
+  for (const auto& o : ops)
+    if (o.name == n) return &o;
+  return nullptr;
+}
+
+const std::vector<std::shared_ptr<Component>>& componentsOf(const GameObject& o) { return o.components(); }
+bool componentDestroyed(const Component& c) { return c.destroyed(); }
+
+std::string typeNameOf(std::type_index t) {
+  const TypeInfo* info = Registry::instance().find(t);
+  return info ? info->name : t.name();
+}
+
+[[noreturn]] void badValue(const char* expected, const nlohmann::json& got) {
+  throw DataError(std::string("expected ") + expected + ", got " + got.dump());
+}
+
+float readNumber(const nlohmann::json& j) {
+  if (!j.is_number()) badValue("a number", j);
+  return j.get<float>();
+}
+
+}  // namespace eng

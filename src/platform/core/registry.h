@@ -1,0 +1,131 @@
+#pragma once
+// The one table of component types: how to create each, the fields a scene may set,
+// the operations that messages and scheduled calls reach by name, and the class-level
+// values the end-of-run state reports.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/component.h"
+#include "platform/scene/field_codec.h"
+#include "platform/core/routine.h"
+
+namespace eng {
+
+class Component;
+
+using OpArg = std::variant<std::monostate, float, std::string>;
+using OpResult = std::variant<std::monostate, std::string>;
+
+struct FieldInfo {
+  std::string name;
+  std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
+};
+
+struct OpInfo {
+  std::string name;
+  std::function<OpResult(Component&, const OpArg&)> call;
+};
+
+struct ClassValue {
+  std::string key;  // "Type.field"
+  std::function<nlohmann::json()> get;
+  std::function<void()> reset;  // back to the value it had when the program started
+};
+
+struct TypeInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  int order = 0;  // per-frame step order: lower runs first
+  std::function<std::shared_ptr<Component>()> create;
+  std::vector<FieldInfo> fields;
+  std::vector<OpInfo> ops;
+  const FieldInfo* field(std::string_view n) const;
+  const OpInfo* op(std::string_view n) const;
+};
+
+class Registry {
+ public:
+  static Registry& instance();
+  TypeInfo& add(std::string name, std::type_index type);
+  const TypeInfo* find(std::string_view name) const;
+  const TypeInfo* find(std::type_index t) const;
+  template <class T>
+  const TypeInfo& of() const {
+    const TypeInfo* t = find(std::type_index(typeid(T)));
+    if (!t) throw std::logic_error(std::string("component type not registered: ") + typeid(T).name());
+    return *t;
+  }
+  std::vector<ClassValue>& classValues() { return classValues_; }
+  void resetClassValues();
+
+ private:
+  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+  std::map<std::type_index, TypeInfo*> byType_;
+  std::vector<ClassValue> classValues_;
+};
+
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(std::string name) : info_(&Registry::instance().add(std::move(name), typeid(T))) {
+    info_->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+  }
+  TypeBuilder& order(int o) {
+    info_->order = o;
+    return *this;
+  }
+  template <class V>
+  TypeBuilder& field(std::string name, V T::*member) {
+    info_->fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                               FieldCodec<V>::read(j, static_cast<T&>(c).*member, ctx);
+                             }});
+    return *this;
+  }
+  TypeBuilder& op(std::string name, void (T::*f)()) {
+    return addOp(std::move(name), [f](Component& c, const OpArg&) { (static_cast<T&>(c).*f)(); return OpResult{}; });
+  }
+  TypeBuilder& op(std::string name, void (T::*f)(float)) {
+    return addOp(std::move(name), [f](Component& c, const OpArg& a) {
+      (static_cast<T&>(c).*f)(std::holds_alternative<float>(a) ? std::get<float>(a) : 0.f);
+      return OpResult{};
+    });
+  }
+  TypeBuilder& op(std::string name, std::string (T::*f)(const std::string&)) {
+    return addOp(std::move(name), [f](Component& c, const OpArg& a) {
+      return OpResult{(static_cast<T&>(c).*f)(std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : "")};
+    });
+  }
+  // A routine reached by name is started on the component.
+  TypeBuilder& op(std::string name, Routine (T::*f)()) {
+    std::string n = name;
+    return addOp(std::move(name), [f, n](Component& c, const OpArg&) {
+      c.startRoutine((static_cast<T&>(c).*f)(), n);
+      return OpResult{};
+    });
+  }
+  template <class V>
+  TypeBuilder& classValue(const std::string& name, V* value) {
+    const V initial = *value;
+    Registry::instance().classValues().push_back(
+        {info_->name + "." + name, [value] { return FieldCodec<V>::write(*value); },
+         [value, initial] { *value = initial; }});
+    return *this;
+  }
+
+ private:
+  TypeBuilder& addOp(std::string name, std::function<OpResult(Component&, const OpArg&)> f) {
+    info_->ops.push_back({std::move(name), std::move(f)});
+    return *this;
+  }
+  TypeInfo* info_;
+};
+
+}  // namespace eng

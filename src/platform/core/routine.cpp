@@ -1,0 +1,21 @@
+#include "platform/core/routine.h"
+
+#include "platform/core/engine.h"
+
+namespace eng {
+
+void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) noexcept {
+  const Engine* e = Engine::currentOrNull();
+  p->wakeAt = (e ? double(e->time()) : 0.0) + double(seconds);
+}
+
+void Routine::resume() {
+  if (done()) return;
+  h_.resume();
+  if (h_.promise().error) {
+    auto err = std::exchange(h_.promise().error, nullptr);
+    std::rethrow_exception(err);
+  }
+}
+
+}  // namespace eng

@@ -1,0 +1,63 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+
+namespace eng {
+
+void Transform::setLocalPosition(Vec3 p) { localPos_ = p; }
+void Transform::setLocalRotation(Quat r) { localRot_ = glm::normalize(r); }
+void Transform::setLocalScale(Vec3 s) { localScale_ = s; }
+
+Mat4 Transform::localToWorld() const {
+  const Mat4 local = trs(localPos_, localRot_, localScale_);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
+Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
+Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+void Transform::setPosition(Vec3 world) {
+  localPos_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+
+}
+
+void Transform::setRotation(Quat world) {
+  localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+
+}
+
+Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+Vec3 Transform::inverseTransformPoint(Vec3 world) const {
+  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1));
+}
+
+void Transform::lookAt(Vec3 target, Vec3 worldUp) { setRotation(lookRotation(target - position(), worldUp)); }
+
+void Transform::setParent(Transform* p, bool stays) {
+  if (p == parent_) return;
+  const Vec3 wp = position();
+  const Quat wr = rotation();
+  const Vec3 ws = lossyScale();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  if (stays) {
+    setPosition(wp);
+    setRotation(wr);
+    const Vec3 ps = p ? p->lossyScale() : Vec3(1);
+    localScale_ = ws / ps;
+  }
+
+  owner_->hierarchyChanged();
+}
+
+Transform* Transform::root() {
+  Transform* t = this;
+  while (t->parent_) t = t->parent_;
+  return t;
+}
+
+}  // namespace eng

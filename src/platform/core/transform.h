@@ -1,0 +1,62 @@
+#pragma once
+// Position, rotation and scale of an object, relative to its parent.
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+
+namespace eng {
+
+class GameObject;
+
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+
+  Vec3 localPosition() const { return localPos_; }
+  Quat localRotation() const { return localRot_; }
+  Vec3 localScale() const { return localScale_; }
+  void setLocalPosition(Vec3 p);
+  void setLocalRotation(Quat r);
+  void setLocalScale(Vec3 s);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;
+  void setPosition(Vec3 world);
+  void setRotation(Quat world);
+  Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+  void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+
+  Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+  Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+  Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+
+  Mat4 localToWorld() const;
+  Vec3 transformPoint(Vec3 local) const;
+  // Rotation only: neither scale nor position applies.
+  Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
+  Vec3 inverseTransformPoint(Vec3 world) const;
+  Vec3 inverseTransformDirection(Vec3 world) const { return glm::inverse(rotation()) * world; }
+  void lookAt(Vec3 worldTarget, Vec3 worldUp = Vec3(0, 1, 0));
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world pose when worldPositionStays is true.
+  void setParent(Transform* parent, bool worldPositionStays = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  Transform* root();
+
+ private:
+  GameObject* owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPos_{0};
+  Quat localRot_{1, 0, 0, 0};
+  Vec3 localScale_{1};
+};
+
+}  // namespace eng

@@ -1,0 +1,213 @@
+#include "platform/gui/gui.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "platform/core/errors.h"
+
+namespace eng::gui {
+
+namespace {
+
+Context* g_current = nullptr;
+
+Skin makeDefaultSkin() {
+  Skin s;
+  s.name = "default";
+  s.box.name = "box";
+  s.box.alignment = Align::UpperCenter;
+  s.button.name = "button";
+  s.button.alignment = Align::MiddleCenter;
+  s.label.name = "label";
+  s.label.wordWrap = true;
+  return s;
+}
+
+Vec2 apply(const Mat4& m, Vec2 p) {
+  const Vec4 q = m * Vec4(p.x, p.y, 0, 1);
+  return {q.x, q.y};
+}
+
+// Corners go through the matrix separately so a mirroring scale still gives a proper rectangle.
+Rect toScreen(const Mat4& m, Rect r) {
+  const Vec2 a = apply(m, {r.x, r.y});
+  const Vec2 b = apply(m, {r.x + r.width, r.y + r.height});
+  return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+}  // namespace
+
+const Skin& defaultSkin() {
+  static const Skin skin = makeDefaultSkin();
+  return skin;
+}
+
+void Context::setCurrent(Context* c) { g_current = c; }
+Context* Context::current() { return g_current; }
+
+Context::Pointer Context::pointerFrom(const InputFrame& in) {
+  Pointer p;
+  if (!in.touches.empty()) {
+    const Touch& t = in.touches.front();
+    p.position = t.position;
+    p.down = t.phase == TouchPhase::Began;
+    p.up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    p.canceled = t.phase == TouchPhase::Canceled;
+    p.held = !p.up;
+  } else {
+    p.position = in.mousePosition;
+    p.down = in.mouseDown[0];
+    p.up = in.mouseUp[0];
+    p.held = (in.mouseHeld[0] || p.down) && !p.up;
+  }
+  p.position.y = float(in.screenHeight) - p.position.y;  // input is bottom-up, the GUI top-down
+  return p;
+}
+
+void Context::beginFrame(const InputFrame& in) {
+  const Pointer next = pointerFrom(in);
+  // A release that no button saw, or a fresh down, ends whatever press was held.
+  if (pointer_.up || next.down) activeId_ = kNoControl;
+  pointer_ = next;
+  downTaken_ = false;
+  inPass_ = false;
+  list_.clear();
+}
+
+void Context::beginPass() {
+  if (inPass_) throw std::logic_error("GUI pass begun twice without endPass");
+  inPass_ = true;
+  nextId_ = 0;
+  setMatrix(Mat4(1));
+  skin_ = &defaultSkin();
+  enabled_ = true;
+}
+
+void Context::endPass() {
+  if (!inPass_) throw std::logic_error("GUI endPass without beginPass");
+  inPass_ = false;
+}
+
+void Context::setMatrix(const Mat4& m) {
+  matrix_ = m;
+  pointerVirtual_ = apply(glm::inverse(m), pointer_.position);
+}
+
+void Context::setSkin(const Skin* s) { skin_ = s ? s : &defaultSkin(); }
+
+void Context::requirePass() const {
+  if (!inPass_) throw std::logic_error("GUI controls can only be drawn inside a GUI pass");
+}
+
+ControlState Context::passiveState(Rect r) const {
+  if (!enabled_) return ControlState::Disabled;
+  return r.contains(pointerVirtual_) ? ControlState::Hover : ControlState::Normal;
+}
+
+bool Context::press(Rect r, ControlState& state) {
+  const int id = nextId_++;
+  const bool over = r.contains(pointerVirtual_);
+  if (enabled_ && over && pointer_.down && !downTaken_) {
+    activeId_ = id;
+    downTaken_ = true;
+  }
+  bool pressed = false;
+  // Letting go ends the hold; a pointer that is simply no longer held (a lost release)
+  // ends it without a press.
+  if (activeId_ == id && !pointer_.held) {
+    pressed = pointer_.up && !pointer_.canceled && enabled_ && over;
+    activeId_ = kNoControl;
+  }
+  if (!enabled_)
+    state = ControlState::Disabled;
+  else if (activeId_ == id && over)
+    state = ControlState::Active;
+  else
+    state = over ? ControlState::Hover : ControlState::Normal;
+  return pressed;
+}
+
+void Context::push(DrawKind kind, Rect r, const Texture& texture, std::string_view text,
+                   const Style& style, ControlState state) {
+  DrawCmd c;
+  c.kind = kind;
+  c.virtualRect = r;
+  c.screenRect = toScreen(matrix_, r);
+  c.scale = Vec2(matrix_[0][0], matrix_[1][1]);
+  c.texture = texture;
+  c.text = std::string(text);
+  c.style = style;
+  c.state = state;
+  list_.push_back(std::move(c));
+}
+
+void Context::label(Rect r, std::string_view text, const Style& style) {
+  requirePass();
+  push(DrawKind::Label, r, Texture(), text, style, passiveState(r));
+}
+
+void Context::label(Rect r, std::string_view text) { label(r, text, skin_->label); }
+
+bool Context::button(Rect r, std::string_view text, const Style& style) {
+  requirePass();
+  ControlState state;
+  const bool pressed = press(r, state);
+  push(DrawKind::Button, r, Texture(), text, style, state);
+  return pressed;
+}
+
+// An empty image is allowed: the button then shows only its style.
+bool Context::button(Rect r, const Texture& image, const Style& style) {
+  requirePass();
+  ControlState state;
+  const bool pressed = press(r, state);
+  push(DrawKind::Button, r, image, {}, style, state);
+  return pressed;
+}
+
+bool Context::button(Rect r, std::string_view text) { return button(r, text, skin_->button); }
+
+void Context::box(Rect r, std::string_view text, const Style& style) {
+  requirePass();
+  push(DrawKind::Box, r, Texture(), text, style, passiveState(r));
+}
+
+void Context::box(Rect r, std::string_view text) { box(r, text, skin_->box); }
+
+void Context::drawTexture(Rect r, const Texture& texture) {
+  requirePass();
+  if (!texture) throw MissingReferenceError("GUI drawTexture with a texture that was never loaded");
+  push(DrawKind::Texture, r, texture, {}, Style(), passiveState(r));
+}
+
+}  // namespace eng::gui
+
+namespace eng::GUI {
+
+namespace {
+gui::Context& ctx() {
+  gui::Context* c = gui::Context::current();
+  if (!c) throw std::logic_error("GUI call with no current GUI context");
+  return *c;
+}
+}  // namespace
+
+const Mat4& matrix() { return ctx().matrix(); }
+void setMatrix(const Mat4& m) { ctx().setMatrix(m); }
+const gui::Skin& skin() { return ctx().skin(); }
+void setSkin(const gui::Skin* s) { ctx().setSkin(s); }
+bool enabled() { return ctx().enabled(); }
+void setEnabled(bool on) { ctx().setEnabled(on); }
+
+void label(Rect r, std::string_view text, const gui::Style& style) { ctx().label(r, text, style); }
+void label(Rect r, std::string_view text) { ctx().label(r, text); }
+bool button(Rect r, std::string_view text, const gui::Style& style) { return ctx().button(r, text, style); }
+bool button(Rect r, const Texture& image, const gui::Style& style) { return ctx().button(r, image, style); }
+bool button(Rect r, std::string_view text) { return ctx().button(r, text); }
+void box(Rect r, std::string_view text, const gui::Style& style) { ctx().box(r, text, style); }
+void box(Rect r, std::string_view text) { ctx().box(r, text); }
+void drawTexture(Rect r, const Texture& texture) { ctx().drawTexture(r, texture); }
+
+}  // namespace eng::GUI

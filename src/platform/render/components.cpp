@@ -1,0 +1,65 @@
+#include "platform/render/components.h"
+
+#include "platform/core/engine.h"
+#include "platform/gui/gui.h"
+#include "platform/render/particles.h"
+#include "platform/core/registry.h"
+
+namespace eng {
+
+void registerRenderComponents() {
+  TypeBuilder<Camera>("Camera")
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("nearClip", &Camera::nearClip)
+      .field("farClip", &Camera::farClip)
+      .field("depth", &Camera::depth)
+      .field("clearColor", &Camera::clearColor);
+  TypeBuilder<Light>("Light")
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("ambient", &Light::ambient);
+  TypeBuilder<MeshRenderer>("MeshRenderer")
+      .field("mesh", &MeshRenderer::mesh)
+      .field("color", &MeshRenderer::color)
+      .field("texture", &MeshRenderer::texture)
+      .field("emissive", &MeshRenderer::emissive)
+      .field("castsShadow", &MeshRenderer::castsShadow);
+}
+
+void Engine::gatherRenderFrame() {
+  RenderFrame& f = renderFrame_;
+  f.meshes.clear();
+  f.particles.clear();
+  f.hasCamera = false;
+  f.screenWidth = screenWidth();
+  f.screenHeight = screenHeight();
+  float bestDepth = -1e30f;
+  for (const auto& o : objects_) {
+    if (o->destroyed() || !o->activeInHierarchy()) continue;
+    for (const auto& c : o->components()) {
+      if (!c->enabled() || c->destroyed()) continue;
+      if (auto* m = dynamic_cast<MeshRenderer*>(c.get())) {
+        f.meshes.push_back({m->mesh, o->transform().localToWorld(), m->color, m->texture, m->emissive, m->castsShadow});
+      } else if (auto* cam = dynamic_cast<Camera*>(c.get())) {
+        if (cam->depth >= bestDepth) {
+          bestDepth = cam->depth;
+          f.hasCamera = true;
+          f.camera = {o->transform().position(), o->transform().rotation(), cam->fieldOfView, cam->nearClip,
+                      cam->farClip, cam->clearColor};
+        }
+      } else if (auto* l = dynamic_cast<Light*>(c.get())) {
+        f.light = {o->transform().forward(), l->color, l->intensity, l->ambient};
+      } else if (auto* ps = dynamic_cast<ParticleSystem*>(c.get())) {
+        for (const auto& p : ps->particles()) {
+          const float k = p.life > 0 ? p.age / p.life : 1.f;
+          const Color col{glm::mix(ps->startColor.r, ps->endColor.r, k), glm::mix(ps->startColor.g, ps->endColor.g, k),
+                          glm::mix(ps->startColor.b, ps->endColor.b, k), glm::mix(ps->startColor.a, ps->endColor.a, k)};
+          f.particles.push_back({p.pos, ps->size * (1.f + k), col, ps->additive});
+        }
+      }
+    }
+  }
+  f.gui = gui_->drawList();
+}
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#include "platform/render/resources.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/errors.h"
+#include "platform/scene/field_codec.h"
+
+namespace eng {
+
+namespace {
+struct Catalog {
+  std::map<std::string, std::pair<int, int>, std::less<>> textures;
+  std::map<std::string, float, std::less<>> sounds;
+};
+
+const Catalog& catalog() {
+  static const Catalog c = [] {
+    Catalog cat;
+    std::ifstream in(AssetPaths::defaults().built + "/catalog.json");
+    if (!in) return cat;
+    const auto j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object()) return cat;
+    if (j.contains("textures") && j["textures"].is_object())
+      for (auto& [name, t] : j["textures"].items()) cat.textures[name] = {t.value("width", 0), t.value("height", 0)};
+    if (j.contains("sounds") && j["sounds"].is_object())
+      for (auto& [name, s] : j["sounds"].items()) cat.sounds[name] = s.value("seconds", 0.f);
+    return cat;
+  }();
+  return c;
+}
+}  // namespace
+
+int Texture::width() const {
+  if (!valid_) throw MissingReferenceError("The texture is missing");
+  return w_;
+}
+
+int Texture::height() const {
+  if (!valid_) throw MissingReferenceError("The texture is missing");
+  return h_;
+}
+
+namespace Resources {
+Texture loadTexture(std::string_view name) {
+  const auto& t = catalog().textures;
+  auto it = t.find(name);
+  return it == t.end() ? Texture() : Texture(std::string(name), it->second.first, it->second.second);
+}
+
+AudioClip loadClip(std::string_view name) {
+  const auto& s = catalog().sounds;
+  return s.count(name) ? AudioClip(std::string(name)) : AudioClip();
+}
+}  // namespace Resources
+
+AssetPaths AssetPaths::defaults() {
+  // BB_ASSETS / BB_BUILT_ASSETS let an installed game live away from its build tree.
+  const char* src = std::getenv("BB_ASSETS");
+  const char* built = std::getenv("BB_BUILT_ASSETS");
+  return AssetPaths{src && *src ? src : BB_SOURCE_ASSETS, built && *built ? built : BB_BUILD_ASSETS};
+}
+
+void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& v, LoadContext&) {
+  if (!j.is_string()) badValue("a texture name", j);
+  v = Resources::loadTexture(j.get<std::string>());
+  if (!v.valid()) throw DataError("unknown texture '" + j.get<std::string>() + "'");
+}
+
+void FieldCodec<AudioClip>::read(const nlohmann::json& j, AudioClip& v, LoadContext&) {
+  if (!j.is_string()) badValue("a sound clip name", j);
+  v = Resources::loadClip(j.get<std::string>());
+  if (!v.valid()) throw DataError("unknown sound clip '" + j.get<std::string>() + "'");
+}
+
+}  // namespace eng

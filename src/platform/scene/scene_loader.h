@@ -1,0 +1,59 @@
+#pragma once
+// Scene and template files: JSON lists of objects with their components' field values.
+// A scene may include another (a shared court) and override fields of its objects.
+// Every problem is a DataError naming the file, the object and the field.
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/object_template.h"
+#include "platform/physics/world.h"
+#include "platform/render/resources.h"
+
+namespace eng {
+
+class Engine;
+class GameObject;
+
+struct SceneList {
+  struct Entry {
+    std::string name, file;
+  };
+  std::vector<Entry> entries;
+  static SceneList load(const std::string& path);
+  int indexOf(std::string_view name) const;
+};
+
+struct SceneData {
+  std::string name, file;
+  std::unordered_map<std::string, PhysicsMaterial> materials;
+  std::vector<ObjectDesc> objects;  // parents come before their children
+};
+
+class SceneLoader {
+ public:
+  SceneLoader(Engine& engine, AssetPaths paths) : engine_(engine), paths_(std::move(paths)) {}
+
+  // Parsed once per run and kept.
+  const SceneData& scene(const std::string& file);
+  Template objectTemplate(const std::string& name);
+
+  // Creates the scene's objects with their field values, but runs no hook and does not
+  // add them to the engine: a scene that fails halfway leaves the running one alone.
+  std::vector<std::shared_ptr<GameObject>> build(const SceneData& scene);
+  // A copy of a template: the root first, then its descendants.
+  std::vector<std::shared_ptr<GameObject>> buildTemplate(const Template& t);
+
+ private:
+  SceneData parseScene(const std::string& file, int depth);
+  std::string sceneFile(const std::string& file) const { return paths_.source + "/scenes/" + file; }
+
+  Engine& engine_;
+  AssetPaths paths_;
+  std::map<std::string, SceneData> scenes_;
+  std::map<std::string, std::shared_ptr<const ObjectDesc>> templates_;
+};
+
+}  // namespace eng

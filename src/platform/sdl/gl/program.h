@@ -1,0 +1,25 @@
+#pragma once
+// A linked shader program. Sources are written once for GLSL 330 core and GLSL ES 300:
+// the version line (and ES precisions) are put in front at build time.
+#include "platform/sdl/gl/api.h"
+
+namespace eng {
+
+class GlProgram {
+ public:
+  GlProgram() = default;
+  ~GlProgram();
+  GlProgram(const GlProgram&) = delete;
+  GlProgram& operator=(const GlProgram&) = delete;
+
+  // Throws std::runtime_error with the compiler's log.
+  void build(bool gles, const char* name, const char* vertex, const char* fragment);
+  GLuint id() const { return id_; }
+  // Uniform locations are looked up once, after build.
+  GLint uniform(const char* name) const { return gl.GetUniformLocation(id_, name); }
+
+ private:
+  GLuint id_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,50 @@
+#pragma once
+// The framebuffer the frame is drawn into. With multisampling it draws into a
+// multisampled buffer and resolves into a plain one, which is what is shown and read.
+// Straight into a window it draws into the window's own framebuffer: no buffers of its
+// own, and no copy each frame (which a software GL pays for with a CPU pass).
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/sdl/gl/api.h"
+
+namespace eng {
+
+class GlRenderTarget {
+ public:
+  // `samples` is capped at what the driver offers. `direct` (the window's framebuffer,
+  // which must have depth) is taken only without multisampling.
+  GlRenderTarget(int samples, bool direct);
+  ~GlRenderTarget();
+  GlRenderTarget(const GlRenderTarget&) = delete;
+  GlRenderTarget& operator=(const GlRenderTarget&) = delete;
+
+  // (Re)creates the buffers when the size changes; throws if the driver refuses them.
+  void resize(glm::ivec2 size);
+  GLuint drawFramebuffer() const { return samples_ > 0 ? msFbo_ : fbo_; }
+  bool direct() const { return direct_; }
+  // Finishes the frame: resolves the samples into the plain buffer.
+  void resolve() const;
+  // Copies the resolved picture to the window's back buffer of `windowSize` pixels
+  // (drawn there already when direct).
+  void blitTo(GLuint framebuffer, glm::ivec2 windowSize) const;
+  // RGBA rows, bottom row first; when direct, what the window's back buffer still holds.
+  void read(std::vector<unsigned char>& rgba) const;
+  glm::ivec2 size() const { return size_; }
+
+ private:
+  struct Buffers {
+    GLuint fbo = 0, color = 0, depth = 0;
+  };
+  void make(Buffers& b, int samples, bool withDepth);
+  void release(Buffers& b);
+
+  int samples_;
+  bool direct_;
+  glm::ivec2 size_{0, 0};
+  GLuint fbo_ = 0, msFbo_ = 0;
+  Buffers plain_, multi_;
+};
+
+}  // namespace eng

@@ -1,0 +1,152 @@
+#include "platform/render/resources.h"
+#include "platform/sdl/gl/renderer.h"
+
+#include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/sdl/gl/font_cache.h"
+#include "platform/sdl/gl/gui_pass.h"
+#include "platform/sdl/gl/mesh_cache.h"
+#include "platform/sdl/gl/particle_pass.h"
+#include "platform/sdl/gl/render_target.h"
+#include "platform/sdl/gl/scene_pass.h"
+#include "platform/sdl/gl/texture_cache.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace eng {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+GLuint makeSampler(GLint wrap, GLint minFilter) {
+  GLuint s = 0;
+  gl.GenSamplers(1, &s);
+  gl.SamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
+  gl.SamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.SamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+  gl.SamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  return s;
+}
+
+std::string_view glRenderer() {
+  const auto* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+  return name ? name : "";
+}
+
+// The scene needs the window's framebuffer to have depth.
+bool drawIntoWindow(const GlRendererConfig& c, const SdlWindow& w) {
+  return c.drawIntoWindow && !w.offscreen() && w.depthBits() >= 16;
+}
+
+}  // namespace
+
+int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRenderer) {
+  if (configured >= 0) return configured;
+  // Mesa's and Google's CPU rasterisers name themselves so.
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (glRenderer.find(cpu) != std::string_view::npos) return 0;
+  return offscreen ? 0 : 4;
+}
+
+std::string GlRendererConfig::defaultTextureDir() { return AssetPaths::defaults().built + "/textures"; }
+
+struct GlRenderer::Impl {
+  Impl(SdlWindow& w, const GlRendererConfig& c, const LogSink& log)
+      : window(w),
+        textures(c.textureDir, log),
+        meshes(log),
+        fonts(c.fontDir, log),
+        target(chooseMsaaSamples(c.msaaSamples, w.offscreen(), glRenderer()), drawIntoWindow(c, w)),
+        scene(w.gles(), meshes, textures, c.shadowMapSize, c.shadowDistance),
+        particles(w.gles()),
+        gui(w.gles(), textures, fonts),
+        worldSampler(makeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR)),
+        guiSampler(makeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)) {}
+  ~Impl() {
+    gl.DeleteSamplers(1, &worldSampler);
+    gl.DeleteSamplers(1, &guiSampler);
+  }
+
+  SdlWindow& window;
+  GlTextureCache textures;
+  GlMeshCache meshes;
+  GlFontCache fonts;
+  GlRenderTarget target;
+  GlScenePass scene;
+  GlParticlePass particles;
+  GlGuiPass gui;
+  GLuint worldSampler, guiSampler;
+  bool drawn = false;
+  double glSeconds = 0;
+};
+
+GlRenderer::GlRenderer(SdlWindow& window, GlRendererConfig config, LogSink log)
+    : impl_(std::make_unique<Impl>(window, config, log)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::draw(const RenderFrame& frame) {
+  Impl& m = *impl_;
+  m.glSeconds = 0;
+  const glm::ivec2 size = m.window.drawableSize();
+  if (size.x <= 0 || size.y <= 0) return;  // minimised
+
+  // The renderer's own work first, so that all the rest is GL's.
+  const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+  const Mat4 viewProj = cameraProjection(frame.camera, aspect) * cameraView(frame.camera);
+  if (frame.hasCamera) {
+    m.scene.gather(frame, size, viewProj);
+    m.particles.gather(frame.particles, frame.camera);
+  }
+  m.gui.gather(frame.gui);
+  const Clock::time_point gathered = Clock::now();
+
+  m.target.resize(size);
+  const GLuint fbo = m.target.drawFramebuffer();
+  if (frame.hasCamera) m.scene.prepare(frame, size);
+
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+  gl.Viewport(0, 0, size.x, size.y);
+  gl.DepthMask(GL_TRUE);
+  const Color clear = frame.hasCamera ? frame.camera.clear : Color{0, 0, 0, 1};
+  gl.ClearColor(clear.r, clear.g, clear.b, 1.f);
+  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.hasCamera) {
+    m.scene.draw(frame, viewProj, m.worldSampler);
+    m.particles.draw(viewProj, m.worldSampler);
+  }
+  m.gui.draw(size, m.guiSampler);
+
+  m.target.resolve();
+  if (!m.window.offscreen()) {
+    m.target.blitTo(0, size);
+    m.window.present();
+  }
+  m.drawn = true;
+  m.glSeconds = std::chrono::duration<double>(Clock::now() - gathered).count();
+}
+
+void GlRenderer::finish() { gl.Finish(); }
+
+double GlRenderer::glSeconds() const { return impl_->glSeconds; }
+
+bool GlRenderer::screenshot(const std::string& path) {
+  Impl& m = *impl_;
+  if (!m.drawn) return false;
+  std::vector<unsigned char> rgba;
+  m.target.read(rgba);
+  const glm::ivec2 size = m.target.size();
+  const auto w = static_cast<std::size_t>(size.x), h = static_cast<std::size_t>(size.y);
+  // GL's rows run bottom-up; PNG's top-down.
+  std::vector<unsigned char> rgb(w * h * 3);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x)
+      std::memcpy(&rgb[((h - 1 - y) * w + x) * 3], &rgba[(y * w + x) * 4], 3);
+  return stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3) != 0;
+}
+
+}  // namespace eng

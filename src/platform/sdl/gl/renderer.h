@@ -1,0 +1,56 @@
+#pragma once
+// The OpenGL renderer: the camera's view of the frame's meshes (lit, shadowed by the
+// directional light), its particles, then the GUI list on top. draw() also shows the
+// frame in the window; the picture stays readable for screenshot().
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/render/frame.h"
+#include "platform/sdl/log_sink.h"
+
+namespace eng {
+
+class SdlWindow;
+
+struct GlRendererConfig {
+  static std::string defaultTextureDir();  // <build assets>/textures
+  std::string textureDir = defaultTextureDir();
+  std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+  int shadowMapSize = 1024;     // 0: no shadows
+  float shadowDistance = 25.f;  // metres of the view that get shadows
+  // Multisampling; -1 picks 4 in a window on a GPU, and none offscreen (screenshots want
+  // speed more than smooth edges) or on a software GL, where the CPU pays for every
+  // sample: 4x costs llvmpipe 32 MB and twice the frame time at 1280x800.
+  int msaaSamples = -1;
+  // Without multisampling, draw straight into the window's framebuffer: no full-screen
+  // copy each frame. Frames are then read back only as far as the driver keeps the back
+  // buffer after a swap, so a run that wants a screenshot turns this off.
+  bool drawIntoWindow = true;
+};
+
+// The multisampling a renderer takes: the configured count, or for -1, 4 in a window on
+// a GPU and none offscreen or on a software GL (as GL_RENDERER names it).
+int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRenderer);
+
+class GlRenderer : public Renderer {
+ public:
+  // Needs the window's GL context current; throws std::runtime_error if a shader or a
+  // framebuffer cannot be made.
+  explicit GlRenderer(SdlWindow& window, GlRendererConfig config = {}, LogSink log = {});
+  ~GlRenderer() override;
+
+  void draw(const RenderFrame& frame) override;
+  bool screenshot(const std::string& path) override;
+  // Waits until the GPU has finished every frame drawn so far (benchmarks time this).
+  void finish();
+  // Of the last draw(), the seconds spent in GL calls and in showing the frame: all of
+  // it but the renderer's own culling, sorting and layout on the CPU.
+  double glSeconds() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,70 @@
+#pragma once
+// The 3D scene from the frame's camera: shadow casters into the light's depth map, then
+// opaque meshes, then blended ones from far to near.
+#include <memory>
+#include <vector>
+
+#include "platform/render/frame.h"
+#include "platform/sdl/gl/mesh_cache.h"
+#include "platform/sdl/gl/program.h"
+#include "platform/sdl/gl/shadow_map.h"
+#include "platform/sdl/gl/texture_cache.h"
+
+namespace eng {
+
+// World to clip space for the camera: y up, +z into the screen.
+Mat4 cameraView(const CameraView& camera);
+Mat4 cameraProjection(const CameraView& camera, float aspect);
+
+class GlScenePass {
+ public:
+  // shadowSize 0 turns shadows off. The shaders and the shadow map are made on the
+  // first frame that has meshes.
+  GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& textures, int shadowSize,
+              float shadowDistance);
+  // Culls and sorts the frame's meshes, on the CPU.
+  void gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj);
+  // Draws the gathered shadow casters into the light's map. Done before the frame's
+  // target is cleared: leaving a target with only a clear in it makes a software GL
+  // clear it on the spot and reload it afterwards.
+  void prepare(const RenderFrame& frame, glm::ivec2 size);
+  // Into the bound target, after prepare().
+  void draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sampler);
+
+ private:
+  struct Item {
+    const MeshDraw* draw;
+    const GlMesh* mesh;
+    GLuint texture;
+    float depth;  // distance along the view, for sorting blended items
+    MeshDetail detail;
+  };
+  struct Caster {
+    const Mat4* model;
+    const GlMesh* mesh;
+    Bounds bounds;
+  };
+  void build();
+  // Nothing in view and nothing casting a shadow into it.
+  bool empty() const { return opaque_.empty() && blended_.empty() && casters_.empty(); }
+  void shadows(const Mat4& lightViewProj) const;
+  void drawItems(const std::vector<Item>& items) const;
+
+  GlMeshCache& meshes_;
+  GlTextureCache& textures_;
+  bool gles_;
+  int shadowSize_;
+  std::unique_ptr<GlShadowMap> shadow_;
+  float shadowDistance_;
+  ShadowFit fit_;
+  GlProgram program_;
+  struct {
+    GLint viewProj, model, normal, color, emissive, lightDir, lightColor, ambient, cameraPos,
+        lightViewProj, shadowOn, normalOffset;
+  } u_{};
+  std::vector<Item> opaque_, blended_;
+  std::vector<Caster> casters_;
+  std::vector<const std::string*> newTextures_;
+};
+
+}  // namespace eng

@@ -1,0 +1,102 @@
+#include "platform/sdl/gl/shadow_map.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace eng {
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+const char* kFragment = "void main() {}\n";
+
+// Casters up to this far behind the fitted region (towards the light) still cast.
+constexpr float kReachBack = 40.f;
+
+}  // namespace
+
+ShadowFit fitShadow(const CameraView& camera, float aspect, const LightInfo& light, float distance,
+                    int mapSize) {
+  const Vec3 f = camera.rotation * Vec3(0, 0, 1), r = camera.rotation * Vec3(1, 0, 0),
+             u = camera.rotation * Vec3(0, 1, 0);
+  const float tanY = std::tan(glm::radians(camera.fovY) * 0.5f), tanX = tanY * aspect;
+  const float depths[2] = {camera.nearZ, std::max(camera.nearZ + 0.01f, std::min(camera.farZ, distance))};
+  Vec3 corners[8];
+  Vec3 centre(0);
+  for (int i = 0; i < 8; ++i) {
+    const float d = depths[i / 4];
+    corners[i] = camera.position + f * d + r * (tanX * d * ((i & 1) ? 1.f : -1.f)) +
+                 u * (tanY * d * ((i & 2) ? 1.f : -1.f));
+    centre += corners[i] / 8.f;
+  }
+  float radius = 0;
+  for (const Vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+  radius = std::ceil(radius);  // whole metres keep the texel size steady as the camera turns
+
+  Vec3 dir = light.direction;
+  dir = glm::length(dir) > 1e-6f ? glm::normalize(dir) : Vec3(0, -1, 0);
+  const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+  const Mat4 view = glm::lookAtLH(centre - dir * (radius + kReachBack), centre, up);
+  Mat4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.f, 2 * radius + kReachBack);
+
+  // Move in whole texels only, so shadow edges do not crawl while the camera moves.
+  const Vec4 origin = proj * view * Vec4(0, 0, 0, 1) * (static_cast<float>(mapSize) * 0.5f);
+  const Vec2 snap = (glm::round(Vec2(origin)) - Vec2(origin)) * (2.f / static_cast<float>(mapSize));
+  proj[3][0] += snap.x;
+  proj[3][1] += snap.y;
+  return {proj * view, 2 * radius / static_cast<float>(mapSize)};
+}
+
+GlShadowMap::GlShadowMap(bool gles, int size) : size_(size) {
+  program_.build(gles, "shadow", kVertex, kFragment);
+  uMvp_ = program_.uniform("uMvp");
+  gl.GenTextures(1, &depth_);
+  gl.BindTexture(GL_TEXTURE_2D, depth_);
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                GL_UNSIGNED_INT, nullptr);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  gl.GenFramebuffers(1, &fbo_);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, depth_, 0);
+  const GLenum none = GL_NONE;
+  gl.DrawBuffers(1, &none);
+  gl.ReadBuffer(GL_NONE);
+  const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("shadow map framebuffer incomplete");
+}
+
+GlShadowMap::~GlShadowMap() {
+  gl.DeleteFramebuffers(1, &fbo_);
+  gl.DeleteTextures(1, &depth_);
+}
+
+void GlShadowMap::begin() {
+  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl.Viewport(0, 0, size_, size_);
+  gl.Enable(GL_DEPTH_TEST);
+  gl.DepthMask(GL_TRUE);
+  gl.Clear(GL_DEPTH_BUFFER_BIT);
+  // Both faces cast: planes and quads are one-sided.
+  gl.Disable(GL_CULL_FACE);
+  gl.Enable(GL_POLYGON_OFFSET_FILL);
+  gl.PolygonOffset(1.5f, 3.f);
+  gl.UseProgram(program_.id());
+}
+
+void GlShadowMap::caster(const Mat4& lightMvp) const {
+  gl.UniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(lightMvp));
+}
+
+}  // namespace eng

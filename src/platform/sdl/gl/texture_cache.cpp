@@ -1,0 +1,175 @@
+#include "platform/sdl/gl/texture_cache.h"
+
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace eng {
+namespace {
+
+constexpr std::size_t kDecoders = 4;
+
+struct Level {
+  std::vector<unsigned char> pixels;
+  int width, height;
+};
+
+// The levels below level 0, each texel the mean of the 2x2 above it (an odd side
+// repeats its last row or column).
+std::vector<Level> smallerLevels(const unsigned char* pixels, int w, int h, std::size_t channels) {
+  std::vector<Level> levels;
+  const unsigned char* src = pixels;
+  while (w > 1 || h > 1) {
+    Level below{{}, std::max(1, w / 2), std::max(1, h / 2)};
+    below.pixels.resize(static_cast<std::size_t>(below.width) * static_cast<std::size_t>(below.height) * channels);
+    const auto at = [&](int x, int y, std::size_t c) {
+      return static_cast<unsigned>(src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                                        static_cast<std::size_t>(x)) * channels + c]);
+    };
+    unsigned char* out = below.pixels.data();
+    for (int y = 0; y < below.height; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < below.width; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (std::size_t c = 0; c < channels; ++c)
+          *out++ = static_cast<unsigned char>((at(x0, y0, c) + at(x1, y0, c) + at(x0, y1, c) + at(x1, y1, c) + 2) / 4);
+      }
+    }
+    levels.push_back(std::move(below));
+    src = levels.back().pixels.data();
+    w = levels.back().width;
+    h = levels.back().height;
+  }
+  return levels;
+}
+
+void image(int level, const unsigned char* pixels, int width, int height, bool singleChannel) {
+  gl.TexImage2D(GL_TEXTURE_2D, level, singleChannel ? GL_R8 : GL_RGBA8, width, height, 0,
+                singleChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+}
+
+// Into the bound texture, from level 1; the texture then samples no further down.
+void uploadSmaller(const std::vector<Level>& levels, bool singleChannel) {
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    image(static_cast<int>(i + 1), levels[i].pixels.data(), levels[i].width, levels[i].height, singleChannel);
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+}
+
+GLuint upload(const unsigned char* pixels, int width, int height, bool singleChannel,
+              const std::vector<Level>& smaller) {
+  GLuint id = 0;
+  gl.GenTextures(1, &id);
+  gl.BindTexture(GL_TEXTURE_2D, id);
+  gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  image(0, pixels, width, height, singleChannel);
+  uploadSmaller(smaller, singleChannel);
+  return id;
+}
+
+}  // namespace
+
+// A file read and made ready for upload, on any thread.
+struct GlTextureCache::Decoded {
+  std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
+  int width = 0, height = 0;
+  bool translucent = false;
+  std::vector<Level> smaller;
+  std::string error;
+
+  Decoded() = default;
+  Decoded(const std::string& path, bool mipmaps) {
+    int channels = 0;
+    pixels.reset(stbi_load(path.c_str(), &width, &height, &channels, 4));
+    if (!pixels) {
+      error = stbi_failure_reason();  // kept per thread
+      return;
+    }
+    // Files list the top row first; GL's texture origin is the bottom-left.
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    unsigned char* p = pixels.get();
+    for (int y = 0; y < height / 2; ++y)
+      std::swap_ranges(p + row * static_cast<std::size_t>(y), p + row * static_cast<std::size_t>(y + 1),
+                       p + row * static_cast<std::size_t>(height - 1 - y));
+    const std::size_t bytes = row * static_cast<std::size_t>(height);
+    for (std::size_t i = 3; i < bytes && !translucent; i += 4) translucent = p[i] < 250;
+    if (mipmaps) smaller = smallerLevels(p, width, height, 4);
+  }
+};
+
+GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool singleChannel, bool mipmaps) {
+  return upload(pixels, width, height, singleChannel,
+                mipmaps ? smallerLevels(pixels, width, height, singleChannel ? 1 : 4) : std::vector<Level>{});
+}
+
+GlTextureCache::GlTextureCache(std::string dir, LogSink log) : dir_(std::move(dir)), log_(std::move(log)) {
+  const unsigned char white[4] = {255, 255, 255, 255};
+  white_ = {uploadTexture(white, 1, 1, false, false), 1, 1, false, true};
+  const unsigned char magenta[16] = {255, 0, 255, 255, 255, 0, 255, 255,
+                                     255, 0, 255, 255, 255, 0, 255, 255};
+  missing_ = {uploadTexture(magenta, 2, 2, false, false), 2, 2, false, true};
+}
+
+GlTextureCache::~GlTextureCache() {
+  for (auto& [name, t] : textures_)
+    if (t.id != missing_.id) gl.DeleteTextures(1, &t.id);
+  gl.DeleteTextures(1, &white_.id);
+  gl.DeleteTextures(1, &missing_.id);
+}
+
+bool GlTextureCache::has(const std::string& name, bool mipmaps) const {
+  const auto it = textures_.find(name);
+  return it != textures_.end() && (it->second.mipmapped || !mipmaps);
+}
+
+const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
+  if (const auto it = textures_.find(name); it != textures_.end() && (it->second.mipmapped || !mipmaps))
+    return it->second;
+  Decoded d(dir_ + "/" + name + ".png", mipmaps);
+  return store(name, d, mipmaps);
+}
+
+void GlTextureCache::preload(const std::vector<const std::string*>& names, bool mipmaps) {
+  todo_.clear();
+  for (const std::string* n : names)
+    if (!has(*n, mipmaps) && std::none_of(todo_.begin(), todo_.end(), [n](const std::string* t) { return *t == *n; }))
+      todo_.push_back(n);
+  if (todo_.size() < 2) return;  // get() loads a single one as well
+  std::vector<Decoded> decoded(todo_.size());
+  std::atomic<std::size_t> next{0};
+  const auto work = [&] {
+    for (std::size_t i; (i = next++) < todo_.size();) decoded[i] = Decoded(dir_ + "/" + *todo_[i] + ".png", mipmaps);
+  };
+  // A few threads: the largest file sets the pace, and each thread leaves a malloc arena.
+  const std::size_t helpers = std::min<std::size_t>({todo_.size(), kDecoders, std::max(1u, std::thread::hardware_concurrency())}) - 1;
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < todo_.size(); ++i) store(*todo_[i], decoded[i], mipmaps);
+}
+
+const GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool mipmaps) {
+  if (const auto it = textures_.find(name); it != textures_.end()) {
+    // Loaded for the GUI, now wanted in the world too; tried once even if the file has gone.
+    GlTexture& t = it->second;
+    t.mipmapped = true;
+    if (d.pixels && t.id != missing_.id) {
+      gl.BindTexture(GL_TEXTURE_2D, t.id);
+      uploadSmaller(d.smaller, false);
+    }
+    return t;
+  }
+  if (!d.pixels) {
+    if (log_) log_("renderer: cannot read texture " + dir_ + "/" + name + ".png (" + d.error + ")");
+    return textures_.emplace(name, missing_).first->second;
+  }
+  const GlTexture t{upload(d.pixels.get(), d.width, d.height, false, d.smaller), d.width, d.height,
+                    d.translucent, mipmaps};
+  return textures_.emplace(name, t).first->second;
+}
+
+}  // namespace eng

@@ -1,0 +1,54 @@
+#pragma once
+// Textures by resource name, read from <dir>/NAME.png on first use and kept. A missing
+// file gives a magenta stand-in and one log line, so the fault shows on screen.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/sdl/gl/api.h"
+#include "platform/sdl/log_sink.h"
+
+namespace eng {
+
+struct GlTexture {
+  GLuint id = 0;
+  int width = 0, height = 0;
+  bool translucent = false;  // some pixel is not fully opaque: draw it blended
+  bool mipmapped = false;
+};
+
+// Uploads tightly packed rows (bottom row first); with `mipmaps` also the smaller
+// levels, which it builds on the CPU: a software GL builds them by drawing, and pays a
+// shader compile for each pixel format the first time.
+GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool singleChannel,
+                     bool mipmaps);
+
+class GlTextureCache {
+ public:
+  GlTextureCache(std::string dir, LogSink log);
+  ~GlTextureCache();
+  GlTextureCache(const GlTextureCache&) = delete;
+  GlTextureCache& operator=(const GlTextureCache&) = delete;
+
+  // The GUI draws its images near their own size and asks for no mipmaps; the world
+  // asks for them, and gets them added to an image the GUI loaded first.
+  const GlTexture& get(const std::string& name, bool mipmaps);
+  bool has(const std::string& name, bool mipmaps) const;
+  // Loads those of `names` that get() would load, decoding the files side by side: a
+  // frame that shows many new images waits for the largest rather than for all in turn.
+  void preload(const std::vector<const std::string*>& names, bool mipmaps);
+  // Plain white, for draws without a texture.
+  const GlTexture& white() const { return white_; }
+
+ private:
+  struct Decoded;
+  const GlTexture& store(const std::string& name, Decoded& d, bool mipmaps);
+
+  std::string dir_;
+  LogSink log_;
+  GlTexture white_, missing_;
+  std::unordered_map<std::string, GlTexture> textures_;
+  std::vector<const std::string*> todo_;
+};
+
+}  // namespace eng

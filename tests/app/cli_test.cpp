@@ -1,0 +1,83 @@
+// The program's command line, run as a whole process.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "support/probe.h"
+
+namespace {
+
+struct ProcessResult {
+  int code;
+  std::string out;  // stdout and stderr together
+};
+
+ProcessResult runGame(const std::string& args, const std::string& env = "") {
+  const std::string cmd = env + " " + BB_BINARY + " " + args + " 2>&1";
+  ProcessResult r{-1, ""};
+  FILE* p = popen(cmd.c_str(), "r");
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+  const int st = pclose(p);
+  r.code = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+
+}  // namespace
+
+struct CliCase {
+  const char* args;
+  int code;
+  const char* mentions;
+};
+
+class CliTest : public testing::TestWithParam<CliCase> {};
+
+TEST_P(CliTest, ExitCodeAndMessage) {
+  const ProcessResult r = runGame(GetParam().args);
+  EXPECT_EQ(r.code, GetParam().code) << r.out;
+  EXPECT_NE(r.out.find(GetParam().mentions), std::string::npos) << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliTest,
+                         testing::Values(CliCase{"--help", 0, "--frames"}, CliCase{"--bogus", 2, "--headless"},
+                                         CliCase{"--headless --frames abc", 2, "--frames"},
+                                         CliCase{"--headless --screen 12x", 2, "WxH"},
+                                         CliCase{"--headless --platform amiga", 2, "--platform"},
+                                         CliCase{"--headless --dt 0", 2, "--dt"},
+                                         CliCase{"--headless --input /no/such/script", 2, "cannot be read"},
+                                         CliCase{"--headless --scene Nowhere --frames 1", 1, "Nowhere"}));
+
+TEST(Cli, BadScriptLineStopsWithItsNumber) {
+  const std::string dir = makeTempDir();
+  std::ofstream(dir + "/in.txt") << "0 touch 1 began 5 5\n0.1 touch 1 sideways 5 5\n";
+  const ProcessResult r = runGame("--headless --frames 5 --input " + dir + "/in.txt");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("line 2"), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Cli, StateFileHoldsTheRunAndTheStore) {
+  const std::string dir = makeTempDir();
+  std::ofstream(dir + "/in.txt") << "0.5 quit\n";
+  const ProcessResult r = runGame("--headless --scene Plain --dt 0.015625 --input " + dir + "/in.txt --prefs " + dir +
+                        "/p.sqlite --state " + dir + "/state.json",
+                    "BB_ASSETS=" + fixturesDir());
+  ASSERT_EQ(r.code, 0) << r.out;
+  const auto j = nlohmann::json::parse(readFile(dir + "/state.json"));
+  EXPECT_EQ(j["scene"], "Plain");
+  EXPECT_EQ(j["sceneIndex"], 4);
+  EXPECT_EQ(j["frame"], 33);  // the quit arrives in the frame that starts at 0.5 s
+  EXPECT_FLOAT_EQ(j["time"].get<float>(), 33 * 0.015625f);
+  EXPECT_EQ(j["timeScale"], 1.0);
+  EXPECT_EQ(j["errors"], 0);
+  EXPECT_TRUE(j["prefs"].is_object());
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,25 @@
+// The windowed program (on SDL's offscreen video driver, so no display is needed).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <nlohmann/json.hpp>
+
+#include "support/probe.h"
+
+TEST(Windowed, WithoutASoundCardTheGameRunsSilentAndSaysSoOnce) {
+  const std::string dir = makeTempDir();
+  const std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=no-such-driver " +
+                          std::string(BB_BINARY) + " --frames 5 --log " + dir + "/log.txt --prefs " + dir +
+                          "/p.sqlite --state " + dir + "/state.json > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  const std::string log = readFile(dir + "/log.txt");
+  size_t lines = 0;
+  for (size_t at = log.find("running silent"); at != std::string::npos; at = log.find("running silent", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1u) << log;
+  const auto state = nlohmann::json::parse(readFile(dir + "/state.json"));
+  EXPECT_EQ(state["scene"], "Main Menu");  // the game starts in its menu
+  EXPECT_EQ(state["frame"], 5);
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+#include <SDL2/SDL_mixer.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_audio.h"
+#include "support/render_env.h"
+
+namespace {
+
+using namespace eng;
+
+// A mono 16-bit sine tone as a WAV file.
+void writeTone(const std::filesystem::path& path, float seconds) {
+  const std::uint32_t rate = 22050, samples = std::uint32_t(float(rate) * seconds), bytes = samples * 2;
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + bytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(bytes);
+  for (std::uint32_t i = 0; i < samples; ++i)
+    u16(std::uint16_t(std::int16_t(8000 * std::sin(float(i) * 0.06f))));
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bbtest::headlessEnvironment();
+    dir_ = bbtest::scratchDir("audio");
+    writeTone(dir_ / "tone.wav", 3.f);
+    audio_ = SdlAudio::open([this](const std::string& l) { log_.push_back(l); }, dir_.string());
+    ASSERT_NE(audio_, nullptr) << (log_.empty() ? "" : log_[0]);
+  }
+  void TearDown() override {
+    audio_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Every channel the source sounds on carries `volume`.
+  void expectChannelVolume(int source, int volume) {
+    for (int ch : audio_->playingChannels(source)) EXPECT_EQ(Mix_Volume(ch, -1), volume) << "channel " << ch;
+  }
+
+  std::filesystem::path dir_;
+  std::vector<std::string> log_;
+  std::unique_ptr<SdlAudio> audio_;
+};
+
+TEST_F(AudioTest, VolumeAndMuteReachEveryPlayingVoiceOfTheSourceOnly) {
+  const int music = audio_->createSource("court"), other = audio_->createSource("hoop");
+  audio_->play(music, "tone", true);
+  audio_->playOneShot(music, "tone");
+  audio_->playOneShot(music, "tone");
+  audio_->playOneShot(other, "tone");
+  ASSERT_EQ(audio_->playingChannels(music).size(), 3u);
+  ASSERT_EQ(audio_->playingChannels(other).size(), 1u);
+
+  audio_->setVolume(music, 0.5f);
+  expectChannelVolume(music, MIX_MAX_VOLUME / 2);
+  expectChannelVolume(other, MIX_MAX_VOLUME);
+  audio_->setMute(music, true);
+  expectChannelVolume(music, 0);
+  // A one-shot started while muted is silent too.
+  audio_->playOneShot(music, "tone");
+  ASSERT_EQ(audio_->playingChannels(music).size(), 4u);
+  expectChannelVolume(music, 0);
+  audio_->setMute(music, false);
+  expectChannelVolume(music, MIX_MAX_VOLUME / 2);
+}
+
+TEST_F(AudioTest, PlayRestartsTheOwnClipAndStopLeavesOneShotsRunning) {
+  const int s = audio_->createSource("menu");
+  audio_->play(s, "tone", true);
+  audio_->play(s, "tone", true);
+  EXPECT_EQ(audio_->playingChannels(s).size(), 1u) << "the own clip has one voice";
+  audio_->pause(s);
+  const std::vector<int> own = audio_->playingChannels(s);
+  ASSERT_EQ(own.size(), 1u) << "a paused clip keeps its channel";
+  EXPECT_TRUE(Mix_Paused(own[0]));
+  audio_->play(s, "tone", false);
+  ASSERT_EQ(audio_->playingChannels(s).size(), 1u);
+  EXPECT_FALSE(Mix_Paused(audio_->playingChannels(s)[0]));
+  audio_->playOneShot(s, "tone");
+  audio_->stop(s);
+  EXPECT_EQ(audio_->playingChannels(s).size(), 1u) << "the one-shot plays on";
+  audio_->destroySource(s);
+  EXPECT_TRUE(audio_->playingChannels(s).empty());
+}
+
+TEST_F(AudioTest, OneShotsOverlapBeyondTheFirstChannels) {
+  const int s = audio_->createSource("crowd");
+  for (int i = 0; i < 40; ++i) audio_->playOneShot(s, "tone");
+  EXPECT_EQ(audio_->playingChannels(s).size(), 40u);
+  EXPECT_TRUE(log_.empty());
+}
+
+TEST_F(AudioTest, AMissingClipIsLoggedOnceAndPlaysNothing) {
+  const int s = audio_->createSource("floor");
+  audio_->play(s, "no_such_clip", false);
+  audio_->playOneShot(s, "no_such_clip");
+  EXPECT_TRUE(audio_->playingChannels(s).empty());
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("no_such_clip"), std::string::npos);
+}
+
+TEST(AudioOpenTest, WithoutADriverThereIsNoDeviceAndOneLogLine) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+  std::vector<std::string> log;
+  auto audio = SdlAudio::open([&log](const std::string& l) { log.push_back(l); });
+  EXPECT_EQ(audio, nullptr);
+  EXPECT_EQ(log.size(), 1u);
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace

@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/gl/renderer.h"
+#include "platform/sdl/gl/scene_pass.h"
+#include "platform/sdl/sdl_window.h"
+#include "support/alloc_count.h"
+#include "support/render_env.h"
+
+namespace {
+
+using namespace eng;
+constexpr int kW = 320, kH = 200;
+
+struct Rgb {
+  int r, g, b;
+};
+
+class Image {
+ public:
+  explicit Image(const std::string& path) {
+    int n = 0;
+    data_ = stbi_load(path.c_str(), &w_, &h_, &n, 3);
+  }
+  ~Image() { stbi_image_free(data_); }
+  bool ok() const { return data_ != nullptr; }
+  int width() const { return w_; }
+  int height() const { return h_; }
+  // x, y from the top-left, as GUI rectangles are.
+  Rgb at(int x, int y) const {
+    const unsigned char* p = data_ + (static_cast<std::size_t>(y) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 3;
+    return {p[0], p[1], p[2]};
+  }
+
+ private:
+  unsigned char* data_ = nullptr;
+  int w_ = 0, h_ = 0;
+};
+
+::testing::AssertionResult near(Rgb got, Rgb want, int tolerance) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b
+                                       << "), want (" << want.r << ", " << want.g << ", " << want.b
+                                       << ") +- " << tolerance;
+}
+
+int brightness(Rgb c) { return c.r + c.g + c.b; }
+
+// Counts pixels in a rectangle that are bright: text on a dark ground.
+int inked(const Image& img, Rect r) {
+  int n = 0;
+  for (int y = int(r.y); y < int(r.y + r.height); ++y)
+    for (int x = int(r.x); x < int(r.x + r.width); ++x) n += brightness(img.at(x, y)) > 120;
+  return n;
+}
+
+class RendererTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bbtest::headlessEnvironment();
+    dir_ = bbtest::scratchDir("gl");
+    bbtest::writeSolidPng(dir_ / "red.png", 8, 8, 230, 20, 20);
+    bbtest::writeSolidPng(dir_ / "blue.png", 8, 8, 20, 40, 230);
+    window_ = std::make_unique<SdlWindow>(WindowConfig{"test", kW, kH, false, false, true});
+    GlRendererConfig config;
+    config.textureDir = dir_.string();
+    renderer_ = std::make_unique<GlRenderer>(*window_, config, [this](const std::string& line) {
+      log_.push_back(line);
+    });
+  }
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // An orange ball straight ahead of the camera, on a grey floor, with a ring beside it.
+  static RenderFrame scene() {
+    RenderFrame f;
+    f.hasCamera = true;
+    f.screenWidth = kW;
+    f.screenHeight = kH;
+    f.camera.position = {0, 1, -3};
+    f.camera.clear = {0.1f, 0.1f, 0.15f, 1};
+    f.meshes.push_back({"plane", trs({0, 0, 5}, Quat(1, 0, 0, 0), {30, 1, 30}), {0.5f, 0.5f, 0.5f, 1}});
+    f.meshes.push_back({"sphere", trs({0, 1, 0}, Quat(1, 0, 0, 0), {1, 1, 1}), {1, 0.5f, 0, 1}});
+    f.meshes.push_back({"torus", trs({1.5f, 1.2f, 0.5f}, quatFromEuler({90, 0, 0}), {1, 1, 1}), {1, 1, 1, 1}});
+    return f;
+  }
+
+  Image shoot(const RenderFrame& frame) {
+    renderer_->draw(frame);
+    const std::string path = (dir_ / "shot.png").string();
+    EXPECT_TRUE(renderer_->screenshot(path));
+    return Image(path);
+  }
+
+  // Where a world point lands in the screenshot (top-left origin).
+  static glm::ivec2 pixelOf(const RenderFrame& f, Vec3 world) {
+    const Mat4 vp = cameraProjection(f.camera, float(kW) / kH) * cameraView(f.camera);
+    const Vec4 clip = vp * Vec4(world, 1);
+    const Vec2 ndc = Vec2(clip) / clip.w;
+    return {int((ndc.x * 0.5f + 0.5f) * kW), int((0.5f - ndc.y * 0.5f) * kH)};
+  }
+
+  std::filesystem::path dir_;
+  std::unique_ptr<SdlWindow> window_;
+  std::unique_ptr<GlRenderer> renderer_;
+  std::vector<std::string> log_;
+};
+
+TEST_F(RendererTest, ScreenshotShowsTheBallTheFloorAndTheClearColour) {
+  const RenderFrame f = scene();
+  const Image img = shoot(f);
+  ASSERT_TRUE(img.ok());
+  ASSERT_EQ(img.width(), kW);
+  ASSERT_EQ(img.height(), kH);
+
+  const Rgb ball = img.at(kW / 2, kH / 2);
+  EXPECT_GT(ball.r, 140);
+  EXPECT_GT(ball.r, ball.g + 40);
+  EXPECT_GT(ball.g, ball.b + 20);
+
+  const Rgb sky = img.at(5, 5);
+  EXPECT_TRUE(near(sky, {26, 26, 38}, 3));
+
+  const Rgb floor = img.at(5, kH - 5);
+  EXPECT_TRUE(near(floor, {floor.r, floor.r, floor.r}, 12)) << "the floor is grey";
+  EXPECT_GT(brightness(floor), brightness(sky) + 60);
+
+  // The ring stands upright beside the ball: white where its rim is, the sky in its hole.
+  const glm::ivec2 rim = pixelOf(f, {1.5f, 1.2f + 0.5f, 0.5f}), hole = pixelOf(f, {1.5f, 1.2f, 0.5f});
+  EXPECT_GT(brightness(img.at(rim.x, rim.y)), brightness(sky) + 150);
+  EXPECT_TRUE(near(img.at(hole.x, hole.y), sky, 3));
+}
+
+TEST_F(RendererTest, TheSameShadersRunOnAGlesContext) {
+  renderer_.reset();
+  window_.reset();
+  WindowConfig config{"test", kW, kH, false, false, true};
+  config.gles = true;
+  window_ = std::make_unique<SdlWindow>(config);
+  ASSERT_TRUE(window_->gles());
+  EXPECT_NE(window_->glVersion().find("OpenGL ES"), std::string::npos) << window_->glVersion();
+  GlRendererConfig rc;
+  rc.textureDir = dir_.string();
+  renderer_ = std::make_unique<GlRenderer>(*window_, rc);
+  RenderFrame f = scene();
+  gui::DrawCmd label;
+  label.kind = gui::DrawKind::Label;
+  label.screenRect = {0, 0, 100, 40};
+  label.text = "GLES";
+  f.gui.push_back(label);
+  const Image img = shoot(f);
+  const Rgb ball = img.at(kW / 2, kH / 2);
+  EXPECT_GT(ball.r, ball.g + 40);
+  EXPECT_GT(ball.g, ball.b + 20);
+  EXPECT_GT(inked(img, {0, 0, 100, 40}), 30);
+}
+
+TEST_F(RendererTest, WithoutACameraOnlyTheGuiIsDrawnOverBlack) {
+  RenderFrame f = scene();
+  f.hasCamera = false;
+  const Image img = shoot(f);
+  EXPECT_TRUE(near(img.at(kW / 2, kH / 2), {0, 0, 0}, 0));
+}
+
+TEST_F(RendererTest, TheBallShadowsTheFloorUnderAStraightDownLight) {
+  RenderFrame f = scene();
+  f.meshes.resize(1);  // floor only
+  f.meshes.push_back({"sphere", trs({0, 1, 2}, Quat(1, 0, 0, 0), {0.5f, 0.5f, 0.5f}), {1, 0.5f, 0, 1}});
+  f.camera.position = {0, 3, -1};
+  f.camera.rotation = lookRotation(Vec3(0, 0, 2) - f.camera.position);
+  f.light.direction = {0, -1, 0};
+  const Image img = shoot(f);
+  const glm::ivec2 under = pixelOf(f, {0, 0, 2}), beside = pixelOf(f, {1.2f, 0, 2});
+  const Rgb shade = img.at(under.x, under.y), lit = img.at(beside.x, beside.y);
+  EXPECT_LT(brightness(shade) * 10, brightness(lit) * 6) << "shadowed floor keeps only the ambient light";
+}
+
+TEST_F(RendererTest, EmissiveMeshesGlowWhereLitOnesGoDark) {
+  struct Case {
+    bool emissive;
+    int minBrightness, maxBrightness;
+  };
+  for (const Case c : {Case{true, 400, 765}, Case{false, 0, 15}}) {
+    RenderFrame f = scene();
+    f.light.intensity = 0;
+    f.light.ambient = {0, 0, 0, 1};
+    f.meshes[1].emissive = c.emissive;
+    f.meshes[1].color = {1, 0.6f, 0.1f, 1};
+    const int b = brightness(shoot(f).at(kW / 2, kH / 2));
+    EXPECT_GE(b, c.minBrightness) << "emissive " << c.emissive;
+    EXPECT_LE(b, c.maxBrightness) << "emissive " << c.emissive;
+  }
+}
+
+TEST_F(RendererTest, TranslucentColourBlendsWithWhatIsBehind) {
+  RenderFrame f = scene();
+  f.meshes.push_back({"quad", trs({0, 1, -1.5f}, Quat(1, 0, 0, 0), {1, 1, 1}), {0, 0, 1, 0.5f}});
+  const Rgb px = shoot(f).at(kW / 2, kH / 2);
+  EXPECT_GT(px.b, 90) << "the blue glass";
+  EXPECT_GT(px.r, 60) << "the orange ball through it";
+}
+
+TEST_F(RendererTest, AdditiveParticlesBrightenTheScene) {
+  RenderFrame f = scene();
+  const int before = brightness(shoot(f).at(40, 60));
+  const glm::ivec2 p = pixelOf(f, {-1.6f, 1.4f, 0});
+  for (int i = 0; i < 3; ++i) f.particles.push_back({{-1.6f, 1.4f, 0}, 0.6f, {1, 0.4f, 0.1f, 1}, true});
+  const Image img = shoot(f);
+  EXPECT_GT(brightness(img.at(p.x, p.y)), before + 100);
+}
+
+struct GuiCase {
+  const char* what;
+  gui::DrawCmd cmd;
+  Rgb want;
+};
+
+gui::DrawCmd box(gui::ControlState state, Rect r) {
+  gui::DrawCmd c;
+  c.kind = gui::DrawKind::Box;
+  c.screenRect = r;
+  c.state = state;
+  c.style.normal.background = Texture("blue", 8, 8);
+  c.style.active.background = Texture("red", 8, 8);
+  return c;
+}
+
+TEST_F(RendererTest, GuiDrawsTexturesAndControlBackgroundsInTheirScreenRects) {
+  gui::DrawCmd tex;
+  tex.kind = gui::DrawKind::Texture;
+  tex.screenRect = {250, 20, 40, 30};
+  tex.texture = Texture("red", 8, 8);
+  const GuiCase cases[] = {
+      {"texture", tex, {230, 20, 20}},
+      {"box, normal", box(gui::ControlState::Normal, {20, 140, 50, 40}), {20, 40, 230}},
+      {"box, hover without its own background falls back to normal",
+       box(gui::ControlState::Hover, {20, 140, 50, 40}), {20, 40, 230}},
+      {"box, active", box(gui::ControlState::Active, {20, 140, 50, 40}), {230, 20, 20}},
+  };
+  for (const GuiCase& c : cases) {
+    RenderFrame f;
+    f.gui.push_back(c.cmd);
+    const Image img = shoot(f);
+    const Rect& r = c.cmd.screenRect;
+    EXPECT_TRUE(near(img.at(int(r.x + r.width / 2), int(r.y + r.height / 2)), c.want, 6)) << c.what;
+    EXPECT_TRUE(near(img.at(int(r.x + r.width + 3), int(r.y + r.height / 2)), {0, 0, 0}, 0))
+        << c.what << ": nothing right of the rect";
+  }
+}
+
+TEST_F(RendererTest, AButtonImageKeepsItsScaledSizeAndIsAligned) {
+  gui::DrawCmd b;
+  b.kind = gui::DrawKind::Button;
+  b.screenRect = {100, 50, 120, 60};
+  b.scale = {2, 2};
+  b.texture = Texture("red", 8, 8);  // 16 x 16 pixels under the scale
+  b.style.alignment = gui::Align::MiddleRight;
+  RenderFrame f;
+  f.gui.push_back(b);
+  const Image img = shoot(f);
+  EXPECT_TRUE(near(img.at(220 - 8, 80), {230, 20, 20}, 6)) << "at the right, centred vertically";
+  EXPECT_TRUE(near(img.at(220 - 20, 80), {0, 0, 0}, 0)) << "not stretched to the width";
+  EXPECT_TRUE(near(img.at(220 - 8, 66), {0, 0, 0}, 0)) << "not stretched to the height";
+}
+
+TEST_F(RendererTest, DisabledControlsAreDimmed) {
+  RenderFrame f = scene();
+  f.gui.push_back(box(gui::ControlState::Normal, {20, 20, 40, 40}));
+  f.gui.push_back(box(gui::ControlState::Disabled, {100, 20, 40, 40}));
+  const Image img = shoot(f);
+  const Rgb normal = img.at(40, 40), disabled = img.at(120, 40);
+  EXPECT_LT(disabled.b, normal.b * 3 / 4);
+  EXPECT_GT(disabled.b, normal.b / 4);
+}
+
+TEST_F(RendererTest, LabelTextIsPlacedByItsAlignment) {
+  struct Case {
+    gui::Align align;
+    Rect inked, blank;  // where the text should and should not be
+  };
+  const Rect label{10, 10, 300, 180};
+  const Case cases[] = {
+      {gui::Align::UpperLeft, {10, 10, 100, 40}, {10, 150, 300, 40}},
+      {gui::Align::MiddleCenter, {110, 80, 100, 40}, {10, 10, 300, 40}},
+      {gui::Align::LowerRight, {210, 150, 100, 40}, {10, 10, 300, 40}},
+  };
+  for (const Case& c : cases) {
+    RenderFrame f;
+    gui::DrawCmd cmd;
+    cmd.kind = gui::DrawKind::Label;
+    cmd.screenRect = label;
+    cmd.text = "Score";
+    cmd.style.fontSize = 30;
+    cmd.style.alignment = c.align;
+    f.gui.push_back(cmd);
+    const Image img = shoot(f);
+    EXPECT_GT(inked(img, c.inked), 60) << int(c.align);
+    EXPECT_EQ(inked(img, c.blank), 0) << int(c.align);
+  }
+}
+
+TEST_F(RendererTest, WordWrapBreaksLongTextIntoLines) {
+  gui::DrawCmd cmd;
+  cmd.kind = gui::DrawKind::Label;
+  cmd.screenRect = {10, 10, 120, 180};
+  cmd.text = "one two three four";
+  cmd.style.fontSize = 20;
+  // The GUI scale makes the font larger too.
+  cmd.scale = {1, 1.5f};
+  const Rect secondLine{10, 45, 120, 30};
+  for (bool wrap : {false, true}) {
+    RenderFrame f;
+    cmd.style.wordWrap = wrap;
+    f.gui.push_back(cmd);
+    const Image img = shoot(f);
+    EXPECT_EQ(inked(img, secondLine) > 30, wrap) << "wrap " << wrap;
+  }
+}
+
+TEST_F(RendererTest, AMissingTextureShowsMagentaAndIsLoggedOnce) {
+  RenderFrame f;
+  gui::DrawCmd cmd;
+  cmd.kind = gui::DrawKind::Texture;
+  cmd.screenRect = {0, 0, 50, 50};
+  cmd.texture = Texture("no_such_texture", 8, 8);
+  f.gui.push_back(cmd);
+  f.gui.push_back(cmd);
+  const Image img = shoot(f);
+  shoot(f);
+  EXPECT_TRUE(near(img.at(25, 25), {255, 0, 255}, 2));
+  ASSERT_EQ(log_.size(), 1u);
+  EXPECT_NE(log_[0].find("no_such_texture"), std::string::npos);
+}
+
+TEST_F(RendererTest, SteadyFramesAllocateNothing) {
+  if (!bbtest::countingAllocations) GTEST_SKIP() << "no allocation counting under AddressSanitizer";
+  RenderFrame f = scene();
+  f.meshes.push_back({"quad", trs({0, 1, -1.5f}, Quat(1, 0, 0, 0), {1, 1, 1}), {0, 0, 1, 0.5f}});
+  for (int i = 0; i < 40; ++i) f.particles.push_back({{0.1f * i, 1, 0}, 0.2f, {1, 1, 1, 1}, i % 2 == 0});
+  gui::DrawCmd button = box(gui::ControlState::Hover, {10, 10, 120, 40});
+  button.kind = gui::DrawKind::Button;
+  button.text = "Play the game";
+  button.style.wordWrap = true;
+  f.gui.push_back(button);
+  for (int i = 0; i < 3; ++i) renderer_->draw(f);
+  const long before = bbtest::allocations.load();
+  for (int i = 0; i < 5; ++i) renderer_->draw(f);
+  EXPECT_EQ(bbtest::allocations.load() - before, 0);
+}
+
+TEST_F(RendererTest, ScreenshotFailsBeforeAnyFrameAndForAnUnwritablePath) {
+  EXPECT_FALSE(renderer_->screenshot((dir_ / "early.png").string()));
+  renderer_->draw(scene());
+  EXPECT_FALSE(renderer_->screenshot((dir_ / "no" / "such" / "dir.png").string()));
+}
+
+}  // namespace

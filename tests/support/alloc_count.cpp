@@ -1,0 +1,26 @@
+#include "support/alloc_count.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace bbtest {
+std::atomic<long> allocations{0};
+#ifdef __SANITIZE_ADDRESS__
+const bool countingAllocations = false;
+#else
+const bool countingAllocations = true;
+#endif
+}  // namespace bbtest
+
+#ifndef __SANITIZE_ADDRESS__
+void* operator new(std::size_t n) {
+  bbtest::allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#endif

@@ -1,0 +1,150 @@
+#include "support/ui_harness.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "app/autoplay.h"
+#include "app/game.h"
+#include "platform/core/game_object.h"
+#include "platform/headless/null_audio.h"
+#include "platform/prefs/prefs.h"
+#include "platform/core/registry.h"
+
+namespace uitest {
+
+namespace {
+
+int g_adRequests = 0;
+
+// Stands in for the ad controller until the real one is in the build; the probe beside
+// it counts what reaches the object either way.
+class StandInAdsController : public eng::Component {};
+class AdsProbe : public eng::Component {
+ public:
+  void showAdmobInter() { ++g_adRequests; }
+};
+
+void registerTestTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  app::registerAllComponents();
+  if (!eng::Registry::instance().find("AdsController"))
+    eng::TypeBuilder<StandInAdsController>("AdsController");
+  eng::TypeBuilder<AdsProbe>("AdsProbe").op("showAdmobInter", &AdsProbe::showAdmobInter);
+}
+
+void ensureAdsController(eng::Engine& e) {
+  eng::ObjRef found = e.find("AdsController");
+  eng::GameObject* ads = found.tryGet();
+  if (!ads) {
+    ads = &e.createObject("AdsController");
+    ads->addComponent(*eng::Registry::instance().find("AdsController"));
+  }
+  if (!ads->getComponent("AdsProbe")) ads->addComponent(*eng::Registry::instance().find("AdsProbe"));
+}
+
+std::string scratchDir() {
+  static std::atomic<int> n{0};
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("bb_ui_" + std::to_string(getpid()) + "_" + std::to_string(n++));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir.string();
+}
+
+}  // namespace
+
+eng::Vec2 Screen::touchAt(eng::Vec2 p) const {
+  const float sx = float(width) / 1280.f, sy = float(height) / 800.f;
+  return {p.x * sx, float(height) - p.y * sy};
+}
+
+eng::Rect Screen::toScreen(eng::Rect r) const {
+  const float sx = float(width) / 1280.f, sy = float(height) / 800.f;
+  return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+}
+
+Game::Game(Options o) : options_(std::move(o)), dir_(scratchDir()) {
+  registerTestTypes();
+  eng::EngineConfig cfg;
+  cfg.firstScene = options_.scene;
+  cfg.dt = kDt;
+  cfg.prefsPath = dir_ + "/prefs.sqlite";
+  cfg.logPath = dir_ + "/log.txt";
+  cfg.screenWidth = options_.screen.width;
+  cfg.screenHeight = options_.screen.height;
+  cfg.platform = eng::Platform::Android;
+  auto script = std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{});
+  input_ = script.get();
+  std::unique_ptr<eng::InputSource> input = std::move(script);
+  if (options_.autoplay) input = std::make_unique<app::Autoplay>(std::move(input), 3);
+  engine_ = std::make_unique<eng::Engine>(cfg, std::move(input), std::make_unique<eng::NullAudio>());
+  g_adRequests = 0;
+  for (const auto& [key, value] : options_.prefs) eng::Prefs::setString(key, value);
+  for (const auto& [key, value] : options_.intPrefs) eng::Prefs::setInt(key, value);
+  engine_->start();
+  if (options_.adsController) {
+    ensureAdsController(*engine_);
+    engine_->setFrameObserver([](eng::Engine& e) { ensureAdsController(e); });
+  }
+}
+
+Game::~Game() {
+  engine_.reset();
+  std::filesystem::remove_all(dir_);
+}
+
+void Game::pushTouch(eng::TouchPhase phase, eng::Vec2 virtualPoint) {
+  eng::ScriptEvent ev;
+  ev.kind = eng::ScriptEvent::Kind::Touch;
+  ev.t = engine_->unscaledTime();  // the next frame starts then
+  ev.id = 1;
+  ev.phase = phase;
+  ev.pos = options_.screen.touchAt(virtualPoint);
+  input_->push(ev);
+}
+
+void Game::press(eng::Vec2 p) {
+  held_ = p;
+  pushTouch(eng::TouchPhase::Began, p);
+  engine_->frame();
+}
+
+void Game::release() {
+  pushTouch(eng::TouchPhase::Ended, held_);
+  engine_->frame();
+}
+
+void Game::backKey() {
+  eng::ScriptEvent ev;
+  ev.kind = eng::ScriptEvent::Kind::Back;
+  ev.t = engine_->unscaledTime();
+  input_->push(ev);
+  engine_->frame();
+}
+
+void Game::tap(eng::Vec2 p) {
+  press(p);
+  release();
+}
+
+std::vector<std::string> Game::log() const {
+  std::vector<std::string> lines;
+  std::ifstream in(dir_ + "/log.txt");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int Game::logCount(const std::string& line) const {
+  const auto lines = log();
+  return int(std::count(lines.begin(), lines.end(), line));
+}
+
+int Game::adRequests() { return g_adRequests; }
+
+}  // namespace uitest
