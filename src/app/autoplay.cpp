@@ -9,9 +9,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
-#include "platform/scene/scene_manager.h"
 #include "shooting/new_ball.h"
 #include "shooting/powerbar.h"
+#include "shared/scenes.h"
 
 namespace app {
 
@@ -152,7 +152,7 @@ void Autoplay::poll(eng::InputFrame& frame, double now) {
         ++throws_;
       }
       const eng::Rigidbody* body = ball ? ball->getComponent<eng::Rigidbody>() : nullptr;
-      const bool judged = eng::SceneManager::activeSceneName() == "ArcadeMode";
+      const bool judged = Scenes::isArcadeMode();
       const float y = ball ? ball->transform().position().y : 0.f;
       const bool down = !ball || !body || ball->transform().parent() ||
                         (judged ? y < kOnFloor && std::abs(body->velocity().y) < kSettled : y < kBounced);

@@ -6,7 +6,7 @@
 #include "match/score.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/registry.h"
-#include "platform/scene/scene_manager.h"
+#include "shared/scenes.h"
 
 bool BallDropSound::isNewBallShoot = false;
 
@@ -35,7 +35,7 @@ eng::Routine BallDropSound::landing(float impactSpeed) {
   s.setVolume(impactSpeed / 10.f);
   s.playOneShot(dropSound);
   eng::Debug::log(std::to_string(Score::score) + "==" + std::to_string(lastScore));
-  if (eng::SceneManager::activeSceneName() != "ArcadeMode") co_return;
+  if (!Scenes::isArcadeMode()) co_return;
   co_await eng::WaitForSeconds{0.3f};
   // Only the first judgement after a launch can count a miss: each one clears the flag.
   if (Score::score == lastScore && isNewBallShoot) {

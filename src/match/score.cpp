@@ -8,7 +8,7 @@
 #include "platform/gui/fields.h"
 #include "platform/prefs/prefs.h"
 #include "platform/core/registry.h"
-#include "platform/scene/scene_manager.h"
+#include "shared/scenes.h"
 
 int Score::score = 0;
 int Score::ballsLeft = 0;
@@ -54,7 +54,6 @@ void Score::update() {
   const bool adDue = showad && isGameOver;
   if (adDue) showad = false;
   eng::Time::setTimeScale(isGamePaused ? 0.f : 1.f);
-  const std::string& scene = eng::SceneManager::activeSceneName();
   if (isGameOver) {
     ballsLeft = 0;
     // The live score: points of a ball still in flight after the end count too.
@@ -63,12 +62,12 @@ void Score::update() {
     if (adDue) requestInterstitial();
     return;
   }
-  if (scene == "PlayMode") {
+  if (Scenes::isPlayMode()) {
     // Tests last frame's value first: only an exact 0 asks for the interstitial.
     if (remainingTime == 0) showad = true;
     if (remainingTime <= 0) isGameOver = true;
     remainingTime = int(float(totalTime) - eng::Time::timeSinceLevelLoad());
-  } else if (scene == "ArcadeMode") {
+  } else if (Scenes::isArcadeMode()) {
     if (ballsLeft > 0) return;
     if (ballsLeft == 0) showad = true;
     isGameOver = true;
@@ -93,7 +92,7 @@ void Score::requestInterstitial() {
 }
 
 const std::string& Score::bestScoreKey() {
-  return eng::SceneManager::activeSceneName() == "PlayMode" ? PLAY_BEST_SCORE : ARCADE_BEST_SCORE;
+  return Scenes::isPlayMode() ? PLAY_BEST_SCORE : ARCADE_BEST_SCORE;
 }
 
 void registerScore() {

@@ -9,6 +9,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "ui/virtual_canvas.h"
+#include "shared/scenes.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ using eng::Rect;
 
 std::string number(int v) { return std::to_string(v); }
 
-void toMainMenu() { eng::SceneManager::loadScene("Main Menu"); }
+void toMainMenu() { eng::SceneManager::loadScene(Scenes::MainMenu); }
 
 // Every pause asks for its own interstitial, before anything else changes.
 void pause(Score& s) {
@@ -40,7 +41,7 @@ void restart(Score&) {
 // HUD rows in drawing order. Captions and numbers all take the size of the score caption.
 enum class Column { Left, Right };
 struct HudRow {
-  const char* scene;            // nullptr: every match scene
+  bool (*inMode)();             // nullptr: every match scene
   Column column;
   float y;
   eng::Texture Score::*image;   // set: a caption image; else a number label
@@ -57,19 +58,18 @@ const HudRow kHud[] = {
     {nullptr, Column::Left, 10, &Score::scoreTex, nullptr},
     {nullptr, Column::Left, 60, nullptr, liveScore},
     {nullptr, Column::Left, 100, &Score::lastScoreTex, nullptr},
-    {"PlayMode", Column::Right, 10, &Score::timeLeftTex, nullptr},
-    {"PlayMode", Column::Right, 60, nullptr, timeLeft},
-    {"PlayMode", Column::Left, 150, nullptr, playBest},
-    {"ArcadeMode", Column::Left, 150, nullptr, arcadeBest},
-    {"ArcadeMode", Column::Right, 10, &Score::ballsLeftTex, nullptr},
-    {"ArcadeMode", Column::Right, 60, nullptr, ballsLeft},
+    {Scenes::isPlayMode, Column::Right, 10, &Score::timeLeftTex, nullptr},
+    {Scenes::isPlayMode, Column::Right, 60, nullptr, timeLeft},
+    {Scenes::isPlayMode, Column::Left, 150, nullptr, playBest},
+    {Scenes::isArcadeMode, Column::Left, 150, nullptr, arcadeBest},
+    {Scenes::isArcadeMode, Column::Right, 10, &Score::ballsLeftTex, nullptr},
+    {Scenes::isArcadeMode, Column::Right, 60, nullptr, ballsLeft},
 };
 
 void drawHud(Score& s) {
   const float W = float(s.scoreTex.width()), H = float(s.scoreTex.height());
-  const std::string& scene = eng::SceneManager::activeSceneName();
   for (const HudRow& row : kHud) {
-    if (row.scene && scene != row.scene) continue;
+    if (row.inMode && !row.inMode()) continue;
     const Rect r{row.column == Column::Left ? 0.2f * W : s.native_width - 1.2f * W, row.y, W, H};
     if (row.image)
       eng::GUI::drawTexture(r, s.*row.image);

@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_manager.h"
+#include "shared/scenes.h"
 
 eng::Template NewBall::tempBasketBall;
 float NewBall::speedFactor = 0.f;
@@ -85,7 +86,7 @@ void NewBall::start() {
 void NewBall::update() {
   if (Score::isGameOver || Score::isGamePaused) return;
   if (eng::Application::platform() == eng::Platform::Android && eng::Input::backKeyDown())
-    eng::SceneManager::loadScene("Main Menu");
+    eng::SceneManager::loadScene(Scenes::MainMenu);
 
   for (int i = 0; i < eng::Input::touchCount(); ++i) {
     const eng::Touch touch = eng::Input::getTouch(i);
@@ -197,15 +198,9 @@ void NewBall::UpdatePlayerPos() {
   copy->transform().setParent(&(this->*s.holder)->transform(), true);
 }
 
-bool NewBall::isArcadeOrPlayMode() const {
-  const std::string& n = eng::SceneManager::activeSceneName();
-  return n == "ArcadeMode" || n == "PlayMode";
-}
+bool NewBall::isArcadeOrPlayMode() const { return Scenes::isArcadeOrPlayMode(); }
 
-bool NewBall::isVsMode() const {
-  const std::string& n = eng::SceneManager::activeSceneName();
-  return n == "VsModeL1" || n == "VsModeL2" || n == "VsModeL3";
-}
+bool NewBall::isVsMode() const { return Scenes::isVsMode(); }
 
 void registerNewBall() {
   eng::TypeBuilder<NewBall> t("NewBall");

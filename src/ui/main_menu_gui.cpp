@@ -9,12 +9,13 @@
 #include "ui/music.h"
 #include "ui/switch_rule.h"
 #include "ui/virtual_canvas.h"
+#include "shared/scenes.h"
 
 namespace {
 
 using eng::Rect;
 
-void startMatch(const char* scene) {
+void startMatch(std::string_view scene) {
   Score::score = 0;
   eng::SceneManager::loadScene(scene);
 }
@@ -26,13 +27,13 @@ struct MenuButton {
   void (*onPress)(MainMenu&);
 };
 const MenuButton kButtons[] = {
-    {-150, 170, 300, 150, &MainMenu::playStyle, [](MainMenu&) { startMatch("PlayMode"); }},
+    {-150, 170, 300, 150, &MainMenu::playStyle, [](MainMenu&) { startMatch(Scenes::PlayMode); }},
     {320, 290, 225, 100, &MainMenu::settingsStyle,
      [](MainMenu& m) {
        m.showSettings = true;
        Score::requestInterstitial();
      }},
-    {160, 190, 225, 100, &MainMenu::practiceStyle, [](MainMenu&) { startMatch("ArcadeMode"); }},
+    {160, 190, 225, 100, &MainMenu::practiceStyle, [](MainMenu&) { startMatch(Scenes::ArcadeMode); }},
     {-520, 290, 225, 100, &MainMenu::quitStyle, [](MainMenu&) { eng::Application::quit(); }},
     {-380, 190, 225, 100, &MainMenu::infoStyle,
      [](MainMenu& m) {
