@@ -2,8 +2,9 @@
 
 #include <string>
 
-#include "hoop/audio_of.h"
 #include "match/score.h"
+#include "platform/audio/source.h"
+#include "platform/core/game_object.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/registry.h"
 #include "shared/scenes.h"
@@ -19,7 +20,7 @@ void BallDropSound::start() {
 
 void BallDropSound::update() {
   if (!Score::isGameOver || isWhistled) return;
-  eng::AudioSource& s = audioOf(*this);
+  eng::AudioSource& s = require<eng::AudioSource>();
   s.setVolume(1.f);
   s.playOneShot(whistleSound);
   isWhistled = true;
@@ -31,7 +32,7 @@ void BallDropSound::onCollisionEnter(const eng::Collision& c) {
 
 eng::Routine BallDropSound::landing(float impactSpeed) {
   // The volume stays at this level for whatever the source plays next.
-  eng::AudioSource& s = audioOf(*this);
+  eng::AudioSource& s = require<eng::AudioSource>();
   s.setVolume(impactSpeed / 10.f);
   s.playOneShot(dropSound);
   eng::Debug::log(std::to_string(Score::score) + "==" + std::to_string(lastScore));

@@ -1,10 +1,11 @@
 #include "hoop/hoop_anim.h"
 
-#include "hoop/audio_of.h"
+#include "platform/audio/source.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 void HoopAnim::onCollisionEnter(const eng::Collision&) {
-  eng::AudioSource& s = audioOf(*this);
+  eng::AudioSource& s = require<eng::AudioSource>();
   s.setVolume(1.f);
   s.playOneShot(rim);  // one-shots overlap, so quick contacts are not cut short
 }

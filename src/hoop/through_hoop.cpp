@@ -1,7 +1,8 @@
 #include "hoop/through_hoop.h"
 
-#include "hoop/audio_of.h"
 #include "match/score.h"
+#include "platform/audio/source.h"
+#include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/core/registry.h"
 #include "shooting/new_ball.h"
@@ -25,7 +26,7 @@ void ThroughHoop::onTriggerEnter(eng::Collider& other) {
     Score::score += 1;
   }
   ball.setName("Dead Ball");
-  eng::AudioSource& s = audioOf(*this);
+  eng::AudioSource& s = require<eng::AudioSource>();
   s.setVolume(1.f);
   s.playOneShot(net);
   s.playOneShot(clapping);

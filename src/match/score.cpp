@@ -1,7 +1,6 @@
 #include "match/score.h"
 
-#include "platform/core/engine.h"
-
+#include "platform/core/debug_log.h"
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
 #include "platform/core/game_time.h"
@@ -85,7 +84,7 @@ void Score::requestInterstitial() {
   if (!c) {
     // Ads are a bonus: without the controller the pause, the help window and the end of
     // the match still happen; the missing controller is logged each time it is asked for.
-    eng::Engine::current().reportError("no object \"AdsController\" with an AdsController component to show an interstitial");
+    eng::Debug::reportError("no object \"AdsController\" with an AdsController component to show an interstitial");
     return;
   }
   c->sendMessage("showAdmobInter");

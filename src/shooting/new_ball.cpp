@@ -8,8 +8,8 @@
 #include "platform/animation/animation.h"
 #include "platform/core/application.h"
 #include "platform/core/debug_log.h"
-#include "platform/core/engine.h"
-#include "platform/core/errors.h"
+#include "platform/core/game_object.h"
+#include "platform/core/objects.h"
 #include "platform/core/game_time.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
@@ -61,14 +61,8 @@ const std::array<Shooter, 5> kShooters{{
 
 const Shooter* shooterAt(int k) { return k >= 1 && k <= 5 ? &kShooters[size_t(k - 1)] : nullptr; }
 
-template <class T>
-T& need(eng::GameObject& o, const char* what) {
-  if (auto* c = o.getComponent<T>()) return *c;
-  throw eng::MissingReferenceError("\"" + o.name() + "\" has no " + what);
-}
-
 void queueClip(const eng::ObjRef& figure, const char* clip) {
-  need<eng::Animation>(*figure, "Animation").playQueued(clip);
+  figure->require<eng::Animation>().playQueued(clip);
 }
 
 }  // namespace
@@ -149,7 +143,7 @@ bool NewBall::shoot(int k) {
   queueClip(this->*s.player, "shoot");
   eng::GameObject& ball = *(this->*s.ball);
   ball.transform().setParent(nullptr);
-  auto& body = need<eng::Rigidbody>(ball, "Rigidbody");
+  auto& body = ball.require<eng::Rigidbody>();
   body.setUseGravity(true);
   const eng::Vec3 local(swipeFactore + s.offset.x, (yVel + speedFactor) + s.offset.y,
                         (zVel - speedFactor) + s.offset.z);
@@ -168,7 +162,7 @@ bool NewBall::shoot(int k) {
 
 eng::Routine NewBall::DestroyBall(eng::ObjRef ball) {
   co_await eng::WaitForSeconds{destroyTime};
-  eng::Engine::current().destroy(*ball);
+  eng::Objects::destroy(*ball);
 }
 
 void NewBall::UpdateTurnIfVsMode(float x) {
@@ -193,7 +187,7 @@ void NewBall::UpdatePlayerPos() {
   // Ready the drawn shooter's ball; what the slot held before is left to its own routine.
   const Shooter& s = kShooters[size_t(shootBall - 1)];
   eng::Transform& at = launchPos.at(size_t(shootBall - 1))->transform();
-  eng::ObjRef copy = eng::Engine::current().instantiate(tempBasketBall, at.position(), at.rotation());
+  eng::ObjRef copy = eng::Objects::instantiate(tempBasketBall, at.position(), at.rotation());
   this->*s.ball = copy;
   copy->transform().setParent(&(this->*s.holder)->transform(), true);
 }

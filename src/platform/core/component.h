@@ -54,6 +54,9 @@ class Component : public std::enable_shared_from_this<Component> {
 
   template <class T>
   T* getComponent() const;
+  // The same component of this object, or MissingReferenceError when there is none.
+  template <class T>
+  T& require() const;
 
   // Runs the routine until its first wait; it then resumes in game time.
   void startRoutine(Routine r, std::string name = "routine");

@@ -5,6 +5,7 @@
 #include "platform/core/debug_log.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_time.h"
+#include "platform/core/objects.h"
 #include "platform/input/input.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/store.h"
@@ -58,7 +59,15 @@ int activeSceneIndex() { return Engine::current().sceneIndex(); }
 
 namespace Debug {
 void log(std::string_view line) { Engine::current().log(line); }
+void reportError(const std::string& what) { Engine::current().reportError(what); }
 }  // namespace Debug
+
+namespace Objects {
+ObjRef instantiate(const Template& t, Vec3 position, Quat rotation) {
+  return Engine::current().instantiate(t, position, rotation);
+}
+void destroy(GameObject& o) { Engine::current().destroy(o); }
+}  // namespace Objects
 
 namespace Random {
 int range(int lo, int hi) {

@@ -1,6 +1,7 @@
 #include "platform/core/game_object.h"
 
 #include "platform/core/engine.h"
+#include "platform/core/errors.h"
 #include "platform/physics/physics.h"
 #include "platform/core/registry.h"
 
@@ -9,6 +10,10 @@ namespace eng {
 GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::missingComponent(std::type_index type) const {
+  throw MissingReferenceError("\"" + name_ + "\" has no " + typeNameOf(type));
+}
 
 bool GameObject::activeInHierarchy() const {
   for (const Transform* t = &transform_; t; t = t->parent())

@@ -55,6 +55,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
         if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
     return {};
   }
+  // A component the caller cannot do without: a missing one throws MissingReferenceError
+  // naming the object and the type.
+  template <class T>
+  T& require() const {
+    if (auto* t = getComponent<T>()) return *t;
+    missingComponent(typeid(T));
+  }
   // By registered type name; nullptr when the object has none.
   Component* getComponent(std::string_view typeName) const;
   template <class T>
@@ -75,6 +82,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
  private:
   friend class Engine;
+  [[noreturn]] void missingComponent(std::type_index type) const;
   Engine* engine_;
   std::string name_;
   std::string tag_;
@@ -90,6 +98,11 @@ inline bool isDestroyed(const GameObject& o) { return o.destroyed(); }
 template <class T>
 T* Component::getComponent() const {
   return owner_->getComponent<T>();
+}
+
+template <class T>
+T& Component::require() const {
+  return owner_->require<T>();
 }
 
 }  // namespace eng

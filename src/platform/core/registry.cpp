@@ -1,5 +1,10 @@
 #include "platform/core/registry.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
 #include "platform/core/game_object.h"
 
 namespace eng {
@@ -50,8 +55,13 @@ const std::vector<std::shared_ptr<Component>>& componentsOf(const GameObject& o)
 bool componentDestroyed(const Component& c) { return c.destroyed(); }
 
 std::string typeNameOf(std::type_index t) {
-  const TypeInfo* info = Registry::instance().find(t);
-  return info ? info->name : t.name();
+  if (const TypeInfo* info = Registry::instance().find(t)) return info->name;
+  // Base types (Collider) are not registered: their own name, without the namespace.
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+  const std::string n = status == 0 && plain ? plain.get() : t.name();
+  const size_t colon = n.rfind("::");
+  return colon == std::string::npos ? n : n.substr(colon + 2);
 }
 
 [[noreturn]] void badValue(const char* expected, const nlohmann::json& got) {
