@@ -6,7 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace eng {
@@ -60,7 +61,7 @@ void Animation::begin(const std::string& name) {
 }
 
 void Animation::playQueued(const std::string& name) {
-  gameObject().engine().record("animation", gameObject().name(), "queue " + name);
+  Services::record(gameObject().engine(), "animation", gameObject().name(), "queue " + name);
   const AnimClip* cur = findClip(current_);
   if (current_.empty() || !cur || cur->loop)
     begin(name);
@@ -70,7 +71,7 @@ void Animation::playQueued(const std::string& name) {
 
 void Animation::update() {
   if (current_.empty()) return;
-  t_ += gameObject().engine().deltaTime();
+  t_ += Services::deltaTime(gameObject().engine());
   const AnimClip* clip = findClip(current_);
   const float len = clip ? clip->length : 0.f;
   if (t_ >= len && (!clip || !clip->loop)) {

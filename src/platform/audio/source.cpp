@@ -2,21 +2,23 @@
 
 #include <cstdio>
 
-#include "platform/core/engine.h"
+#include "platform/audio/device.h"
+#include "platform/core/engine_services.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace eng {
 
 AudioSource::~AudioSource() {
   if (source_ >= 0)
-    if (Engine* e = Engine::currentOrNull()) e->audio().destroySource(source_);
+    if (Engine* e = Services::running()) Services::audio(*e).destroySource(source_);
 }
 
 int AudioSource::source() {
   if (source_ < 0) {
-    source_ = gameObject().engine().audio().createSource(gameObject().name());
-    gameObject().engine().audio().setVolume(source_, volume);
-    gameObject().engine().audio().setMute(source_, mute);
+    source_ = Services::audio(gameObject().engine()).createSource(gameObject().name());
+    Services::audio(gameObject().engine()).setVolume(source_, volume);
+    Services::audio(gameObject().engine()).setMute(source_, mute);
   }
   return source_;
 }
@@ -33,20 +35,20 @@ void AudioSource::onDisable() {
 
 void AudioSource::play() {
   if (!clip.valid()) throw MissingReferenceError("AudioSource on '" + gameObject().name() + "' has no clip");
-  gameObject().engine().record("audio", gameObject().name(), "play " + clip.name());
-  gameObject().engine().audio().play(source(), clip.name(), loop);
+  Services::record(gameObject().engine(), "audio", gameObject().name(), "play " + clip.name());
+  Services::audio(gameObject().engine()).play(source(), clip.name(), loop);
   playing_ = true;
 }
 
 void AudioSource::pause() {
-  gameObject().engine().record("audio", gameObject().name(), "pause");
-  gameObject().engine().audio().pause(source());
+  Services::record(gameObject().engine(), "audio", gameObject().name(), "pause");
+  Services::audio(gameObject().engine()).pause(source());
   playing_ = false;
 }
 
 void AudioSource::stop() {
-  gameObject().engine().record("audio", gameObject().name(), "stop");
-  gameObject().engine().audio().stop(source());
+  Services::record(gameObject().engine(), "audio", gameObject().name(), "stop");
+  Services::audio(gameObject().engine()).stop(source());
   playing_ = false;
 }
 
@@ -54,19 +56,19 @@ void AudioSource::playOneShot(const AudioClip& c) {
   if (!c.valid()) throw MissingReferenceError("a sound clip for '" + gameObject().name() + "' is missing");
   char vol[32];
   std::snprintf(vol, sizeof vol, " volume %.2f%s", volume, mute ? " muted" : "");
-  gameObject().engine().record("audio", gameObject().name(), "oneshot " + c.name() + vol);
-  gameObject().engine().audio().playOneShot(source(), c.name());
+  Services::record(gameObject().engine(), "audio", gameObject().name(), "oneshot " + c.name() + vol);
+  Services::audio(gameObject().engine()).playOneShot(source(), c.name());
 }
 
 void AudioSource::setVolume(float v) {
   volume = clamp01(v);
-  gameObject().engine().audio().setVolume(source(), volume);
+  Services::audio(gameObject().engine()).setVolume(source(), volume);
 }
 
 void AudioSource::setMute(bool m) {
   mute = m;
-  gameObject().engine().record("audio", gameObject().name(), m ? "mute" : "unmute");
-  gameObject().engine().audio().setMute(source(), m);
+  Services::record(gameObject().engine(), "audio", gameObject().name(), m ? "mute" : "unmute");
+  Services::audio(gameObject().engine()).setMute(source(), m);
 }
 
 void registerAudioComponents() {

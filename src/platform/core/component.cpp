@@ -1,6 +1,7 @@
 #include "platform/core/component.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace eng {
@@ -11,7 +12,7 @@ const std::string& Component::typeName() const { return type_->name; }
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
-  if (owner_->activeInHierarchy()) owner_->engine().enableChanged(*this, on);
+  if (owner_->activeInHierarchy()) Services::enableChanged(owner_->engine(), *this, on);
 }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_->activeInHierarchy(); }
@@ -25,7 +26,7 @@ void Component::startRoutine(Routine r, std::string name) {
   routines_[i].resume();
 }
 
-void Component::invoke(std::string_view op, float delay) { owner_->engine().schedule(*this, op, delay); }
+void Component::invoke(std::string_view op, float delay) { Services::schedule(owner_->engine(), *this, op, delay); }
 
 void Component::sendMessage(std::string_view op) { owner_->sendMessage(op); }
 

@@ -10,6 +10,7 @@
 #include "platform/core/log_file.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/store.h"
+#include "platform/render/components.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_loader.h"
 
@@ -100,6 +101,13 @@ void Engine::reportError(const std::string& what) {
   }
   ++errors_;
   log("Error: " + what);
+}
+
+void Engine::gatherRenderFrame() {
+  renderFrame_.screenWidth = screenWidth();
+  renderFrame_.screenHeight = screenHeight();
+  gatherSceneDrawing(objects_, renderFrame_);
+  renderFrame_.gui = gui_->drawList();
 }
 
 // ---- scenes ----

@@ -141,13 +141,14 @@ class Engine {
   // Called at the end of each frame (autoplayers, recorders).
   void setFrameObserver(std::function<void(Engine&)> f) { observer_ = std::move(f); }
 
-  // Internal: used by components and the loader.
+ private:
+  // The object model's notices reach the loop through the platform's service header.
+  friend class Services;
   void componentAdded(Component& c);
   void schedule(Component& c, std::string_view op, float delay);
   void enableChanged(Component& c, bool nowActive);
   void activateComponents(GameObject& o);
 
- private:
   void hookFailed(const char* hook, Component& c, const char* what);
   void doLoadScene();
   void addAndStart(const std::vector<std::shared_ptr<GameObject>>& made);

@@ -1,6 +1,6 @@
 #include "platform/core/game_object.h"
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 #include "platform/core/errors.h"
 #include "platform/physics/physics.h"
 #include "platform/core/registry.h"
@@ -25,7 +25,7 @@ void GameObject::setActive(bool on) {
   if (active_ == on) return;
   const bool was = activeInHierarchy();
   active_ = on;
-  if (activeInHierarchy() != was) engine_->activateComponents(*this);
+  if (activeInHierarchy() != was) Services::activateComponents(*engine_, *this);
 }
 
 std::string GameObject::path() const {
@@ -50,7 +50,7 @@ Component& GameObject::attach(const TypeInfo& type) {
 
 Component& GameObject::addComponent(const TypeInfo& type) {
   Component& c = attach(type);
-  engine_->componentAdded(c);
+  Services::componentAdded(*engine_, c);
   return c;
 }
 
@@ -67,9 +67,9 @@ bool GameObject::sendMessage(std::string_view op) {
   return any;
 }
 
-ObjRef GameObject::find(std::string_view name) { return Engine::current().find(name); }
-ObjRef GameObject::findWithTag(std::string_view tag) { return Engine::current().findWithTag(tag); }
+ObjRef GameObject::find(std::string_view name) { return Services::find(name); }
+ObjRef GameObject::findWithTag(std::string_view tag) { return Services::findWithTag(tag); }
 
-void GameObject::hierarchyChanged() { engine_->physics().hierarchyChanged(*this); }
+void GameObject::hierarchyChanged() { Services::physics(*engine_).hierarchyChanged(*this); }
 
 }  // namespace eng

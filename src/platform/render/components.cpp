@@ -1,7 +1,7 @@
 #include "platform/render/components.h"
 
-#include "platform/core/engine.h"
-#include "platform/gui/gui.h"
+#include "platform/core/game_object.h"
+#include "platform/render/frame.h"
 #include "platform/render/particles.h"
 #include "platform/core/registry.h"
 
@@ -26,15 +26,12 @@ void registerRenderComponents() {
       .field("castsShadow", &MeshRenderer::castsShadow);
 }
 
-void Engine::gatherRenderFrame() {
-  RenderFrame& f = renderFrame_;
+void gatherSceneDrawing(const std::vector<std::shared_ptr<GameObject>>& objects, RenderFrame& f) {
   f.meshes.clear();
   f.particles.clear();
   f.hasCamera = false;
-  f.screenWidth = screenWidth();
-  f.screenHeight = screenHeight();
   float bestDepth = -1e30f;
-  for (const auto& o : objects_) {
+  for (const auto& o : objects) {
     if (o->destroyed() || !o->activeInHierarchy()) continue;
     for (const auto& c : o->components()) {
       if (!c->enabled() || c->destroyed()) continue;
@@ -59,7 +56,6 @@ void Engine::gatherRenderFrame() {
       }
     }
   }
-  f.gui = gui_->drawList();
 }
 
 }  // namespace eng

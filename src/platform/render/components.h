@@ -1,7 +1,9 @@
 #pragma once
 // What the renderer draws: the enabled camera with the highest depth, one directional
 // light, mesh renderers and particle emitters.
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 
@@ -33,5 +35,11 @@ class MeshRenderer : public Component {
 };
 
 void registerRenderComponents();
+
+struct RenderFrame;
+class GameObject;
+// The scene's part of a frame: meshes, particles, the camera and the light of the active
+// objects. Screen size and the GUI's draw list are the caller's.
+void gatherSceneDrawing(const std::vector<std::shared_ptr<GameObject>>& objects, RenderFrame& f);
 
 }  // namespace eng

@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
+#include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace eng {
 
 void ParticleSystem::setEmission(bool on) {
-  if (on != enableEmission) gameObject().engine().record("particles", gameObject().name(), on ? "emission on" : "emission off");
+  if (on != enableEmission) Services::record(gameObject().engine(), "particles", gameObject().name(), on ? "emission on" : "emission off");
   enableEmission = on;
 }
 
@@ -20,7 +21,7 @@ float ParticleSystem::nextRandom() {
 }
 
 void ParticleSystem::update() {
-  const float dt = gameObject().engine().deltaTime();
+  const float dt = Services::deltaTime(gameObject().engine());
   if (dt <= 0) return;
   for (auto& p : particles_) {
     p.age += dt;

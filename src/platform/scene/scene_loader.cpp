@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine.h"
+#include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/styles.h"
 #include "platform/physics/physics.h"
@@ -123,12 +123,12 @@ class Resolver : public LoadContext {
   }
   Template objectTemplate(const std::string& name) override { return loader_.objectTemplate(name); }
   const gui::Style& style(const std::string& name) override {
-    const gui::Style* s = engine_.styles().style(name);
+    const gui::Style* s = Services::styles(engine_).style(name);
     if (!s) throw DataError("no style '" + name + "' in the style sheet");
     return *s;
   }
   const gui::Skin& skin(const std::string& name) override {
-    const gui::Skin* s = engine_.styles().skin(name);
+    const gui::Skin* s = Services::styles(engine_).skin(name);
     if (!s) throw DataError("no skin '" + name + "' in the style sheet");
     return *s;
   }
