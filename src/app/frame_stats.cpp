@@ -1,9 +1,13 @@
 #include "app/frame_stats.h"
 
+#include <dirent.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -12,6 +16,16 @@ namespace app {
 
 namespace {
 const auto kStart = std::chrono::steady_clock::now();
+
+using Pick = std::function<double(const FrameSample&)>;
+
+std::vector<double> msOf(const std::vector<FrameSample>& frames, const Pick& pick, bool drawnOnly = false) {
+  std::vector<double> v;
+  v.reserve(frames.size());
+  for (const FrameSample& f : frames)
+    if (!drawnOnly || f.drawn) v.push_back(pick(f) * 1e3);
+  return v;
+}
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -30,9 +44,55 @@ double vmHwmMB() {
     if (key == "VmHWM:" && in >> kb) return kb / 1024.0;
   return -1;
 }
+
+// CPU time of each live thread of the process, by name (the GL driver's, the mixer's...),
+// in ms: the scheduler's nanosecond count where the kernel keeps one, else clock ticks.
+nlohmann::ordered_json threadCpu() {
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  DIR* dir = opendir("/proc/self/task");
+  if (!dir) return out;
+  const double tick = double(sysconf(_SC_CLK_TCK));
+  while (dirent* e = readdir(dir)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string base = std::string("/proc/self/task/") + e->d_name;
+    std::string name;
+    std::getline(std::ifstream(base + "/comm"), name);
+    double ms = -1;
+    if (std::ifstream sched(base + "/schedstat"); sched) {
+      double ns = 0;
+      if (sched >> ns) ms = ns / 1e6;
+    }
+    if (ms < 0) {
+      std::ifstream stat(base + "/stat");
+      std::string line;
+      std::getline(stat, line);
+      // Fields after the name in parentheses: state is field 3, utime 14, stime 15.
+      const auto close = line.rfind(')');
+      if (close == std::string::npos) continue;
+      std::istringstream rest(line.substr(close + 2));
+      std::string field;
+      double utime = 0, stime = 0;
+      for (int i = 3; i <= 15 && rest >> field; ++i) {
+        if (i == 14) utime = std::stod(field);
+        if (i == 15) stime = std::stod(field);
+      }
+      ms = (utime + stime) / tick * 1e3;
+    }
+    out.push_back({{"thread", name}, {"cpuMs", ms}});
+  }
+  closedir(dir);
+  return out;
+}
 }  // namespace
 
 std::chrono::steady_clock::time_point processStart() { return kStart; }
+
+double processCpuSeconds() {
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  auto sec = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return sec(ru.ru_utime) + sec(ru.ru_stime);
+}
 
 double FrameStats::msSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
@@ -41,35 +101,41 @@ double FrameStats::msSince(std::chrono::steady_clock::time_point t) {
 void FrameStats::firstFrameShown() {
   if (firstFrameMs_ >= 0) return;
   firstFrameMs_ = msSince(processStart());
+  cpuAtFirstFrame_ = processCpuSeconds();
   // Wall-clock too, so that a script can count from the moment it launched the game.
   firstFrameUnixMs_ = std::chrono::duration<double, std::milli>(
                           std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
-void FrameStats::add(double frameSeconds, double renderSeconds, double glSeconds) {
-  frame_.push_back(frameSeconds * 1e3);
-  render_.push_back(renderSeconds * 1e3);
-  game_.push_back((frameSeconds - renderSeconds) * 1e3);
-  outsideGl_.push_back((frameSeconds - glSeconds) * 1e3);
-}
-
 void FrameStats::write(const std::string& path) const {
   rusage ru{};
   getrusage(RUSAGE_SELF, &ru);
+  const auto& f = frames_;
+  const std::vector<double> wall = msOf(f, [](const FrameSample& s) { return s.wall; });
+  const std::vector<double> game = msOf(f, [](const FrameSample& s) { return s.cpu - s.renderCpu; });
+  const std::vector<double> outsideGl = msOf(f, [](const FrameSample& s) { return s.cpu - s.glCpu; });
   nlohmann::ordered_json j;
-  j["frames"] = frame_.size();
-  j["frameMsMedian"] = median(frame_);
-  j["frameMsWorst"] = worst(frame_);
+  j["frames"] = f.size();
+  j["framesDrawn"] = std::count_if(f.begin(), f.end(), [](const FrameSample& s) { return s.drawn; });
+  j["frameMsMedian"] = median(wall);
+  j["frameMsWorst"] = worst(wall);
   // The first frame compiles shaders and loads what it shows; this is the steady worst.
-  j["frameMsWorstAfterFirst"] =
-      frame_.size() > 1 ? *std::max_element(frame_.begin() + 1, frame_.end()) : 0.0;
-  j["gameMsMedian"] = median(game_);  // everything but gathering and drawing
-  j["gameMsWorst"] = worst(game_);
-  j["outsideGlMsMedian"] = median(outsideGl_);  // game, gathering, culling and layout
-  j["outsideGlMsWorst"] = worst(outsideGl_);
-  j["renderMsMedian"] = median(render_);
+  j["frameMsWorstAfterFirst"] = wall.size() > 1 ? *std::max_element(wall.begin() + 1, wall.end()) : 0.0;
+  // Of the frames that were drawn and shown (a still screen draws one and skips the rest).
+  j["drawnFrameMsMedian"] = median(msOf(f, [](const FrameSample& s) { return s.wall; }, true));
+  j["renderMsMedian"] = median(msOf(f, [](const FrameSample& s) { return s.renderWall; }, true));
+  j["cpuMsMedian"] = median(msOf(f, [](const FrameSample& s) { return s.cpu; }));
+  j["gameCpuMsMedian"] = median(game);  // everything but gathering and drawing
+  j["gameCpuMsWorst"] = worst(game);
+  j["outsideGlCpuMsMedian"] = median(outsideGl);  // game, gathering, culling and layout
+  j["outsideGlCpuMsWorst"] = worst(outsideGl);
   j["firstFrameMs"] = firstFrameMs_;
   j["firstFrameUnixMs"] = firstFrameUnixMs_;
+  // Every thread's CPU from the first frame on, over the wall time since: 100 is one core.
+  const double since = firstFrameMs_ >= 0 ? msSince(processStart()) - firstFrameMs_ : 0;
+  j["cpuPercentOfOneCore"] = since > 0 ? (processCpuSeconds() - cpuAtFirstFrame_) * 1e3 / since * 100 : 0.0;
+  j["processCpuMs"] = processCpuSeconds() * 1e3;
+  j["threadCpu"] = threadCpu();
   j["peakResidentMB"] = double(ru.ru_maxrss) / 1024.0;
   j["vmHwmMB"] = vmHwmMB();
   std::ofstream out(path);

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
+#include "app/frame_pacer.h"
 #include "app/frame_stats.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
+#include "platform/core/cpu_clock.h"
+#include "platform/prefs/store.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
 #include "platform/sdl/gl/renderer.h"
@@ -125,18 +129,39 @@ int runWindowed(const Options& o) {
   engine.start();
   FrameStats stats;
   stats.reserve(size_t(o.frames.value_or(3600)));
-  Uint64 last = SDL_GetPerformanceCounter();
+  // --fps, else the stored setting, else the display's own rate.
+  const int capHz = o.fps ? *o.fps : engine.prefs().getInt(kFrameRateKey);
+  FramePacer pacer(window.refreshRate(), capHz == 30 || capHz == 60 ? capHz : 0, window.vsync());
+  const bool paced = o.vsync;  // --no-vsync runs flat out, for measuring
   const double freq = double(SDL_GetPerformanceFrequency());
+  auto seconds = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
+  double last = seconds();
   for (long f = 0; !engine.quitRequested() && (!o.frames || f < *o.frames); ++f) {
-    const Uint64 now = SDL_GetPerformanceCounter();
+    const double now = seconds();
+    const double cpu0 = eng::threadCpuSeconds();
     // A long stall (a dragged window) must not throw balls through the floor.
-    const float dt = std::clamp(float(double(now - last) / freq), 1e-4f, 0.1f);
+    const float dt = std::clamp(float(now - last), 1e-4f, 0.1f);
     last = now;
     engine.setScreenSize(window.drawableSize().x, window.drawableSize().y);
-    engine.frame(dt);  // the renderer shows the frame in the window
-    stats.firstFrameShown();
+    if (window.takeDamage()) engine.requestRedraw();
+    engine.frame(dt);  // the renderer shows the frame in the window, unless it is unchanged
+    const bool drawn = engine.frameDrawn();
+    if (drawn) stats.firstFrameShown();
+    FrameSample sample;
+    sample.wall = seconds() - now;
+    sample.cpu = eng::threadCpuSeconds() - cpu0;
+    sample.drawn = drawn;
+    if (drawn) {
+      sample.renderWall = engine.renderSeconds();
+      sample.glWall = renderer.glSeconds();
+      sample.renderCpu = engine.renderCpuSeconds();
+      sample.glCpu = renderer.glCpuSeconds();
+    }
     // With vsync the wait for the display counts too: measure with --no-vsync.
-    stats.add(double(SDL_GetPerformanceCounter() - now) / freq, engine.renderSeconds(), renderer.glSeconds());
+    stats.add(sample);
+    if (paced)
+      if (const double wait = pacer.afterFrame(seconds(), drawn); wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
   }
   if (!o.stats.empty()) stats.write(o.stats);
   if (!o.screenshot.empty()) renderer.screenshot(o.screenshot);

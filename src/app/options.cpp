@@ -34,6 +34,9 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
   bool noVsync = false;
   cli.add_flag("--no-vsync", noVsync, "Do not wait for the display (for measuring frame times)");
+  int fps = 0;
+  cli.add_option("--fps", fps, "Frame rate to hold, 30 or 60 (default: the FrameRate setting, else the display's)")
+      ->check(CLI::IsMember({30, 60}));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -47,6 +50,7 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   }
   if (frames > 0) o.frames = frames;
   o.vsync = !noVsync;
+  if (fps) o.fps = fps;
   if (!screen.empty()) {
     std::smatch m;
     static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");

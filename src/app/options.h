@@ -27,7 +27,12 @@ struct Options {
   bool autoplay = false;
   bool fullscreen = false;
   bool vsync = true;
+  std::optional<int> fps;  // 30 or 60: the frame rate to hold (default: the stored setting)
 };
+
+// The stored setting for the frame rate: 30 saves battery, 60 (or none) follows the
+// display.
+inline constexpr const char* kFrameRateKey = "FrameRate";
 
 // Returns the options, or the exit code to stop with (0 after --help, 2 for bad use);
 // usage and errors go to `out` / `err`.

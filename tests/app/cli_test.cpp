@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliTest,
                                          CliCase{"--headless --screen 12x", 2, "WxH"},
                                          CliCase{"--headless --platform amiga", 2, "--platform"},
                                          CliCase{"--headless --dt 0", 2, "--dt"},
+                                         CliCase{"--headless --fps 45", 2, "--fps"},
                                          CliCase{"--headless --input /no/such/script", 2, "cannot be read"},
                                          CliCase{"--headless --scene Nowhere --frames 1", 1, "Nowhere"}));
 

@@ -13,6 +13,7 @@
 #include "platform/render/components.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_loader.h"
+#include "platform/core/cpu_clock.h"
 
 namespace eng {
 
@@ -376,11 +377,19 @@ void Engine::frame(float dt) {
   runUpdates();
   runRoutines();
   runGui();
+  drawn_ = false;
   if (renderer_) {
     const auto t0 = std::chrono::steady_clock::now();
+    const double cpu0 = threadCpuSeconds();
     gatherRenderFrame();
-    renderer_->draw(renderFrame_);
+    drawn_ = redraw_ || !(renderFrame_ == lastDrawn_);
+    if (drawn_) {
+      renderer_->draw(renderFrame_);
+      lastDrawn_ = renderFrame_;  // assigned in place: a steady frame allocates nothing
+      redraw_ = !renderer_->settled();
+    }
     renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    renderCpuSeconds_ = threadCpuSeconds() - cpu0;
   }
   if (hasPendingScene_) doLoadScene();
   cleanup();

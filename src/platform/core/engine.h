@@ -132,11 +132,21 @@ class Engine {
   // services whose absence must not stop the game.
   void reportError(const std::string& what);
 
-  // Rendering: when set, every frame is drawn through it.
-  void setRenderer(Renderer* r) { renderer_ = r; }
+  // Rendering: when set, every frame is drawn through it, except a frame equal to the
+  // last one drawn (a still menu or pause window): nothing is drawn or shown for it.
+  void setRenderer(Renderer* r) {
+    renderer_ = r;
+    redraw_ = true;
+  }
+  // The next frame is drawn even if nothing in it changed (the window lost its picture).
+  void requestRedraw() { redraw_ = true; }
+  // Whether the last frame was drawn and shown.
+  bool frameDrawn() const { return drawn_; }
   const RenderFrame& renderFrame() const { return renderFrame_; }
   // Wall time of the last frame's gathering and drawing, in seconds.
   double renderSeconds() const { return renderSeconds_; }
+  // The same in CPU time of the loop's thread.
+  double renderCpuSeconds() const { return renderCpuSeconds_; }
   void gatherRenderFrame();
   // Called at the end of each frame (autoplayers, recorders).
   void setFrameObserver(std::function<void(Engine&)> f) { observer_ = std::move(f); }
@@ -184,7 +194,9 @@ class Engine {
 
   InputFrame inputFrame_;
   RenderFrame renderFrame_;
+  RenderFrame lastDrawn_;
   Renderer* renderer_ = nullptr;
+  bool redraw_ = true, drawn_ = false;
   std::function<void(Engine&)> observer_;
 
   std::string sceneName_;
@@ -201,7 +213,7 @@ class Engine {
   float deltaTime_ = 0, timeScale_ = 1;
   int frameCount_ = 0;
   int errors_ = 0;
-  double renderSeconds_ = 0;
+  double renderSeconds_ = 0, renderCpuSeconds_ = 0;
   const char* currentHook_ = nullptr;
   Component* currentComponent_ = nullptr;
 };

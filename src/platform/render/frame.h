@@ -16,6 +16,7 @@ struct MeshDraw {
   std::string texture;   // texture resource name; empty: plain colour
   bool emissive = false; // glows: unlit, used for the fire ball
   bool castsShadow = true;
+  bool operator==(const MeshDraw&) const = default;
 };
 
 struct ParticleDraw {
@@ -23,6 +24,7 @@ struct ParticleDraw {
   float size = 0.1f;
   Color color{1, 1, 1, 1};
   bool additive = false;  // fire adds light; foam blends
+  bool operator==(const ParticleDraw&) const = default;
 };
 
 struct CameraView {
@@ -31,6 +33,7 @@ struct CameraView {
   float fovY = 60;            // degrees
   float nearZ = 0.1f, farZ = 200.f;
   Color clear{0.1f, 0.1f, 0.15f, 1};
+  bool operator==(const CameraView&) const = default;
 };
 
 struct LightInfo {
@@ -38,6 +41,7 @@ struct LightInfo {
   Color color{1, 1, 1, 1};
   float intensity = 1.f;
   Color ambient{0.35f, 0.35f, 0.4f, 1};
+  bool operator==(const LightInfo&) const = default;
 };
 
 struct RenderFrame {
@@ -48,6 +52,8 @@ struct RenderFrame {
   std::vector<ParticleDraw> particles;
   gui::DrawList gui;
   int screenWidth = 1280, screenHeight = 800;
+  // Two equal frames make the same picture: a still screen is drawn once.
+  bool operator==(const RenderFrame&) const = default;
 };
 
 class Renderer {
@@ -56,6 +62,9 @@ class Renderer {
   virtual void draw(const RenderFrame& frame) = 0;
   // Writes the last drawn frame as a PNG; false if it could not.
   virtual bool screenshot(const std::string& path) = 0;
+  // False while the last draw left something out that later frames will add (an image
+  // still loading): the same frame is then drawn again.
+  virtual bool settled() const { return true; }
 };
 
 }  // namespace eng

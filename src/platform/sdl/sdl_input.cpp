@@ -87,6 +87,10 @@ void SdlInput::handle(const SDL_Event& e, InputFrame& frame) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) releaseAll(frame);
+      // A still screen is not redrawn; what the window system lost must be.
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        window_.damage();
       break;
     case SDL_APP_WILLENTERBACKGROUND:
       releaseAll(frame);

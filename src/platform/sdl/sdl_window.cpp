@@ -61,7 +61,8 @@ bool SdlWindow::tryCreate(bool gles) {
       gles_ = gles;
       glVersion_ = reinterpret_cast<const char*>(gl.GetString(GL_VERSION));
       if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits_) != 0) depthBits_ = 0;
-      SDL_GL_SetSwapInterval(config_.vsync && !config_.offscreen ? 1 : 0);
+      // Under Xvfb and some drivers this fails (-1); the game loop then paces itself.
+      swapIntervalSet_ = SDL_GL_SetSwapInterval(config_.vsync && !config_.offscreen ? 1 : 0) == 0;
       return true;
     }
     SDL_SetError("missing GL functions: %s", missing.c_str());
@@ -100,6 +101,12 @@ void SdlWindow::toggleFullscreen() {
 
 bool SdlWindow::fullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+int SdlWindow::refreshRate() const {
+  SDL_DisplayMode mode{};
+  if (window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
 }
 
 void SdlWindow::present() {

@@ -35,6 +35,19 @@ class SdlWindow {
   bool fullscreen() const;
   // Shows the back buffer; offscreen there is nothing to show.
   void present();
+  // Whether the driver took the swap interval asked for (vsync on or off).
+  bool swapIntervalSet() const { return swapIntervalSet_; }
+  bool vsync() const { return config_.vsync && !config_.offscreen && swapIntervalSet_; }
+  // The display's refresh rate in Hz; 60 where the display does not say.
+  int refreshRate() const;
+  // The window system lost the picture (exposed, resized, restored): the next frame is
+  // drawn even if it equals the last one. take returns and clears it.
+  void damage() { damaged_ = true; }
+  bool takeDamage() {
+    const bool d = damaged_;
+    damaged_ = false;
+    return d;
+  }
 
   bool offscreen() const { return config_.offscreen; }
   bool gles() const { return gles_; }
@@ -51,6 +64,8 @@ class SdlWindow {
   void* context_ = nullptr;
   bool gles_ = false;
   int depthBits_ = 0;
+  bool swapIntervalSet_ = false;
+  bool damaged_ = false;
   std::string glVersion_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/render/resources.h"
 #include "platform/sdl/gl/renderer.h"
+#include "platform/core/cpu_clock.h"
 
 #include <stb/stb_image_write.h>
 
@@ -81,7 +82,7 @@ struct GlRenderer::Impl {
   GlGuiPass gui;
   GLuint worldSampler, guiSampler;
   bool drawn = false;
-  double glSeconds = 0;
+  double glSeconds = 0, glCpuSeconds = 0;
 };
 
 GlRenderer::GlRenderer(SdlWindow& window, GlRendererConfig config, LogSink log)
@@ -92,6 +93,7 @@ GlRenderer::~GlRenderer() = default;
 void GlRenderer::draw(const RenderFrame& frame) {
   Impl& m = *impl_;
   m.glSeconds = 0;
+  m.glCpuSeconds = 0;
   const glm::ivec2 size = m.window.drawableSize();
   if (size.x <= 0 || size.y <= 0) return;  // minimised
 
@@ -104,6 +106,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
   }
   m.gui.gather(frame.gui);
   const Clock::time_point gathered = Clock::now();
+  const double gatheredCpu = threadCpuSeconds();
 
   m.target.resize(size);
   const GLuint fbo = m.target.drawFramebuffer();
@@ -128,11 +131,13 @@ void GlRenderer::draw(const RenderFrame& frame) {
   }
   m.drawn = true;
   m.glSeconds = std::chrono::duration<double>(Clock::now() - gathered).count();
+  m.glCpuSeconds = threadCpuSeconds() - gatheredCpu;
 }
 
 void GlRenderer::finish() { gl.Finish(); }
 
 double GlRenderer::glSeconds() const { return impl_->glSeconds; }
+double GlRenderer::glCpuSeconds() const { return impl_->glCpuSeconds; }
 
 bool GlRenderer::screenshot(const std::string& path) {
   Impl& m = *impl_;

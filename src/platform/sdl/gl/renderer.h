@@ -47,6 +47,8 @@ class GlRenderer : public Renderer {
   // Of the last draw(), the seconds spent in GL calls and in showing the frame: all of
   // it but the renderer's own culling, sorting and layout on the CPU.
   double glSeconds() const;
+  // The same in CPU time of the calling thread (a software GL draws on other threads).
+  double glCpuSeconds() const;
 
  private:
   struct Impl;
