@@ -1,29 +1,33 @@
 #!/usr/bin/env bash
-# How fast the windowed game starts, how smooth it runs and how much it takes, at
-# 1280x800: RUNS runs from the menu (the default start) and RUNS in PlayMode, each with
-# --stats, next to two floors on the same driver (bench/gl_floor): a bare window with a
-# GL context and one clear, and that plus one shader drawing one textured quad, the
-# least any picture costs. Prints medians over the runs, and the worst run where it says.
-#   bench/measure.sh [-n RUNS] [-f FRAMES] [-b BUILD_DIR] [--cold] [--no-build]
-#     -n RUNS      runs per start (default 5)
-#     -f FRAMES    frames per run (default 300)
+# How fast the windowed game starts, how smooth it plays and what it costs, at 1280x800,
+# as ratios from one interleaved batch: every round runs each case once, so the machine's
+# load falls on all of them alike. Cases: the floors (bench/gl_floor: a bare window with a
+# GL context and one clear; and one shader drawing one textured quad), the game from its
+# menu and from PlayMode (warm and cold shader cache), autoplayed matches with a cold
+# cache (from PlayMode, and from the menu through the tap on Play), the idle menu and an
+# open pause window at the game's own pace (CPU read from /proc between 3 and 6 s), and
+# Neverball's start when it is installed (it is never installed by this script). With
+# --base, the same game cases of an earlier build run in the same rounds.
+#   bench/measure.sh [-n RUNS] [-f FRAMES] [-b BUILD_DIR] [--base BUILD_DIR] [--no-build]
+#     -n RUNS      rounds (default 7)
+#     -f FRAMES    frames of a start-up run (default 300)
 #     -b DIR       Release build to use or make (default build-release)
-#     --cold       no shader cache: every run compiles its shaders from scratch
+#     --base DIR   an earlier Release build to set beside it ("before")
 #     --no-build   use the binaries as they are
-# Needs cmake and a C++ compiler to build, and Xvfb when there is no DISPLAY; the stats
-# files are read with sed and awk. /usr/bin/time -v cross-checks the peak memory when
-# installed; otherwise the script watches VmHWM in /proc while the game runs.
+# Needs Xvfb when there is no DISPLAY and xdotool for the pause case; /usr/bin/time -v
+# gives the peak memory when installed (else VmHWM is watched in /proc).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-runs=5 frames=300 build="$root/build-release" cold=0 make=1
+runs=7 frames=300 build="$root/build-release" base="" make=1
+absdir() { (cd "$1" && pwd); }
 while (($#)); do
   case "$1" in
     -n) runs="$2"; shift 2 ;;
     -f) frames="$2"; shift 2 ;;
-    -b) build="$(cd "$(dirname "$2")" && pwd)/$(basename "$2")"; shift 2 ;;
-    --cold) cold=1; shift ;;
+    -b) mkdir -p "$2"; build="$(absdir "$2")"; shift 2 ;;
+    --base) base="$(absdir "$2")"; shift 2 ;;
     --no-build) make=0; shift ;;
-    -h|--help) sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -40,6 +44,8 @@ if ((make)); then
   cmake --build "$build" -j"$(nproc)" --target basketball gl_floor >/dev/null
 fi
 [[ -x "$game" ]] || { echo "measure.sh: no game at $game" >&2; exit 2; }
+[[ -z "$base" || -x "$base/src/app/basketball" ]] || { echo "measure.sh: no game at $base/src/app/basketball" >&2; exit 2; }
+command -v xdotool >/dev/null || echo "measure.sh: no xdotool, so no pause case" >&2
 
 scratch="$(mktemp -d)"
 xvfb=""
@@ -59,100 +65,203 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 # No sound card is needed; the game runs its mixer on SDL's dummy device.
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
-((cold)) && export MESA_SHADER_CACHE_DISABLE=true
+tick="$(getconf CLK_TCK)"
 
 # key FILE NAME: a number from a stats file.
-key() { sed -n "s/^ *\"$2\": *\(-\{0,1\}[0-9.eE+-]*\).*/\1/p" "$1" | head -n1; }
-# Over one number a line; "-" when there is none.
+key() { sed -n "s/^ *\"$2\": *\(-\{0,1\}[0-9.eE+-]*\).*/\1/p" "$1" 2>/dev/null | head -n1; }
 median() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%.2f\n", v[int((NR+1)/2)]; else print "-"}'; }
-maximum() { sort -g | awk '{v=$1} END {if (NR) printf "%.2f\n", v; else print "-"}'; }
 ms() { date +%s%N | awk '{printf "%.3f", $1 / 1e6}'; }
+# CPU ticks of a process so far (all its threads, user and system).
+ticks() { awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$1/stat" 2>/dev/null || echo 0; }
 
-# run LABEL PROGRAM ARGS...: one run, its stats in $scratch/LABEL.N.json plus the
-# launch-to-first-frame time and the peak memory seen from outside.
-run() {
+# start LABEL ROUND ENV... -- PROGRAM ARGS...: one start-up run; writes LABEL.ROUND.json
+# (the program's stats) and LABEL.ROUND.out ("ms-from-launch peak-MB").
+start() {
   local label="$1" i="$2"; shift 2
-  local out="$scratch/$label.$i"
-  local start peak
-  start="$(ms)"
-  local status=0
+  local envs=()
+  while [[ "$1" != -- ]]; do envs+=("$1"); shift; done
+  shift
+  local out="$scratch/$label.$i" status=0 t0 peak=0
+  t0="$(ms)"
   if [[ -x /usr/bin/time ]]; then
-    /usr/bin/time -v -o "$out.time" "$@" --stats "$out.json" >"$out.log" 2>&1 || status=$?
+    env "${envs[@]}" /usr/bin/time -v -o "$out.time" "$@" --stats "$out.json" >"$out.log" 2>&1 || status=$?
     peak="$(sed -n 's/.*Maximum resident set size (kbytes): *\([0-9]*\).*/\1/p' "$out.time")"
   else
-    "$@" --stats "$out.json" >"$out.log" 2>&1 &
-    local pid=$! hwm=0 v
+    env "${envs[@]}" "$@" --stats "$out.json" >"$out.log" 2>&1 &
+    local pid=$! v
     while kill -0 "$pid" 2>/dev/null; do
       v="$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null || true)"
-      [[ -n "$v" ]] && hwm="$v"
+      [[ -n "$v" ]] && peak="$v"
       sleep 0.02
     done
     wait "$pid" || status=$?
-    peak="$hwm"
   fi
   if ((status)) || [[ ! -s "$out.json" ]]; then
     echo "measure.sh: $label run $i failed (exit $status):" >&2
     tail -n 20 "$out.log" >&2
     exit 1
   fi
-  local shown
-  shown="$(key "$out.json" firstFrameUnixMs)"
-  awk -v a="$shown" -v b="$start" -v k="${peak:-0}" 'BEGIN {printf "%.1f %.1f\n", (a > 0 ? a - b : -1), k / 1024}' >"$out.outside"
+  awk -v a="$(key "$out.json" firstFrameUnixMs)" -v b="$t0" -v k="${peak:-0}" \
+    'BEGIN {printf "%.1f %.1f\n", (a > 0 ? a - b : -1), k / 1024}' >"$out.out"
 }
 
-gameArgs=(--frames "$frames" --no-vsync --screen 1280x800 --prefs "$scratch/prefs.sqlite" --log "$scratch/game.log")
-starts=("menu" "PlayMode")
-for label in "${starts[@]}"; do
-  scene=()
-  [[ "$label" == menu ]] || scene=(--scene "$label")
-  # One run first that nobody counts: it warms the disk and the shader cache.
-  ((cold)) || run "$label" warm "$game" "${scene[@]}" "${gameArgs[@]}"
-  for i in $(seq "$runs"); do run "$label" "$i" "$game" "${scene[@]}" "${gameArgs[@]}"; done
-done
-if [[ -x "$floor" ]]; then
-  ((cold)) || run quad warm "$floor" --quad --screen 1280x800
-  for i in $(seq "$runs"); do
-    run floor "$i" "$floor" --screen 1280x800
-    run quad "$i" "$floor" --quad --screen 1280x800
+# idle LABEL ROUND PAUSE PROGRAM ARGS...: the game at its own pace; with PAUSE=1 the
+# pause button is clicked after 2.5 s. Writes the CPU share of 3-6 s (100 = one core).
+idle() {
+  local label="$1" i="$2" pause="$3"; shift 3
+  "$@" --frames 100000 >"$scratch/$label.$i.log" 2>&1 &
+  local pid=$!
+  if ((pause)); then
+    sleep 2.5
+    # The HUD's pause button, 56 px in from the top-right corner of the 1280x800 window.
+    xdotool mousemove --sync 1224 56 click 1 >/dev/null 2>&1 || true
+    sleep 0.5
+  else
+    sleep 3
+  fi
+  local a b
+  a="$(ticks "$pid")"
+  sleep 3
+  b="$(ticks "$pid")"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v a="$a" -v b="$b" -v t="$tick" 'BEGIN {printf "%.1f\n", (b - a) / t / 3 * 100}' >"$scratch/$label.$i.cpu"
+}
+
+# Neverball's time to its first frame is not reported by it; its start is timed to the
+# window's appearance instead, for the reader's scale only.
+neverball="$(command -v neverball || true)"
+nbStart() {
+  local i="$1" t0 t1
+  t0="$(ms)"
+  "$neverball" >"$scratch/nb.$i.log" 2>&1 &
+  local pid=$!
+  xdotool search --sync --onlyvisible --pid "$pid" >/dev/null 2>&1 || true
+  t1="$(ms)"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  awk -v a="$t1" -v b="$t0" 'BEGIN {printf "%.1f 0\n", a - b}' >"$scratch/nb.$i.out"
+}
+
+cold=(MESA_SHADER_CACHE_DISABLE=true)
+warm=(BB_MEASURE=1)
+common=(--screen 1280x800 --prefs "$scratch/prefs.sqlite" --log "$scratch/game.log")
+startArgs=(--frames "$frames" --no-vsync "${common[@]}")
+autoArgs=(--frames 900 --no-vsync --autoplay --seed 3 "${common[@]}")
+builds=("new:$game")
+[[ -n "$base" ]] && builds+=("old:$base/src/app/basketball")
+
+# One uncounted round warms the disk and the shader cache.
+"$game" "${startArgs[@]}" --frames 5 >/dev/null 2>&1 || true
+"$game" --scene PlayMode "${startArgs[@]}" --frames 5 >/dev/null 2>&1 || true
+for i in $(seq "$runs"); do
+  echo "round $i of $runs" >&2
+  if [[ -x "$floor" ]]; then
+    start floor "$i" "${warm[@]}" -- "$floor" --screen 1280x800
+    start quad "$i" "${warm[@]}" -- "$floor" --quad --screen 1280x800
+  fi
+  for b in "${builds[@]}"; do
+    tag="${b%%:*}" bin="${b#*:}"
+    start "$tag-menu" "$i" "${warm[@]}" -- "$bin" "${startArgs[@]}"
+    start "$tag-play" "$i" "${warm[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
+    start "$tag-menu-cold" "$i" "${cold[@]}" -- "$bin" "${startArgs[@]}"
+    start "$tag-play-cold" "$i" "${cold[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
+    start "$tag-auto-play" "$i" "${cold[@]}" -- "$bin" --scene PlayMode "${autoArgs[@]}"
+    start "$tag-auto-menu" "$i" "${cold[@]}" -- "$bin" "${autoArgs[@]}"
+    idle "$tag-idle-menu" "$i" 0 "$bin" "${common[@]}"
+    command -v xdotool >/dev/null && idle "$tag-idle-pause" "$i" 1 "$bin" --scene PlayMode "${common[@]}"
   done
-fi
+  [[ -n "$neverball" ]] && nbStart "$i"
+done
 
-# column LABEL KEY median|maximum: over the runs of LABEL.
-column() {
+# med LABEL KEY: the median of a stats key over the rounds ("-" when none has it).
+med() {
   local f
-  for f in "$scratch/$1".[0-9]*.json; do
-    [[ -f "$f" ]] || continue
-    key "$f" "$2"
-  done | "$3"
+  for f in "$scratch/$1".[0-9]*.json; do [[ -f "$f" ]] && key "$f" "$2"; done | grep . | median
 }
-outside() {
+# out LABEL COLUMN: from the outside view (1: ms from launch to the first frame, 2: peak MB).
+out() {
   local f
-  for f in "$scratch/$1".[0-9]*.outside; do
-    [[ -f "$f" ]] || continue
-    awk -v c="$2" '{print $c}' "$f"
-  done | "$3"
+  for f in "$scratch/$1".[0-9]*.out; do [[ -f "$f" ]] && awk -v c="$2" '{print $c}' "$f"; done | median
 }
+cpu() { cat "$scratch/$1".[0-9]*.cpu 2>/dev/null | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b}'; }
+# The frame time of drawn frames where the build reports it (a still menu skips the rest).
+drawn() { local v; v="$(med "$1" drawnFrameMsMedian)"; [[ "$v" == - ]] && v="$(med "$1" frameMsMedian)"; echo "$v"; }
 
 renderer="$(sed -n 's/.*"renderer": "\(.*\)".*/\1/p' "$scratch"/floor.1.json 2>/dev/null || true)"
-echo "basketball at 1280x800, $runs runs of $frames frames each$( ((cold)) && echo ", no shader cache")"
-echo "GL: ${renderer:-unknown}   CPUs: $(nproc)   load: $(cut -d' ' -f1-3 /proc/loadavg)"
-line() { printf '%-44s %10s %10s %10s %10s\n' "$@"; }
-line "" "menu" "PlayMode" "floor" "floor+quad"
-row() {
-  local name="$1" k="$2" how="$3" floors=("" "")
-  [[ "$k" == firstFrameMs || "$k" == peakResidentMB ]] && floors=("$(column floor "$k" "$how")" "$(column quad "$k" "$how")")
-  line "$name" "$(column menu "$k" "$how")" "$(column PlayMode "$k" "$how")" "${floors[@]}"
+period=16.67
+echo "basketball at 1280x800: $runs interleaved rounds, medians; GL: ${renderer:-unknown}; CPUs: $(nproc);" \
+  "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
+line() { printf '%-52s %12s %12s %12s\n' "$@"; }
+tags=(new)
+[[ -n "$base" ]] && tags=(old new)
+heads=()
+for t in "${tags[@]}"; do [[ $t == new ]] && heads+=("this build") || heads+=("base build"); done
+line "" "${heads[@]}" "target"
+declare -A R
+for tag in "${tags[@]}"; do
+  R[$tag.menuLaunch]="$(out "$tag-menu" 1)"
+  R[$tag.playLaunch]="$(out "$tag-play" 1)"
+  R[$tag.menuColdLaunch]="$(out "$tag-menu-cold" 1)"
+  R[$tag.playColdLaunch]="$(out "$tag-play-cold" 1)"
+  R[$tag.menuFrame]="$(drawn "$tag-menu")"
+  R[$tag.playFrame]="$(drawn "$tag-play")"
+  R[$tag.autoPlayWorst]="$(med "$tag-auto-play" frameMsWorstAfterFirst)"
+  R[$tag.autoMenuWorst]="$(med "$tag-auto-menu" frameMsWorstAfterFirst)"
+  R[$tag.idleMenu]="$(cpu "$tag-idle-menu")"
+  R[$tag.idlePause]="$(cpu "$tag-idle-pause")"
+  R[$tag.menuMB]="$(out "$tag-menu" 2)"
+  R[$tag.playMB]="$(out "$tag-play" 2)"
+  R[$tag.outsideGl]="$(med "$tag-play" outsideGlCpuMsMedian)"
+done
+floorLaunch="$(out floor 1)" quadLaunch="$(out quad 1)" floorMB="$(out floor 2)"
+print() {  # NAME TARGET KEY [DIVISOR]
+  local vals=() t
+  for t in "${tags[@]}"; do
+    local x="${R[$t.$3]}"
+    [[ -n "${4:-}" ]] && x="$(ratio "$x" "$4")"
+    vals+=("$x")
+  done
+  line "$1" "${vals[@]}" "$2"
 }
-outsideRow() { line "$1" "$(outside menu "$2" median)" "$(outside PlayMode "$2" median)" "$(outside floor "$2" median)" "$(outside quad "$2" median)"; }
-row "first frame, ms from main (median)" firstFrameMs median
-row "first frame, ms from main (worst)" firstFrameMs maximum
-outsideRow "first frame, ms from launch (median)" 1
-row "frame time, ms (median)" frameMsMedian median
-row "worst frame after the first, ms (median run)" frameMsWorstAfterFirst median
-row "CPU per frame outside GL, ms (median)" outsideGlMsMedian median
-row "CPU per frame outside drawing, ms (median)" gameMsMedian median
-row "peak resident, MB (getrusage, median)" peakResidentMB median
-outsideRow "peak resident, MB ($( [[ -x /usr/bin/time ]] && echo "time -v" || echo "/proc VmHWM"), median)" 2
+echo "-- ratios"
+print "first menu frame from launch / bare-GL floor" "" menuLaunch "$floorLaunch"
+print "first PlayMode frame from launch / floor" "" playLaunch "$floorLaunch"
+for t in "${tags[@]}"; do R[$t.coldRatio]="$(ratio "${R[$t.playColdLaunch]}" "${R[$t.menuColdLaunch]}")"; done
+print "cold cache: first PlayMode frame / first menu frame" "<= 1.3" coldRatio
+print "cold cache: worst frame after the first, autoplayed match / refresh" "<= 2" autoPlayWorst "$period"
+print "cold cache: worst frame, menu -> tap Play -> match / refresh" "<= 3" autoMenuWorst "$period"
+print "peak resident (menu) / floor" "" menuMB "$floorMB"
+if [[ -n "$base" ]]; then
+  line "this build / base build:" "" "" ""
+  for k in menuLaunch playLaunch menuColdLaunch playColdLaunch playFrame menuMB playMB; do
+    line "  $k" "" "$(ratio "${R[new.$k]}" "${R[old.$k]}")" ""
+  done
+fi
+echo "-- CPU, % of one core (3 s from 3 s after start, at the game's own pace)"
+print "idle menu" "< 5" idleMenu
+print "open pause window" "< 5" idlePause
+echo "-- medians"
+line "floor: first frame from launch, ms" "$floorLaunch" "" ""
+line "floor + quad: first frame from launch, ms" "$quadLaunch" "" ""
+print "first menu frame from launch, ms" "" menuLaunch
+print "first PlayMode frame from launch, ms" "" playLaunch
+print "the same, cold cache: menu, ms" "" menuColdLaunch
+print "the same, cold cache: PlayMode, ms" "" playColdLaunch
+print "drawn frame, menu, ms" "" menuFrame
+print "drawn frame, PlayMode, ms" "" playFrame
+print "worst frame after the first, autoplay from PlayMode, ms" "" autoPlayWorst
+print "worst frame after the first, autoplay from the menu, ms" "" autoMenuWorst
+print "PlayMode CPU per frame outside GL (loop thread), ms" "" outsideGl
+print "peak resident, menu, MB" "" menuMB
+print "peak resident, PlayMode, MB" "" playMB
+line "peak resident, floor, MB" "$floorMB" "" ""
+if [[ -n "$neverball" ]]; then
+  line "Neverball: window shown from launch, ms" "$(out nb 1)" "" ""
+else
+  echo "Neverball: not installed (not measured)"
+fi
 mb() { du -sb "$@" 2>/dev/null | awk '{s += $1} END {printf "%.1f", s / 1048576}'; }
 echo "size, MB: binary $(mb "$game") + generated assets $(mb "$build/assets") + assets/ $(mb "$root/assets")" \
   "= $(mb "$game" "$build/assets" "$root/assets")"

@@ -2,15 +2,19 @@
 // and the peak memory as two sources tell it.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
 #include "app/frame_stats.h"
+#include "platform/core/cpu_clock.h"
 
 namespace {
 
@@ -25,25 +29,56 @@ nlohmann::json written(const app::FrameStats& s) {
 
 TEST(FrameStats, SplitsEachFrameIntoGameDrawingAndGl) {
   app::FrameStats s;
-  // Whole frame, gathering and drawing, GL alone (seconds). The first frame is slow.
-  struct Frame {
-    double frame, render, gl;
-  } frames[] = {{0.030, 0.025, 0.020}, {0.010, 0.006, 0.004}, {0.012, 0.007, 0.006}};
-  for (const Frame& f : frames) s.add(f.frame, f.render, f.gl);
+  // Seconds. Wall: frame, gathering and drawing, GL alone; CPU of the loop's thread: the
+  // same three (a software GL's own threads draw, so CPU stays below wall). The first
+  // frame is slow; the last is a still frame that was not drawn.
+  const app::FrameSample frames[] = {
+      {0.030, 0.025, 0.020, 0.020, 0.016, 0.012, true},
+      {0.010, 0.006, 0.004, 0.005, 0.003, 0.001, true},
+      {0.012, 0.007, 0.006, 0.006, 0.004, 0.002, true},
+      {0.001, 0, 0, 0.0008, 0, 0, false},
+  };
+  for (const app::FrameSample& f : frames) s.add(f);
   s.firstFrameShown();
   const nlohmann::json j = written(s);
-  EXPECT_EQ(j["frames"], 3);
+  EXPECT_EQ(j["frames"], 4);
+  EXPECT_EQ(j["framesDrawn"], 3);
   struct Want {
     const char* key;
     double ms;
   } wants[] = {
-      {"frameMsMedian", 12},     {"frameMsWorst", 30},     {"frameMsWorstAfterFirst", 12},
-      {"gameMsMedian", 5},       {"gameMsWorst", 5},       {"renderMsMedian", 7},
-      {"outsideGlMsMedian", 6},  {"outsideGlMsWorst", 10},
+      {"frameMsMedian", 12},       {"frameMsWorst", 30},          {"frameMsWorstAfterFirst", 12},
+      {"drawnFrameMsMedian", 12},  {"renderMsMedian", 7},         {"cpuMsMedian", 6},
+      {"gameCpuMsMedian", 2},      {"gameCpuMsWorst", 4},         {"outsideGlCpuMsMedian", 4},
+      {"outsideGlCpuMsWorst", 8},
   };
   for (const Want& w : wants) EXPECT_NEAR(j[w.key].get<double>(), w.ms, 1e-9) << w.key;
   EXPECT_GE(j["firstFrameMs"].get<double>(), 0);
   EXPECT_GT(j["firstFrameUnixMs"].get<double>(), 1e12);  // after 2001
+}
+
+TEST(FrameStats, CpuOfTheProcessAndOfEachThread) {
+  app::FrameStats s;
+  s.firstFrameShown();
+  // Work that costs CPU on a second thread: it shows under its name, and in the process.
+  std::atomic<bool> burnt{false}, written_{false};
+  std::thread worker([&] {
+    pthread_setname_np(pthread_self(), "bb-busy");
+    volatile double x = 0;
+    for (const double t0 = eng::threadCpuSeconds(); eng::threadCpuSeconds() - t0 < 0.05;) x = x + 1;
+    burnt = true;
+    while (!written_) std::this_thread::yield();  // alive until the stats are written, so it is listed
+  });
+  while (!burnt) std::this_thread::yield();
+  const nlohmann::json j = written(s);
+  written_ = true;
+  worker.join();
+  double busy = -1;
+  for (const auto& t : j["threadCpu"])
+    if (t["thread"] == "bb-busy") busy = t["cpuMs"];
+  EXPECT_GE(busy, 45);
+  EXPECT_GE(j["processCpuMs"].get<double>(), busy);
+  EXPECT_GT(j["cpuPercentOfOneCore"].get<double>(), 0);
 }
 
 TEST(FrameStats, PeakMemoryFromTheKernelAgreesWithGetrusage) {

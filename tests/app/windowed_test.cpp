@@ -23,3 +23,22 @@ TEST(Windowed, WithoutASoundCardTheGameRunsSilentAndSaysSoOnce) {
   EXPECT_EQ(state["frame"], 5);
   std::filesystem::remove_all(dir);
 }
+
+TEST(Windowed, TheStillMenuIsDrawnOnceAndTheStatsSayWhatTheMachinePaid) {
+  const std::string dir = makeTempDir();
+  for (const char* fps : {"", "--fps 30"}) {
+    const std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BB_BINARY) +
+                            " --frames 40 " + fps + " --log " + dir + "/log.txt --prefs " + dir + "/p.sqlite --stats " +
+                            dir + "/stats.json > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const auto stats = nlohmann::json::parse(readFile(dir + "/stats.json"));
+    EXPECT_EQ(stats["frames"], 40) << fps;
+    // The first frames settle the layout; after that the menu is still.
+    EXPECT_GE(stats["framesDrawn"].get<int>(), 1) << fps;
+    EXPECT_LE(stats["framesDrawn"].get<int>(), 3) << fps;
+    EXPECT_GT(stats["processCpuMs"].get<double>(), 0) << fps;
+    ASSERT_FALSE(stats["threadCpu"].empty()) << fps;
+    EXPECT_GE(stats["cpuMsMedian"].get<double>(), 0) << fps;
+  }
+  std::filesystem::remove_all(dir);
+}

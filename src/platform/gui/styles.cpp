@@ -49,7 +49,7 @@ void readFields(const json& j, T& out, const Site& at, const Field<T> (&table)[N
   if (!j.is_object()) at.expected("an object", j);
   for (const auto& [key, value] : j.items()) {
     const auto* f = std::find_if(std::begin(table), std::end(table),
-                                 [&](const Field<T>& e) { return e.name == key; });
+                                 [&key = key](const Field<T>& e) { return e.name == key; });
     if (f == std::end(table)) at.at(key).fail("unknown field");
     f->read(value, out, at.at(key), load);
   }
@@ -173,7 +173,7 @@ StyleSheet StyleSheet::load(const std::string& path, TextureLoader loadTexture) 
     skin.name = name;
     for (const auto& [slotName, slotValue] : value.items()) {
       const auto* slot = std::find_if(std::begin(kSkinSlots), std::end(kSkinSlots),
-                                      [&](const auto& e) { return e.first == slotName; });
+                                      [&slotName = slotName](const auto& e) { return e.first == slotName; });
       const Site slotAt = at.at(slotName);
       if (slot == std::end(kSkinSlots)) slotAt.fail("unknown field");
       Style& style = skin.*(slot->second);
