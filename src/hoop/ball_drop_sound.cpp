@@ -2,24 +2,21 @@
 
 #include <string>
 
-#include "match/score.h"
 #include "platform/audio/source.h"
 #include "platform/core/game_object.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/registry.h"
 #include "shared/scenes.h"
 
-bool BallDropSound::isNewBallShoot = false;
-
 void BallDropSound::start() {
   isWhistled = false;
   lastScore = 0;
   missedBalls = 0;
-  Score::ballsLeft = totalBalls;
+  MatchState::ballsLeft = totalBalls;
 }
 
 void BallDropSound::update() {
-  if (!Score::isGameOver || isWhistled) return;
+  if (!MatchState::isGameOver || isWhistled) return;
   eng::AudioSource& s = require<eng::AudioSource>();
   s.setVolume(1.f);
   s.playOneShot(whistleSound);
@@ -35,17 +32,17 @@ eng::Routine BallDropSound::landing(float impactSpeed) {
   eng::AudioSource& s = require<eng::AudioSource>();
   s.setVolume(impactSpeed / 10.f);
   s.playOneShot(dropSound);
-  eng::Debug::log(std::to_string(Score::score) + "==" + std::to_string(lastScore));
+  eng::Debug::log(std::to_string(MatchState::score) + "==" + std::to_string(lastScore));
   if (!Scenes::isArcadeMode()) co_return;
   co_await eng::WaitForSeconds{0.3f};
   // Only the first judgement after a launch can count a miss: each one clears the flag.
-  if (Score::score == lastScore && isNewBallShoot) {
+  if (MatchState::score == lastScore && isNewBallShoot) {
     isNewBallShoot = false;
     missedBalls += 1;
-    Score::ballsLeft = totalBalls - missedBalls;
-    lastScore = Score::score;
+    MatchState::ballsLeft = totalBalls - missedBalls;
+    lastScore = MatchState::score;
   } else {
-    lastScore = Score::score;
+    lastScore = MatchState::score;
     isNewBallShoot = false;
   }
 }

@@ -4,10 +4,10 @@
 #include "platform/core/component.h"
 #include "platform/render/resources.h"
 #include "platform/core/routine.h"
+#include "shared/match_state.h"
 
-class BallDropSound : public eng::Component {
+class BallDropSound : public eng::Component, public LandingState {
  public:
-  static bool isNewBallShoot;  // a launch is waiting to be judged; kept across scenes
   eng::AudioClip dropSound;
   eng::AudioClip whistleSound;
   bool isWhistled = false;

@@ -1,16 +1,13 @@
 #include "hoop/through_hoop.h"
 
-#include "match/score.h"
 #include "platform/audio/source.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/core/registry.h"
-#include "shooting/new_ball.h"
-
-int ThroughHoop::hitCount = 0;
+#include "shared/match_state.h"
 
 // Before any scene start, so the first ball of every scene is an ordinary one.
-void ThroughHoop::awake() { NewBall::tempBasketBall = basketBall; }
+void ThroughHoop::awake() { LaunchState::tempBasketBall = basketBall; }
 
 void ThroughHoop::onTriggerEnter(eng::Collider& other) {
   eng::GameObject& ball = other.gameObject();
@@ -18,12 +15,12 @@ void ThroughHoop::onTriggerEnter(eng::Collider& other) {
   if (ball.name() == "Flameball(Clone)") {
     fireParticle->setEmission(true);
     hitCount = 0;
-    Score::score += 5;
+    MatchState::score += 5;
   } else if (ball.name() == "Basketball(Clone)") {
     foamParticle->setEmission(true);
     if (!running) StartTimer();
     hitCount += 1;
-    Score::score += 1;
+    MatchState::score += 1;
   }
   ball.setName("Dead Ball");
   eng::AudioSource& s = require<eng::AudioSource>();
@@ -31,7 +28,7 @@ void ThroughHoop::onTriggerEnter(eng::Collider& other) {
   s.playOneShot(net);
   s.playOneShot(clapping);
   invoke("removeGoalIndicator", 0.5f);
-  NewBall::tempBasketBall = hitCount % 5 != 0 ? basketBall : flameBall;
+  LaunchState::tempBasketBall = hitCount % 5 != 0 ? basketBall : flameBall;
 }
 
 void ThroughHoop::StartTimer() {

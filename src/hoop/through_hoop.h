@@ -5,14 +5,14 @@
 #include "platform/core/object_template.h"
 #include "platform/render/particles.h"
 #include "platform/render/resources.h"
+#include "shared/match_state.h"
 
-class ThroughHoop : public eng::Component {
+class ThroughHoop : public eng::Component, public StreakState {
  public:
   eng::Ref<eng::ParticleSystem> foamParticle;
   eng::Ref<eng::ParticleSystem> fireParticle;
   eng::Template basketBall;
   eng::Template flameBall;
-  static int hitCount;  // ordinary baskets in the current streak, kept across scenes
   bool running = false;
   int endBonusTime = 12;
   eng::AudioClip net;

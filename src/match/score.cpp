@@ -9,13 +9,6 @@
 #include "platform/core/registry.h"
 #include "shared/scenes.h"
 
-int Score::score = 0;
-int Score::ballsLeft = 0;
-int Score::remainingTime = 0;
-bool Score::isGameOver = false;
-bool Score::isGamePaused = false;
-std::string Score::PLAY_BEST_SCORE = "PlayBestScore";
-std::string Score::ARCADE_BEST_SCORE = "ArcadeBestScore";
 
 namespace {
 struct HudTexture {
@@ -76,22 +69,6 @@ void Score::update() {
 eng::Routine Score::SetScoreToZero() {
   co_await eng::WaitForSeconds{0.5f};
   score = 0;
-}
-
-void Score::requestInterstitial() {
-  eng::ObjRef ads = eng::GameObject::find("AdsController");
-  eng::Component* c = ads ? ads->getComponent("AdsController") : nullptr;
-  if (!c) {
-    // Ads are a bonus: without the controller the pause, the help window and the end of
-    // the match still happen; the missing controller is logged each time it is asked for.
-    eng::Debug::reportError("no object \"AdsController\" with an AdsController component to show an interstitial");
-    return;
-  }
-  c->sendMessage("showAdmobInter");
-}
-
-const std::string& Score::bestScoreKey() {
-  return Scenes::isPlayMode() ? PLAY_BEST_SCORE : ARCADE_BEST_SCORE;
 }
 
 void registerScore() {

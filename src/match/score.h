@@ -1,13 +1,14 @@
 #pragma once
 // The match rules of a court scene: clock and pause, end of the match, best scores, and
-// the end-of-match interstitial request. The HUD's GUI pass lives in score_hud.cpp.
+// the end-of-match interstitial request (the shared values are MatchState's). The HUD's GUI pass lives in score_hud.cpp.
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
 #include "platform/render/resources.h"
+#include "shared/match_state.h"
 
-class Score : public eng::Component {
+class Score : public eng::Component, public MatchState {
  public:
   // Rules.
   int totalTime = 5;  // seconds; the scene stores the real length
@@ -29,15 +30,6 @@ class Score : public eng::Component {
   int currentScore = 0;
   bool isScoreSet = false;
 
-  // Shared match state: one value for the whole run, kept across scene loads.
-  static int score;
-  static int ballsLeft;
-  static int remainingTime;
-  static bool isGameOver;
-  static bool isGamePaused;
-  static std::string PLAY_BEST_SCORE;
-  static std::string ARCADE_BEST_SCORE;
-
   void start() override;
   void update() override;
   // GUI pass: declared here and written in score_hud.cpp.
@@ -46,11 +38,6 @@ class Score : public eng::Component {
   // Waits half a second, then clears the score. Only scene data can start it.
   eng::Routine SetScoreToZero();
 
-  // Sends "showAdmobInter" through the AdsController component of the object
-  // "AdsController"; a missing object or component throws MissingReferenceError.
-  static void requestInterstitial();
-  // The best-score key of the loaded scene: PlayMode's own, else the arcade one.
-  static const std::string& bestScoreKey();
 };
 
 void registerScore();

@@ -8,7 +8,7 @@
 #include "platform/gui/gui.h"
 #include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
-#include "ui/virtual_canvas.h"
+#include "shared/virtual_canvas.h"
 #include "shared/scenes.h"
 
 namespace {

@@ -3,8 +3,6 @@
 #include <array>
 #include <string>
 
-#include "hoop/ball_drop_sound.h"
-#include "match/score.h"
 #include "platform/animation/animation.h"
 #include "platform/core/application.h"
 #include "platform/core/debug_log.h"
@@ -18,9 +16,6 @@
 #include "platform/scene/scene_manager.h"
 #include "shared/scenes.h"
 
-eng::Template NewBall::tempBasketBall;
-float NewBall::speedFactor = 0.f;
-float NewBall::swipeFactore = 0.f;
 
 namespace {
 
@@ -78,7 +73,7 @@ void NewBall::start() {
 }
 
 void NewBall::update() {
-  if (Score::isGameOver || Score::isGamePaused) return;
+  if (MatchState::isGameOver || MatchState::isGamePaused) return;
   if (eng::Application::platform() == eng::Platform::Android && eng::Input::backKeyDown())
     eng::SceneManager::loadScene(Scenes::MainMenu);
 
@@ -106,7 +101,7 @@ void NewBall::update() {
         if (!isPlayerAimed) break;
         // A shooter whose holder is empty throws nothing, so no shot waits to be judged.
         // Flagged before the throw: a throw that fails midway still leaves its shot waiting.
-        if (!shooterAt(shootBall) || ballReady(shootBall)) BallDropSound::isNewBallShoot = true;
+        if (!shooterAt(shootBall) || ballReady(shootBall)) LandingState::isNewBallShoot = true;
         if (shooterAt(shootBall)) shoot(shootBall);
         isBallShootedFirst = true;
         isPlayerAimed = false;
@@ -124,7 +119,7 @@ void NewBall::update() {
     if (eng::Input::getButtonDown(s.button))
       queueClip(this->*s.player, "aim");
     else if (eng::Input::getButtonUp(s.button) && shoot(int(i) + 1))
-      BallDropSound::isNewBallShoot = true;
+      LandingState::isNewBallShoot = true;
   }
 }
 

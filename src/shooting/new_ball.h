@@ -8,10 +8,10 @@
 #include "platform/core/math.h"
 #include "platform/core/object_template.h"
 #include "platform/core/routine.h"
+#include "shared/match_state.h"
 
-class NewBall : public eng::Component {
+class NewBall : public eng::Component, public LaunchState {
  public:
-  static eng::Template tempBasketBall;  // every new ball is copied from it
   eng::ObjRef tempFollowBall;           // unused slot
   eng::ObjRef followBall;               // unused slot
   eng::ObjRef turnIndicator;
@@ -24,8 +24,6 @@ class NewBall : public eng::Component {
   eng::ObjRef b1Parent, b2Parent, b3Parent, b4Parent, b5Parent;  // ball holders (their transforms)
   float yVel = 0.f;
   float zVel = 0.f;
-  static float speedFactor;   // power adjustment, written by the power bar
-  static float swipeFactore;  // sideways adjustment, written by the power bar
   eng::ObjRef gameCamera;     // unused slot
   int shootBall = 0;          // current shooter 1..5; anything else selects none
   float fingerStartTime = 0.f;

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <limits>
 
-#include "match/score.h"
 #include "platform/core/application.h"
 #include "platform/core/game_time.h"
 #include "platform/gui/fields.h"
 #include "platform/input/input.h"
 #include "platform/core/registry.h"
 #include "shooting/new_ball.h"
-#include "ui/collected_message.h"
+#include "shared/collected_message.h"
+#include "shared/match_state.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ void Powerbar::start() {
 }
 
 void Powerbar::update() {
-  if (Score::isGameOver) return;
+  if (MatchState::isGameOver) return;
 
   if (eng::Application::isEditor()) {
     if (eng::Input::getMouseButtonDown(0)) _startPos = eng::Input::mousePosition();

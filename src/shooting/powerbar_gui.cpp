@@ -1,7 +1,7 @@
 // Powerbar's GUI pass: a frame near the bottom-left whose fill rises with the power.
 #include "platform/gui/gui.h"
 #include "shooting/powerbar.h"
-#include "ui/virtual_canvas.h"
+#include "shared/virtual_canvas.h"
 
 void Powerbar::onGui() {
   VirtualCanvas::begin(native_width, native_height, customSkin);

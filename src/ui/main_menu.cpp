@@ -5,7 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/gui/fields.h"
 #include "platform/core/registry.h"
-#include "ui/collected_message.h"
+#include "shared/collected_message.h"
 #include "ui/music.h"
 #include "ui/switch_rule.h"
 

@@ -1,14 +1,14 @@
 // The menu pass: the backdrop and five buttons, then the help or the settings window.
 #include <span>
 
-#include "match/score.h"
 #include "platform/core/application.h"
 #include "platform/gui/gui.h"
 #include "platform/scene/scene_manager.h"
 #include "ui/main_menu.h"
 #include "ui/music.h"
 #include "ui/switch_rule.h"
-#include "ui/virtual_canvas.h"
+#include "shared/virtual_canvas.h"
+#include "shared/match_state.h"
 #include "shared/scenes.h"
 
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using eng::Rect;
 
 void startMatch(std::string_view scene) {
-  Score::score = 0;
+  MatchState::score = 0;
   eng::SceneManager::loadScene(scene);
 }
 
@@ -31,13 +31,13 @@ const MenuButton kButtons[] = {
     {320, 290, 225, 100, &MainMenu::settingsStyle,
      [](MainMenu& m) {
        m.showSettings = true;
-       Score::requestInterstitial();
+       MatchState::requestInterstitial();
      }},
     {160, 190, 225, 100, &MainMenu::practiceStyle, [](MainMenu&) { startMatch(Scenes::ArcadeMode); }},
     {-520, 290, 225, 100, &MainMenu::quitStyle, [](MainMenu&) { eng::Application::quit(); }},
     {-380, 190, 225, 100, &MainMenu::infoStyle,
      [](MainMenu& m) {
-       Score::requestInterstitial();
+       MatchState::requestInterstitial();
        m.showHelp = true;
      }},
 };

@@ -1,4 +1,4 @@
-#include "ui/virtual_canvas.h"
+#include "shared/virtual_canvas.h"
 
 #include "platform/core/application.h"
 #include "platform/gui/gui.h"

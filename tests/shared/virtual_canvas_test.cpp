@@ -6,7 +6,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 #include "support/ui_harness.h"
-#include "ui/virtual_canvas.h"
+#include "shared/virtual_canvas.h"
 
 namespace {
 
