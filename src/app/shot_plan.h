@@ -1,25 +1,48 @@
 #pragma once
-// What drops through the ring from each shooting spot. The spots in the court scenes
-// were placed by running these throws backwards from the ring centre, so this table and
-// the scene data go together: change one, re-run the court table test.
+// What drops through the ring from each shooting spot, and the gesture a person makes for
+// it. The spots in the court scenes were placed by running these throws backwards from the
+// ring, so this table and the scene data go together: change one, re-run the court table
+// test. The README's scoring table says the same in words.
 #include <array>
 #include <stdexcept>
 #include <string>
 
 namespace app {
 
+// A range of a gesture: seconds of hold after the drag, or degrees of swipe direction
+// measured from straight up, leftward positive. `open` means the band goes on past `to`
+// (full power stays full however long the finger is held).
+struct GestureBand {
+  float from, to;
+  bool open = false;
+  float middle() const { return 0.5f * (from + to); }
+};
+
 struct ScoringShot {
   int shooter;         // 1..5
   float speedFactor;   // power band: -0.9, 0, 0.75 or 1.5
   float swipeFactore;  // sideways band: 0, +-0.8 or +-1.2 (the ones a touch swipe can give)
+  GestureBand hold;    // what the README tells the player to hold
+  GestureBand direction;
+  int difficulty;      // 1 = easiest; the README lists the spots in this order
 };
 
+// Hold after the drag (the bar fills at 130 a second): a flick lifts before 60, medium
+// lifts between 70 and 120, full from 140 on; the bar is full at 1.49 s.
+inline constexpr GestureBand kFlick{0.f, 0.46f, false};
+inline constexpr GestureBand kMedium{0.54f, 0.92f, false};
+inline constexpr GestureBand kFull{1.08f, 1.92f, true};
+// Direction: within 45 degrees of straight up throws straight; a swipe between 45 and 110
+// degrees to the left (from a little below level to well above it) bends hard left.
+inline constexpr GestureBand kStraight{-45.f, 45.f, false};
+inline constexpr GestureBand kFlatLeft{45.f, 110.f, false};
+
 inline constexpr std::array<ScoringShot, 5> kScoringShots{{
-    {1, 0.75f, 0.f},
-    {2, -0.9f, 0.f},
-    {3, 1.5f, 0.8f},
-    {4, 0.f, 0.f},
-    {5, 0.75f, 1.2f},
+    {1, 0.f, 0.f, kMedium, kStraight, 3},
+    {2, 1.5f, 0.f, kFull, kStraight, 2},
+    {3, -0.9f, 1.2f, kFlick, kFlatLeft, 4},
+    {4, 1.5f, 0.f, kFull, kStraight, 1},
+    {5, 0.f, 1.2f, kMedium, kFlatLeft, 5},
 }};
 
 inline const ScoringShot& scoringShot(int shooter) {

@@ -67,6 +67,7 @@ MatchRun play(const std::string& scene, int frames, const std::string& dir) {
 
 const std::string kThrow = "queue shoot";
 const std::string kBasket = "oneshot net";
+const std::string kRim = "\"Rim\" oneshot rim";
 const std::string kWhistle = "oneshot whistle";
 const std::string kSceneStart = "play musicCourt";
 
@@ -99,6 +100,8 @@ TEST(Autoplay, TimedMatchThroughTheProgramScoresAndStoresTheBest) {
   const int score = r.state["Score.score"].get<int>();
   EXPECT_GT(score, 0);
   EXPECT_GT(r.records.count(kBasket), r.records.count(kThrow) / 2);
+  // Some of its balls clip the ring on their way in or out.
+  EXPECT_GT(r.records.count(kRim), 0);
   EXPECT_EQ(r.state["prefs"]["PlayBestScore"], score);
   EXPECT_FALSE(r.state["prefs"].contains("ArcadeBestScore"));
 }

@@ -1,5 +1,6 @@
 // Whole throws on the limited-balls court, from the finger to the score and the floor:
-// a flick from the second spot scores, a full-power throw misses and costs one ball.
+// a full-power throw straight up from the second spot scores, a straight flick misses
+// from every spot and costs one ball.
 #include <gtest/gtest.h>
 
 #include "support/court.h"
@@ -21,31 +22,31 @@ std::string upward(double t, double hold) {
 }  // namespace
 
 TEST(RealThrows, AScoringThrowCostsNothingAndAMissCostsOneBallAtItsFirstLanding) {
-  Court c("ArcadeMode", upward(0.25, 0.2) + upward(6.0, 1.3));
+  Court c("ArcadeMode", upward(0.25, 1.5) + upward(7.0, 0.2));
   c.run(1);
   NewBall& n = c.the<NewBall>();
   BallDropSound& floor = c.the<BallDropSound>();
   const int total = floor.totalBalls;
   ASSERT_EQ(Score::ballsLeft, total);
-  ASSERT_TRUE(court::drawShooter(n, 2));  // the spot whose flick goes in
+  ASSERT_TRUE(court::drawShooter(n, 2));  // the spot whose full-power throw goes in
   eng::ObjRef first = court::ballOf(n, 2);
 
-  c.runUntil(3.0);
-  EXPECT_EQ(NewBall::speedFactor, -0.9f);
+  c.runUntil(4.2);
+  EXPECT_EQ(NewBall::speedFactor, 1.5f);
   EXPECT_EQ(Score::score, 1);
   EXPECT_EQ(first->name(), "Dead Ball");
   EXPECT_EQ(Score::ballsLeft, total);  // its landings found the score changed
-  c.runUntil(5.5);
+  c.runUntil(6.5);
   EXPECT_FALSE(first);  // removed 4.5 s after the launch
 
-  // The second swipe draws a new shooter; the held power picks the top band and misses.
-  c.runUntil(6.0 + kDt + 1.3);
+  // The second swipe draws a new shooter; the flick picks the bottom band and misses.
+  c.runUntil(7.0 + kDt + 0.2);
   const int k = n.shootBall;
   eng::ObjRef second = court::ballOf(n, k);
   const std::string thud = "oneshot " + floor.dropSound.name();
   c.run(1);
   ASSERT_EQ(second->transform().parent(), nullptr);
-  EXPECT_EQ(NewBall::speedFactor, 1.5f);
+  EXPECT_EQ(NewBall::speedFactor, -0.9f);
   EXPECT_TRUE(BallDropSound::isNewBallShoot);
   const size_t thudsAtLaunch = c.records({thud}).size();
   while (c.records({thud}).size() == thudsAtLaunch && c.frameCount() < 2000) c.run(1);

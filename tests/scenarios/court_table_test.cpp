@@ -3,17 +3,25 @@
 // through the ring or misses exactly as the table says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iomanip>
+#include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/shot_plan.h"
 #include "support/court.h"
 #include "support/launcher_view.h"
+#include "support/touch_throw.h"
 #include "match/score.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
+#include "platform/render/frame.h"
+#include "platform/sdl/gl/scene_pass.h"
 #include "shooting/new_ball.h"
 
 namespace {
@@ -22,16 +30,16 @@ constexpr std::array<float, 4> kPowers{-0.9f, 0.f, 0.75f, 1.5f};
 constexpr std::array<float, 7> kSwipes{-1.2f, -0.8f, -0.3f, 0.f, 0.3f, 0.8f, 1.2f};
 
 // Rows: power bands as in kPowers; columns: sideways bands as in kSwipes.
-// 'S': a clean swish through the ring, '.': a miss (short, long, wide, or off the rim and
-// out); a throw that went in off the rim would read 'r'.
+// 'S': a clean swish through the ring, 'r': in off the rim, 'o': off the rim and out,
+// '.': a miss that never touches the rim (short, long, wide, off the board).
 using Table = std::array<const char*, 4>;
 const std::array<Table, 5> kTable{{
     //       -1.2 -0.8 -0.3  0  +0.3 +0.8 +1.2
-    /* 1 */ {".......", ".......", "...S...", "......."},
-    /* 2 */ {"...S...", ".......", ".......", "......."},
-    /* 3 */ {".......", ".......", ".......", ".....S."},
-    /* 4 */ {".......", "...S...", ".......", "......."},
-    /* 5 */ {".......", ".......", "......S", "......."},
+    /* 1 */ {".......", "...ro..", ".......", "......."},
+    /* 2 */ {".......", ".......", ".......", "...S..."},
+    /* 3 */ {".....or", ".......", ".......", "......."},
+    /* 4 */ {".......", ".......", ".......", "...S..."},
+    /* 5 */ {".......", "......S", ".......", "......."},
 }};
 
 constexpr float kDt = 1.f / 60.f;  // the game's own frame time
@@ -58,8 +66,9 @@ char throwOnce(int k, float power, float swipe) {
   const int start = Score::score;
   for (int f = 0; f < int(5.f / kDt) && c.records({"\"Floor\" oneshot thud"}).empty(); ++f) c.run(1);
   EXPECT_FALSE(c.records({"\"Floor\" oneshot thud"}).empty()) << "the ball never landed";
-  if (Score::score == start) return '.';
-  return c.records({"\"Rim\" oneshot rim"}).empty() ? 'S' : 'r';
+  const bool rim = !c.records({"\"Rim\" oneshot rim"}).empty();
+  if (Score::score == start) return rim ? 'o' : '.';
+  return rim ? 'r' : 'S';
 }
 
 std::string grid(const Table& t) {
@@ -92,7 +101,8 @@ TEST(CourtTable, PlanNamesTheScoringCellOfEachShooter) {
     for (size_t p = 0; p < kPowers.size(); ++p)
       for (size_t w = 0; w < kSwipes.size(); ++w) {
         const bool planned = kPowers[p] == shot.speedFactor && kSwipes[w] == shot.swipeFactore;
-        const bool scored = kTable[size_t(shot.shooter - 1)][p][w] == 'S';
+        const char mark = kTable[size_t(shot.shooter - 1)][p][w];
+        const bool scored = mark == 'S' || mark == 'r';
         baskets += scored;
         EXPECT_EQ(scored, planned) << "power " << kPowers[p] << " swipe " << kSwipes[w];
       }
@@ -103,3 +113,142 @@ TEST(CourtTable, PlanNamesTheScoringCellOfEachShooter) {
 }
 
 }  // namespace
+
+// The window of each spot, thrown by touch with the real power bar and launcher: from the
+// middle of the band the README states, the hold is lengthened and shortened a frame at a
+// time and the swipe turned 2.5 degrees at a time until the ball no longer drops in.
+namespace {
+
+constexpr int kLongestHold = 120;  // 2 s: past the full bar, so full power reads as open
+
+struct Window {
+  int shooter;
+  float holdFrom, holdTo;  // seconds after the drag
+  bool holdOpen;           // still scoring at the longest hold tried
+  float dirFrom, dirTo;    // degrees from straight up, leftward positive
+  float holdWidth() const { return holdOpen ? 1e9f : holdTo - holdFrom; }
+  float wedge() const { return dirTo - dirFrom; }
+};
+
+int framesFor(float seconds) { return int(std::lround(seconds / court::kGameDt)); }
+
+Window measure(const app::ScoringShot& shot) {
+  const int k = shot.shooter;
+  const float dir = shot.direction.middle();
+  const int mid = framesFor(shot.hold.middle());
+  auto scores = [&](int frames, float d) { return court::throwByTouch({k, frames, d}).scored; };
+  Window w{k, 0, 0, false, dir, dir};
+  if (!scores(mid, dir)) return w;
+  int lo = mid, hi = mid;
+  while (lo > 0 && scores(lo - 1, dir)) --lo;
+  while (hi < kLongestHold && scores(hi + 1, dir)) ++hi;
+  w.holdFrom = float(lo) * court::kGameDt;
+  w.holdTo = float(hi) * court::kGameDt;
+  w.holdOpen = hi == kLongestHold;
+  constexpr float kStep = 2.5f;
+  while (w.dirFrom - dir > -180.f && scores(mid, w.dirFrom - kStep)) w.dirFrom -= kStep;
+  while (w.dirTo - dir < 180.f && scores(mid, w.dirTo + kStep)) w.dirTo += kStep;
+  return w;
+}
+
+float distanceToRing(int k) {
+  court::Court c("PlayMode");
+  const eng::Vec3 spot = c.the<NewBall>().launchPos.at(size_t(k - 1))->transform().position();
+  const eng::Vec3 ring = c.named("Rim")->transform().position();
+  return glm::length(eng::Vec2(spot.x - ring.x, spot.z - ring.z));
+}
+
+}  // namespace
+
+TEST(CourtTable, EverySpotHasAWindowAPersonCanHitInTheStatedOrderOfDifficulty) {
+  std::vector<Window> windows;
+  std::ostringstream report;
+  report << std::fixed << std::setprecision(2);
+  for (const app::ScoringShot& shot : app::kScoringShots) {
+    SCOPED_TRACE(shot.shooter);
+    const Window w = measure(shot);
+    windows.push_back(w);
+    report << "\n  spot " << w.shooter << ": hold " << w.holdFrom << " s to " << w.holdTo << " s"
+           << (w.holdOpen ? " and longer" : "") << ", swipe " << w.dirFrom << " to " << w.dirTo
+           << " degrees from straight up (leftward positive)";
+    // Wide enough to plan: 300 ms of hold or a band with no end, 30 degrees of direction.
+    EXPECT_TRUE(w.holdOpen || w.holdTo - w.holdFrom >= 0.3f) << w.holdFrom << " to " << w.holdTo;
+    EXPECT_GE(w.wedge(), 30.f);
+    // The band the README states lies inside the window.
+    EXPECT_LE(w.holdFrom, shot.hold.from + court::kGameDt);
+    if (shot.hold.open)
+      EXPECT_TRUE(w.holdOpen);
+    else
+      EXPECT_GE(w.holdTo, shot.hold.to - court::kGameDt);
+    EXPECT_LE(w.dirFrom, shot.direction.from + 2.5f);
+    EXPECT_GE(w.dirTo, shot.direction.to - 2.5f);
+  }
+  std::cout << "Each spot's window:" << report.str() << "\n";
+  RecordProperty("windows", report.str());
+
+  // Easiest first: the widest swipe wedge, then the longest hold band, then the shorter shot.
+  std::vector<std::pair<Window, float>> ranked;
+  for (const Window& w : windows) ranked.emplace_back(w, distanceToRing(w.shooter));
+  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
+    if (a.first.wedge() != b.first.wedge()) return a.first.wedge() > b.first.wedge();
+    if (a.first.holdWidth() != b.first.holdWidth()) return a.first.holdWidth() > b.first.holdWidth();
+    return a.second < b.second;
+  });
+  for (size_t i = 0; i < ranked.size(); ++i)
+    EXPECT_EQ(app::scoringShot(ranked[i].first.shooter).difficulty, int(i) + 1)
+        << "spot " << ranked[i].first.shooter << " measures as number " << i + 1 << " from the easiest";
+}
+
+// The bend as the player sees it: from each spot's own camera, a flat swipe to the left
+// puts the ball left of where a straight swipe puts it, and one to the right puts it
+// right, all through the flight up to the ring.
+namespace {
+
+eng::Vec2 onScreen(court::Court& c, eng::Vec3 p) {
+  c.e().gatherRenderFrame();
+  const eng::CameraView& cam = c.e().renderFrame().camera;
+  const eng::Vec4 clip = eng::cameraProjection(cam, 1280.f / 800.f) * eng::cameraView(cam) * eng::Vec4(p, 1);
+  return {(clip.x / clip.w * 0.5f + 0.5f) * 1280.f, (0.5f - clip.y / clip.w * 0.5f) * 800.f};
+}
+
+// Screen x of the ball in each frame of its flight, while it is still above the ring.
+std::vector<float> screenPath(const app::ScoringShot& shot, float direction) {
+  std::vector<float> xs;
+  bool falling = false;
+  court::throwByTouch({shot.shooter, framesFor(shot.hold.middle()), direction}, "PlayMode",
+                      [&](court::Court& c, eng::GameObject& ball) {
+                        const eng::Vec3 p = ball.transform().position();
+                        const float vy = ball.getComponent<eng::Rigidbody>()->velocity().y;
+                        falling = falling || vy < 0.f;
+                        if (!(falling && p.y < 3.05f)) xs.push_back(onScreen(c, p).x);
+                      });
+  return xs;
+}
+
+}  // namespace
+
+TEST(CourtTable, FromEverySpotsCameraASwipeBendsTheBallTheWayItWent) {
+  constexpr float kFlatLeft = 77.5f, kFlatRight = -77.5f;
+  std::ostringstream report;
+  report << std::fixed << std::setprecision(0);
+  for (const app::ScoringShot& shot : app::kScoringShots) {
+    SCOPED_TRACE(shot.shooter);
+    const std::vector<float> left = screenPath(shot, kFlatLeft);
+    const std::vector<float> straight = screenPath(shot, 0.f);
+    const std::vector<float> right = screenPath(shot, kFlatRight);
+    const size_t n = std::min({left.size(), straight.size(), right.size()});
+    ASSERT_GT(n, 20u) << "the flight is too short to see";
+    // From a few frames in (they all start in the shooter's hands) to the ring.
+    for (size_t f = 6; f < n; ++f) {
+      EXPECT_LT(left[f], straight[f]) << "frame " << f << " of the flight";
+      EXPECT_GT(right[f], straight[f]) << "frame " << f << " of the flight";
+    }
+    const size_t last = n - 1;
+    EXPECT_GT(straight[last] - left[last], 40.f);
+    EXPECT_GT(right[last] - straight[last], 40.f);
+    report << "\n  spot " << shot.shooter << ": at the ring the ball is at x " << left[last] << " after a swipe to the left, "
+           << straight[last] << " after a straight one, " << right[last] << " after one to the right";
+  }
+  std::cout << "On screen, 1280 wide:" << report.str() << "\n";
+  RecordProperty("bend", report.str());
+}
