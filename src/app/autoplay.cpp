@@ -37,11 +37,13 @@ constexpr std::array<SwipeBand, 5> kSwipeBands{{{0.f, {0.f, 80.f}},
                                                 {-1.2f, {100.f, 20.f}}}};
 
 constexpr eng::Vec2 kDrag{0.f, 80.f};  // past both swipe thresholds in one frame
-// A ball is down at its first bounce. In the limited-balls match the player waits until
-// it rolls or rests instead: the floor judges every contact there, and a bounce of the
-// last ball after the next launch would count as that throw's miss.
+// In the timed match the next swipe starts once the ball has begun to fall, as a player
+// racing the clock does: the fire ball needs five baskets within 12 seconds, and the next
+// ball reaches the ring long after this one has passed it. In the limited-balls match the
+// player waits until the ball rolls or rests instead: the floor judges every contact
+// there, and a bounce of the last ball after the next launch would count as that throw's
+// miss.
 constexpr float kOnFloor = 0.16f;  // ball centre height (the ball's radius is 0.12)
-constexpr float kBounced = 0.25f;
 constexpr float kSettled = 0.4f;   // vertical speed below which it no longer bounces
 constexpr double kRest = 0.5;      // before the next throw, so the landing is judged first
 constexpr double kLongestFlight = 6.0;
@@ -155,7 +157,7 @@ void Autoplay::poll(eng::InputFrame& frame, double now) {
       const bool judged = Scenes::isArcadeMode();
       const float y = ball ? ball->transform().position().y : 0.f;
       const bool down = !ball || !body || ball->transform().parent() ||
-                        (judged ? y < kOnFloor && std::abs(body->velocity().y) < kSettled : y < kBounced);
+                        (judged ? y < kOnFloor && std::abs(body->velocity().y) < kSettled : body->velocity().y < 0.f);
       if (down || now >= flightEnds_) {
         restUntil_ = now + kRest;
         step_ = Step::Idle;
