@@ -4,11 +4,15 @@
 #include "cameras/follow_ball.h"
 #include "cameras/player_cam.h"
 #include "hoop/ball_drop_sound.h"
+#include "hoop/ball_flight.h"
 #include "hoop/fire_sound.h"
 #include "hoop/hoop_anim.h"
 #include "hoop/how_bouncy.h"
 #include "hoop/through_hoop.h"
 #include "match/score.h"
+#include "match/shot_feedback.h"
+#include "match/streak_meter.h"
+#include "match/throw_hint.h"
 #include "shooting/new_ball.h"
 #include "shooting/powerbar.h"
 #include "ui/main_menu.h"
@@ -45,6 +49,10 @@ void registerAllComponents() {
   registerMusic();
   registerSounds();
   registerMainMenu();
+  registerBallFlight();
+  registerShotFeedback();
+  registerStreakMeter();
+  registerThrowHint();
 }
 
 }  // namespace app

@@ -26,7 +26,9 @@ constexpr int kSampleRate = 22050;
 std::vector<TextureDef> uiTextures();
 std::vector<TextureDef> menuTextures();
 std::vector<TextureDef> worldTextures();
+std::vector<TextureDef> feedbackTextures();
 std::vector<SoundDef> effectSounds();
 std::vector<SoundDef> musicSounds();
+std::vector<SoundDef> feedbackSounds();
 
 }  // namespace art

@@ -47,10 +47,10 @@ int main(int argc, char** argv) {
   fs::create_directories(out / "sounds", ec);
 
   std::vector<art::TextureDef> textures;
-  for (auto* group : {&art::uiTextures, &art::menuTextures, &art::worldTextures})
+  for (auto* group : {&art::uiTextures, &art::menuTextures, &art::worldTextures, &art::feedbackTextures})
     for (art::TextureDef& t : (*group)()) textures.push_back(std::move(t));
   std::vector<art::SoundDef> sounds;
-  for (auto* group : {&art::effectSounds, &art::musicSounds})
+  for (auto* group : {&art::effectSounds, &art::musicSounds, &art::feedbackSounds})
     for (art::SoundDef& s : (*group)()) sounds.push_back(std::move(s));
 
   std::atomic<int> failures{0};

@@ -1,0 +1,31 @@
+#include "match/feedback_text.h"
+
+#include <algorithm>
+
+#include "platform/game_time.h"
+#include "platform/gui.h"
+
+namespace feedback {
+
+void text(eng::Rect r, std::string_view s, const eng::gui::Style& style, eng::Color colour, float alpha) {
+  eng::gui::Style st = style;
+  const float shadowOffset = std::max(2.f, float(style.fontSize) / 18.f);
+  // A label under the pointer takes its hover colour: both states get the same ink.
+  auto ink = [&st](eng::Color c) { st.normal.textColor = st.hover.textColor = st.disabled.textColor = c; };
+  ink(eng::Color{0.02f, 0.03f, 0.08f, 0.7f * alpha});
+  eng::GUI::label(eng::Rect{r.x + shadowOffset, r.y + shadowOffset, r.width, r.height}, s, st);
+  ink(eng::Color{colour.r, colour.g, colour.b, colour.a * alpha});
+  eng::GUI::label(r, s, st);
+}
+
+float age(float born, float lifetime) {
+  if (born < 0.f) return 1.f;
+  return std::clamp((eng::Time::time() - born) / lifetime, 0.f, 1.f);
+}
+
+float fadeOut(float t, float from) {
+  if (t <= from) return 1.f;
+  return std::clamp(1.f - (t - from) / (1.f - from), 0.f, 1.f);
+}
+
+}  // namespace feedback

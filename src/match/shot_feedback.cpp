@@ -1,0 +1,136 @@
+#include "match/shot_feedback.h"
+
+#include <algorithm>
+
+#include "hoop/ball_flight.h"
+#include "match/score.h"
+#include "platform/game_object.h"
+#include "platform/game_time.h"
+#include "platform/physics.h"
+#include "platform/gui_fields.h"
+#include "platform/registry.h"
+#include "platform/scene_manager.h"
+#include "platform/transform.h"
+#include "shooting/new_ball.h"
+
+namespace {
+
+// A held ball hangs under its holder with gravity off; the throw frees it and turns
+// gravity on. Caught in the frame of the throw or the next one, whichever order the
+// launcher and this component run in.
+bool justThrown(const eng::ObjRef& r) {
+  eng::GameObject* ball = r.tryGet();
+  if (!ball || ball->transform().parent() || ball->getComponent<BallFlight>()) return false;
+  auto* rb = ball->getComponent<eng::Rigidbody>();
+  return rb && rb->useGravity;
+}
+
+void playAt(const eng::Ref<eng::AudioSource>& src, const eng::AudioClip& clip, float volume) {
+  eng::AudioSource* s = src.tryGet();
+  if (!s || !clip.valid()) return;
+  s->setVolume(volume);
+  s->playOneShot(clip);
+}
+
+}  // namespace
+
+float ShotFeedback::lifetime(Kind k) {
+  switch (k) {
+    case Kind::Basket:
+    case Kind::FireBasket: return 1.3f;
+    case Kind::Miss: return 0.8f;
+    case Kind::FireStart: return 2.2f;
+    case Kind::Count: return 0.9f;
+  }
+  return 1.f;
+}
+
+void ShotFeedback::start() {
+  native_width = 1280.f;
+  native_height = 800.f;
+  throws_ = 0;
+  fire_ = NewBall::tempBasketBall.name() == "Flameball";
+  lastCount_ = -1;
+  for (Popup& p : popups_) p.born = -1.f;
+}
+
+void ShotFeedback::update() {
+  if (Score::isGameOver) return;
+  watchLaunches();
+  watchFireBall();
+  watchClock();
+}
+
+void ShotFeedback::watchLaunches() {
+  NewBall* nb = launcher.tryGet();
+  if (!nb) return;
+  for (const eng::ObjRef* slot : {&nb->ball1, &nb->ball2, &nb->ball3, &nb->ball4, &nb->ball5}) {
+    if (!justThrown(*slot)) continue;
+    (*slot)->addComponent<BallFlight>().launched(gameObject().getComponentRef<ShotFeedback>());
+    ++throws_;
+    playAt(cues, throwSound, 0.8f);
+  }
+}
+
+void ShotFeedback::watchFireBall() {
+  const bool fire = NewBall::tempBasketBall.name() == "Flameball";
+  if (fire && !fire_) {
+    show({.kind = Kind::FireStart});
+    playAt(cues, fireSound, 1.f);
+  }
+  fire_ = fire;
+}
+
+void ShotFeedback::watchClock() {
+  if (eng::SceneManager::activeSceneName() != "PlayMode") return;
+  const int left = Score::remainingTime;
+  if (left != lastCount_ && left >= 1 && left <= 5) {
+    show({.kind = Kind::Count, .number = left});
+    playAt(cues, tickSound, left == 1 ? 1.f : 0.75f);
+  }
+  lastCount_ = left;
+}
+
+void ShotFeedback::basket(bool fire, bool clean, float speed) {
+  show({.kind = fire ? Kind::FireBasket : Kind::Basket, .clean = clean});
+  // A clean drop snaps the net; one that rattled in only brushes it.
+  playAt(netSource, swishSound, std::clamp(0.35f + speed / 10.f, 0.f, 1.f) * (clean ? 1.f : 0.6f));
+}
+
+void ShotFeedback::missed() {
+  show({.kind = Kind::Miss});
+  playAt(cues, missSound, 0.7f);
+}
+
+void ShotFeedback::impact(Impact kind, float speed) {
+  if (speed < 0.3f) return;  // a ball settling on the rim
+  playAt(impacts, kind == Impact::Rim ? clankSound : boardSound, std::clamp(speed / 7.f, 0.f, 1.f));
+}
+
+void ShotFeedback::show(Popup p) {
+  // The countdown replaces its own previous number; everything else queues up.
+  if (p.kind == Kind::Count)
+    for (Popup& q : popups_)
+      if (q.kind == Kind::Count) q.born = -1.f;
+  p.born = eng::Time::time();
+  popups_[next_] = p;
+  next_ = (next_ + 1) % popups_.size();
+}
+
+void registerShotFeedback() {
+  eng::TypeBuilder<ShotFeedback>("ShotFeedback")
+      .field("launcher", &ShotFeedback::launcher)
+      .field("cues", &ShotFeedback::cues)
+      .field("impacts", &ShotFeedback::impacts)
+      .field("netSource", &ShotFeedback::netSource)
+      .field("throwSound", &ShotFeedback::throwSound)
+      .field("missSound", &ShotFeedback::missSound)
+      .field("tickSound", &ShotFeedback::tickSound)
+      .field("fireSound", &ShotFeedback::fireSound)
+      .field("clankSound", &ShotFeedback::clankSound)
+      .field("boardSound", &ShotFeedback::boardSound)
+      .field("swishSound", &ShotFeedback::swishSound)
+      .field("popupStyle", &ShotFeedback::popupStyle)
+      .field("labelStyle", &ShotFeedback::labelStyle)
+      .field("bigStyle", &ShotFeedback::bigStyle);
+}

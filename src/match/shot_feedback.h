@@ -1,0 +1,66 @@
+#pragma once
+// What a player sees and hears of each shot, on top of the rules: a whoosh at the throw,
+// a pop-up at each basket ("+1", "+5" for a fire ball, "SWISH" for a clean one), a short
+// miss cue, a rim clank and a board knock as loud as the impact, the net's swish, the
+// announcement when fire balls start and a tick in each of the last five seconds of a
+// timed match. It reads the shared match state and changes none of it.
+#include <array>
+
+#include "platform/audio_source.h"
+#include "platform/component.h"
+#include "platform/gui_style.h"
+#include "platform/ref.h"
+#include "platform/resources.h"
+
+class NewBall;
+
+class ShotFeedback : public eng::Component {
+ public:
+  enum class Impact { Rim, Board };
+
+  eng::Ref<NewBall> launcher;
+  eng::Ref<eng::AudioSource> cues;     // throw, miss, fire and countdown, at fixed levels
+  eng::Ref<eng::AudioSource> impacts;  // rim and board, by impact speed
+  eng::Ref<eng::AudioSource> netSource;
+  eng::AudioClip throwSound, missSound, tickSound, fireSound, clankSound, boardSound, swishSound;
+  eng::gui::Style popupStyle;  // "+1", "+5"
+  eng::gui::Style labelStyle;  // "SWISH", "MISS", smaller lines
+  eng::gui::Style bigStyle;    // the announcement and the countdown
+  float native_width = 1280.f;
+  float native_height = 800.f;
+
+  void start() override;
+  void update() override;
+  void onGui() override;
+
+  // Told by the ball (BallFlight) as things happen to it.
+  void basket(bool fire, bool clean, float speed);
+  void missed();
+  void impact(Impact kind, float speed);
+
+  int throwsThisScene() const { return throws_; }
+
+  // What is on screen, for the GUI pass.
+  enum class Kind { Basket, FireBasket, Miss, FireStart, Count };
+  struct Popup {
+    Kind kind = Kind::Basket;
+    bool clean = false;
+    int number = 0;  // the countdown's second
+    float born = -1.f;
+  };
+  static float lifetime(Kind k);
+
+ private:
+  void show(Popup p);
+  void watchLaunches();
+  void watchFireBall();
+  void watchClock();
+
+  std::array<Popup, 6> popups_{};
+  size_t next_ = 0;
+  int throws_ = 0;
+  bool fire_ = false;
+  int lastCount_ = -1;
+};
+
+void registerShotFeedback();

@@ -1,0 +1,35 @@
+#pragma once
+// The way to the fire ball, at the top of the court: five sockets that fill with each
+// basket of the streak, the streak's time running out beneath them, and flames while
+// fire balls are coming. Reads the basket detector's streak; changes nothing.
+#include "platform/component.h"
+#include "platform/gui_style.h"
+#include "platform/ref.h"
+#include "platform/resources.h"
+
+class ThroughHoop;
+
+class StreakMeter : public eng::Component {
+ public:
+  eng::Ref<ThroughHoop> hoop;
+  eng::gui::Style captionStyle;
+  float native_width = 1280.f;
+  float native_height = 800.f;
+
+  void start() override;
+  void update() override;
+  void onGui() override;
+
+  // Baskets shown lit (0..4), and whether fire balls are coming.
+  static int lit();
+  static bool onFire();
+  // Seconds of the streak left, or a negative number when no streak runs.
+  float timeLeft() const;
+
+ private:
+  eng::Texture panel_, socket_, ball_, flame_, bar_;
+  bool wasRunning_ = false;
+  float streakStart_ = 0.f;
+};
+
+void registerStreakMeter();

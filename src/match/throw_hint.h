@@ -1,0 +1,36 @@
+#pragma once
+// The first match's hint, "swipe, hold, lift", with a finger that acts it out. It leaves
+// with the first throw and, once a throw has been made, never comes back: the store keeps
+// "ThrowHintDone".
+#include <string>
+
+#include "platform/component.h"
+#include "platform/gui_style.h"
+#include "platform/ref.h"
+#include "platform/resources.h"
+
+class ShotFeedback;
+
+class ThrowHint : public eng::Component {
+ public:
+  static const std::string DONE_KEY;  // "ThrowHintDone", 1 once a throw has been made
+
+  eng::Ref<ShotFeedback> feedback;
+  eng::gui::Style titleStyle;
+  eng::gui::Style stepStyle;
+  float native_width = 1280.f;
+  float native_height = 800.f;
+
+  void start() override;
+  void update() override;
+  void onGui() override;
+
+  bool showing() const { return showing_; }
+
+ private:
+  bool showing_ = false;
+  float since_ = 0.f;
+  eng::Texture panel_, finger_, bar_;
+};
+
+void registerThrowHint();
