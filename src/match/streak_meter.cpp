@@ -19,10 +19,10 @@ namespace {
 using eng::Rect;
 
 // Five sockets of 40 with gaps of 20, centred on the canvas's top edge.
-constexpr Rect kPanel{480, 8, 320, 70};
-constexpr float kSocketX = 500, kSocketY = 16, kSocket = 40, kGap = 20;
-constexpr Rect kCaption{440, 80, 400, 28};
-constexpr Rect kBar{500, 62, 280, 8};
+constexpr Rect kPanel{480, 14, 320, 70};
+constexpr float kSocketX = 500, kSocketY = 22, kSocket = 40, kGap = 20;
+constexpr Rect kCaption{440, 86, 400, 28};
+constexpr Rect kBar{500, 68, 280, 8};
 
 }  // namespace
 

@@ -37,6 +37,11 @@ std::vector<Cmd> windowRows(bool gameOver, const std::string& background, int sc
   };
 }
 
+bool isFeedback(const eng::gui::DrawCmd& c) {
+  const std::string& name = c.kind == eng::gui::DrawKind::Texture ? c.texture.name() : c.style.name;
+  return name.rfind("feedback", 0) == 0;
+}
+
 eng::gui::DrawList withoutPowerBar(const eng::gui::DrawList& list) {
   eng::gui::DrawList out;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -44,6 +49,7 @@ eng::gui::DrawList withoutPowerBar(const eng::gui::DrawList& list) {
       ++i;  // and its fill
       continue;
     }
+    if (isFeedback(list[i])) continue;
     out.push_back(list[i]);
   }
   return out;

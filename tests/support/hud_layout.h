@@ -18,7 +18,9 @@ std::vector<Cmd> hudRows(const std::string& scene, int score, int best, int righ
 std::vector<Cmd> windowRows(bool gameOver, const std::string& background, int score, int best);
 
 // The draw list without the power bar (its frame box and the fill drawn right after it),
-// which every touch in a court scene brings up.
+// which every touch in a court scene brings up, and without the shot feedback drawn over
+// the court (its styles and textures are all named "feedback...").
 eng::gui::DrawList withoutPowerBar(const eng::gui::DrawList& list);
+bool isFeedback(const eng::gui::DrawCmd& c);
 
 }  // namespace uitest

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "match/score.h"
+#include "match/shot_feedback.h"
 #include "platform/sdl/gl/renderer.h"
+#include "shooting/new_ball.h"
 #include "platform/sdl/sdl_window.h"
 #include "support/hud_layout.h"
 #include "support/menu_layout.h"
@@ -181,3 +183,54 @@ TEST_F(ScreensRender, GameOverWindowPrintsTheFinalScore) {
 }
 
 }  // namespace
+
+namespace {
+
+// Feedback inks, as the pop-ups and the hint print them.
+const Rgba kSwishInk{140, 230, 255};
+const Rgba kHintInk{255, 217, 89};
+const Rgba kFireInk{255, 158, 31};
+
+}  // namespace
+
+TEST_F(ScreensRender, BasketPopUpsPrintOverTheCourtAndLeaveTheButtonsClear) {
+  Game g({.scene = "PlayMode", .intPrefs = {{"ThrowHintDone", 1}}});
+  g.run(30);
+  g.the<ShotFeedback>().basket(false, true, 5.f);
+  g.run(3);
+  const Picture plain = shoot(g, "popup");
+  ASSERT_TRUE(plain.ok());
+  EXPECT_GE(inkIn(plain, {560, 180, 160, 110}, kWhiteInk), 600);  // "+1"
+  EXPECT_GE(inkIn(plain, {540, 270, 200, 50}, kSwishInk), 300);   // "SWISH"
+  for (const auto& [art, at] : {std::pair{"pause", Rect{1184, 704, 80, 80}}, std::pair{"backButton", Rect{16, 704, 80, 80}}})
+    EXPECT_TRUE(showsArt(plain, art, at)) << art;
+
+  g.run(90);  // that pop-up is gone; a fire ball's basket and a miss follow
+  g.the<ShotFeedback>().basket(true, false, 5.f);
+  g.run(3);
+  const Picture fire = shoot(g, "popup_fire");
+  EXPECT_GE(inkIn(fire, {560, 180, 160, 110}, kFireInk), 600);  // "+5"
+  EXPECT_LT(inkIn(fire, {540, 270, 200, 50}, kSwishInk), 20);   // off the rim: no "SWISH"
+}
+
+TEST_F(ScreensRender, FirstMatchHintPrintsInItsPanelUntilTheFirstThrow) {
+  Game g({.scene = "PlayMode"});
+  g.run(30);
+  const Picture hint = shoot(g, "hint");
+  ASSERT_TRUE(hint.ok());
+  EXPECT_GE(inkIn(hint, {420, 170, 440, 56}, kHintInk), 800);          // "swipe, hold, lift"
+  EXPECT_GE(inkIn(hint, {500, 232, 370, 90}, kDescriptionInk), 600);  // its three steps
+  // The panel under them is dark, whatever the crowd behind it shows.
+  int dark = 0;
+  for (int y = 175; y < 315; y += 5) dark += hint.at(406, y).brightness() < 120;
+  EXPECT_GE(dark, 26);
+  // The first throw takes it away.
+  NewBall& nb = g.the<NewBall>();
+  void (NewBall::*shots[])() = {&NewBall::ShootBall1, &NewBall::ShootBall2, &NewBall::ShootBall3, &NewBall::ShootBall4,
+                                &NewBall::ShootBall5};
+  ASSERT_TRUE(nb.shootBall >= 1 && nb.shootBall <= 5);
+  (nb.*shots[nb.shootBall - 1])();
+  g.run(2);
+  const Picture after = shoot(g, "hint_after");
+  EXPECT_LT(inkIn(after, {420, 170, 440, 56}, kHintInk), 50);
+}

@@ -16,7 +16,7 @@ void panel(Canvas& c, float radius) {
   Shape s = roundRect(body, radius);
   dropShadow(c, s, body, 2, 3, 0.35f);
   c.fill(s, vertical(body.y, body.bottom(), {hex(pal::navyDark, 0.78f), hex(pal::ink, 0.86f)}), body);
-  c.fill(outline(roundRect(body.grown(-1), radius - 1), 1.2f), solid(hex(pal::orange, 0.9f)), body);
+  c.fill(outline(roundRect(body.grown(-1), radius - 1), 1.2f), solid(hex(pal::paper, 0.6f)), body);
 }
 
 void socket(Canvas& c) {

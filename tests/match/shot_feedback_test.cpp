@@ -1,0 +1,259 @@
+// The shot feedback on the real timed court: balls let go over, on and beside the ring
+// with the real physics, and what the player then sees and hears. It must never draw over
+// the HUD's buttons, and it changes nothing the rules keep.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "court_support/court.h"
+#include "hoop/through_hoop.h"
+#include "match/shot_feedback.h"
+#include "match/streak_meter.h"
+#include "match/throw_hint.h"
+#include "platform/engine.h"
+#include "platform/gui.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/transform.h"
+#include "shooting/new_ball.h"
+
+namespace {
+
+using court::Court;
+
+eng::ObjRef& slot(NewBall& nb, int k) {
+  eng::ObjRef* slots[] = {&nb.ball1, &nb.ball2, &nb.ball3, &nb.ball4, &nb.ball5};
+  return *slots[k - 1];
+}
+
+eng::Vec3 ringCentre(Court& c) { return c.named("Hoop")->transform().position(); }
+
+// The shooter's ball, moved to `at` in its holder and then set free with `velocity`, as
+// a throw frees it.
+void letGo(Court& c, eng::Vec3 at, eng::Vec3 velocity) {
+  NewBall& nb = c.the<NewBall>();
+  eng::GameObject& ball = *slot(nb, nb.shootBall);
+  ball.transform().setPosition(at);
+  c.run(1);
+  ball.transform().setParent(nullptr);
+  auto* rb = ball.getComponent<eng::Rigidbody>();
+  rb->setUseGravity(true);
+  rb->setVelocity(velocity);
+}
+
+// The labels the feedback drew in the last frame.
+std::vector<std::string> feedbackTexts(Court& c) {
+  std::vector<std::string> out;
+  for (const auto& d : c.e().gui().drawList())
+    if (d.kind == eng::gui::DrawKind::Label && d.style.name.rfind("feedback", 0) == 0) out.push_back(d.text);
+  return out;
+}
+
+bool shows(Court& c, const std::string& text) {
+  for (const auto& t : feedbackTexts(c))
+    if (t == text) return true;
+  return false;
+}
+
+// Runs until `text` shows, at most `seconds`; true if it did.
+bool runUntilShown(Court& c, const std::string& text, float seconds) {
+  for (int i = 0; i < int(seconds / c.dt); ++i) {
+    c.run(1);
+    if (shows(c, text)) return true;
+  }
+  return false;
+}
+
+class ShotFeedbackTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ThroughHoop::hitCount = 0;
+    Score::score = 0;
+  }
+};
+
+TEST_F(ShotFeedbackTest, CleanDropThroughTheRingPopsUpPlusOneAndSwish) {
+  Court c("PlayMode");
+  c.run(2);
+  const eng::Vec3 ring = ringCentre(c);
+  letGo(c, ring + eng::Vec3(0, 0.9f, 0), {0, -1, 0});
+  ASSERT_TRUE(runUntilShown(c, "+1", 2.f));
+  EXPECT_TRUE(shows(c, "SWISH"));
+  EXPECT_EQ(Score::score, 1);
+  EXPECT_EQ(c.records({"audio", "\"Cues\"", "oneshot throw"}).size(), 1u);
+  EXPECT_EQ(c.records({"audio", "\"Net\"", "oneshot swish"}).size(), 1u);
+  EXPECT_TRUE(c.records({"audio", "oneshot missCue"}).empty());
+  // The pop-up goes after its moment; the ball lands without a miss.
+  c.runUntil(double(c.e().unscaledTime()) + 2.0);
+  EXPECT_FALSE(shows(c, "+1"));
+  EXPECT_TRUE(c.records({"audio", "oneshot missCue"}).empty());
+}
+
+TEST_F(ShotFeedbackTest, BallBesideTheRingLandsAsAMiss) {
+  Court c("PlayMode");
+  c.run(2);
+  letGo(c, ringCentre(c) + eng::Vec3(-2.f, 0.5f, -2.f), {0, 0, 0});
+  ASSERT_TRUE(runUntilShown(c, "MISS", 2.f));
+  EXPECT_EQ(c.records({"audio", "\"Cues\"", "oneshot missCue"}).size(), 1u);
+  EXPECT_EQ(Score::score, 0);
+  // The ball's bounces do not count again.
+  c.run(120);
+  EXPECT_EQ(c.records({"audio", "oneshot missCue"}).size(), 1u);
+}
+
+TEST_F(ShotFeedbackTest, RimKnocksAreAsLoudAsTheImpactAndADropOffTheRimIsNoSwish) {
+  Court c("PlayMode");
+  c.run(2);
+  const auto* rim = c.named("Rim")->getComponent<eng::RingCollider>();
+  ASSERT_NE(rim, nullptr);
+  // Straight down onto the front of the ring, slow and then fast.
+  const eng::Vec3 ring = ringCentre(c);
+  letGo(c, ring + eng::Vec3(0, 0.6f, -rim->radius), {0, -0.5f, 0});
+  c.run(90);
+  const auto soft = c.records({"audio", "\"Impacts\"", "oneshot clank"});
+  ASSERT_FALSE(soft.empty());
+  EXPECT_FALSE(shows(c, "SWISH"));
+  c.run(300);
+  c.the<NewBall>().UpdatePlayerPos();
+  c.run(1);
+  letGo(c, ring + eng::Vec3(0, 3.f, -rim->radius), {0, -6.f, 0});
+  c.run(90);
+  const auto all = c.records({"audio", "\"Impacts\"", "oneshot clank"});
+  ASSERT_GT(all.size(), soft.size());
+  auto volumeOf = [](const std::string& r) { return std::stof(r.substr(r.rfind(' ') + 1)); };
+  EXPECT_LT(volumeOf(soft.front()), volumeOf(all[soft.size()]));
+}
+
+TEST_F(ShotFeedbackTest, FifthBasketAnnouncesFireBallsAndAFireBasketPopsUpPlusFive) {
+  Court c("PlayMode");
+  c.run(2);
+  ThroughHoop::hitCount = 4;  // four baskets of the streak so far
+  c.the<ThroughHoop>().StartTimer();
+  letGo(c, ringCentre(c) + eng::Vec3(0, 0.9f, 0), {0, -1, 0});
+  ASSERT_TRUE(runUntilShown(c, "FIRE BALL!", 2.f));
+  EXPECT_EQ(c.records({"audio", "\"Cues\"", "oneshot fireStart"}).size(), 1u);
+  EXPECT_TRUE(StreakMeter::onFire());
+  // The next ball is a fire ball: its basket shows +5.
+  c.the<NewBall>().UpdatePlayerPos();
+  c.run(1);
+  NewBall& nb = c.the<NewBall>();
+  ASSERT_EQ(slot(nb, nb.shootBall)->name(), "Flameball(Clone)");
+  letGo(c, ringCentre(c) + eng::Vec3(0, 0.9f, 0), {0, -1, 0});
+  ASSERT_TRUE(runUntilShown(c, "+5", 2.f));
+  EXPECT_EQ(Score::score, 6);
+  // Fire balls keep coming: no second announcement.
+  EXPECT_EQ(c.records({"audio", "oneshot fireStart"}).size(), 1u);
+}
+
+TEST_F(ShotFeedbackTest, StreakMeterLightsOneSocketPerBasketAndShowsWhatIsLeft) {
+  Court c("PlayMode");
+  c.run(2);
+  for (int hits = 0; hits < 5; ++hits) {
+    ThroughHoop::hitCount = hits;
+    c.run(1);
+    int balls = 0, sockets = 0;
+    for (const auto& d : c.e().gui().drawList()) {
+      if (d.kind != eng::gui::DrawKind::Texture) continue;
+      balls += d.texture.name() == "feedbackBall";
+      sockets += d.texture.name() == "feedbackSocket";
+    }
+    EXPECT_EQ(balls, hits);
+    EXPECT_EQ(sockets, 5 - hits);
+    EXPECT_TRUE(shows(c, hits == 0 ? "5 baskets in 12 s: fire ball" : std::to_string(5 - hits) + " more for a fire ball"));
+  }
+}
+
+TEST_F(ShotFeedbackTest, LastFiveSecondsOfATimedMatchTickAndShowTheSecond) {
+  Court c("PlayMode", "", {.totalTime = 8});
+  std::vector<int> seen;
+  while (!Score::isGameOver) {
+    c.run(1);
+    for (int s = 1; s <= 9; ++s)
+      if (shows(c, std::to_string(s)) && (seen.empty() || seen.back() != s)) seen.push_back(s);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{5, 4, 3, 2, 1}));
+  EXPECT_EQ(c.records({"audio", "\"Cues\"", "oneshot countdownTick"}).size(), 5u);
+}
+
+TEST_F(ShotFeedbackTest, PracticeHasNoCountdown) {
+  Court c("ArcadeMode", "", {.totalTime = 8});
+  c.runUntil(9.0);
+  EXPECT_TRUE(c.records({"audio", "oneshot countdownTick"}).empty());
+}
+
+TEST_F(ShotFeedbackTest, HintShowsUntilTheFirstThrowAndNeverAgain) {
+  const std::string prefs = court::makeTempDir() + "/prefs.sqlite";
+  {
+    Court c("PlayMode", "", {.prefsPath = prefs});
+    c.run(10);
+    EXPECT_TRUE(shows(c, "swipe, hold, lift"));
+    EXPECT_TRUE(c.the<ThrowHint>().showing());
+    // A real swipe, hold and lift.
+    c.script("0.3 touch 1 began 640 100\n0.35 touch 1 moved 640 200\n0.8 touch 1 ended 640 205\n");
+    c.runUntil(1.0);
+    EXPECT_FALSE(shows(c, "swipe, hold, lift"));
+    EXPECT_EQ(eng::Prefs::getInt(ThrowHint::DONE_KEY), 1);
+  }
+  {
+    Court c("ArcadeMode", "", {.prefsPath = prefs});
+    c.run(10);
+    EXPECT_FALSE(c.the<ThrowHint>().showing());
+    EXPECT_FALSE(shows(c, "swipe, hold, lift"));
+  }
+}
+
+TEST_F(ShotFeedbackTest, NothingOverThePauseOrGameOverWindows) {
+  Court c("PlayMode");
+  c.run(2);
+  c.the<ShotFeedback>().basket(false, true, 5.f);
+  c.run(1);
+  ASSERT_TRUE(shows(c, "+1"));
+  Score::isGamePaused = true;
+  c.run(1);
+  EXPECT_TRUE(feedbackTexts(c).empty());
+  Score::isGamePaused = false;
+  Score::isGameOver = true;
+  c.run(1);
+  EXPECT_TRUE(feedbackTexts(c).empty());
+}
+
+// Every piece of feedback at once, on two screen sizes: none of it reaches the HUD's
+// pause and back buttons, its captions and numbers, or the power bar.
+TEST_F(ShotFeedbackTest, NeverCoversTheHud) {
+  for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Court c("PlayMode", "", {.width = w, .height = h, .totalTime = 4});
+    c.run(2);
+    ShotFeedback& f = c.the<ShotFeedback>();
+    ThroughHoop::hitCount = 3;
+    c.the<ThroughHoop>().StartTimer();
+    f.basket(false, true, 5.f);
+    f.basket(true, false, 5.f);
+    f.missed();
+    NewBall::tempBasketBall = c.the<ThroughHoop>().flameBall;
+    c.run(2);
+    std::vector<std::string> texts = feedbackTexts(c);
+    for (const char* want : {"+1", "+5", "SWISH", "MISS", "FIRE BALL!", "swipe, hold, lift"})
+      EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
+    const eng::Rect hud[] = {{16, 704, 80, 80}, {1184, 704, 80, 80},  // back, pause
+                             {0, 0, 260, 200},  {1020, 0, 260, 120},  // the two columns
+                             {26, 426, 38, 208}};                     // the power bar
+    int checked = 0;
+    for (const auto& d : c.e().gui().drawList()) {
+      const std::string& name = d.kind == eng::gui::DrawKind::Texture ? d.texture.name() : d.style.name;
+      if (name.rfind("feedback", 0) != 0) continue;
+      ++checked;
+      for (const eng::Rect& r : hud) {
+        const eng::Rect& v = d.virtualRect;
+        const bool overlap = v.x < r.x + r.width && r.x < v.x + v.width && v.y < r.y + r.height && r.y < v.y + v.height;
+        EXPECT_FALSE(overlap) << "\"" << d.text << "\" " << name << " at " << v.x << "," << v.y << " " << v.width
+                              << "x" << v.height;
+      }
+    }
+    EXPECT_GT(checked, 20);
+    NewBall::tempBasketBall = c.the<ThroughHoop>().basketBall;
+  }
+}
+
+}  // namespace
