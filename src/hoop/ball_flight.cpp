@@ -4,9 +4,9 @@
 #include "hoop/hoop_anim.h"
 #include "hoop/through_hoop.h"
 #include "match/shot_feedback.h"
-#include "platform/game_object.h"
-#include "platform/physics.h"
-#include "platform/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/physics/physics.h"
+#include "platform/core/registry.h"
 
 void BallFlight::launched(eng::Ref<ShotFeedback> to) {
   feedback = std::move(to);

@@ -5,8 +5,8 @@
 // the shooter's hands; it reads the scoring rules' results and changes none of them.
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 class ShotFeedback;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/game_time.h"
-#include "platform/gui.h"
+#include "platform/core/game_time.h"
+#include "platform/gui/gui.h"
 
 namespace feedback {
 

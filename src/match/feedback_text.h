@@ -3,8 +3,8 @@
 // and to the right keeps it legible on the bright floor and the crowd alike.
 #include <string_view>
 
-#include "platform/gui_style.h"
-#include "platform/math.h"
+#include "platform/gui/style.h"
+#include "platform/core/math.h"
 
 namespace feedback {
 

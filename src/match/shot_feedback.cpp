@@ -4,13 +4,13 @@
 
 #include "hoop/ball_flight.h"
 #include "match/score.h"
-#include "platform/game_object.h"
-#include "platform/game_time.h"
-#include "platform/physics.h"
-#include "platform/gui_fields.h"
-#include "platform/registry.h"
-#include "platform/scene_manager.h"
-#include "platform/transform.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/physics/physics.h"
+#include "platform/gui/fields.h"
+#include "platform/core/registry.h"
+#include "shared/scenes.h"
+#include "platform/core/transform.h"
 #include "shooting/new_ball.h"
 
 namespace {
@@ -82,7 +82,7 @@ void ShotFeedback::watchFireBall() {
 }
 
 void ShotFeedback::watchClock() {
-  if (eng::SceneManager::activeSceneName() != "PlayMode") return;
+  if (!Scenes::isPlayMode()) return;
   const int left = Score::remainingTime;
   if (left != lastCount_ && left >= 1 && left <= 5) {
     show({.kind = Kind::Count, .number = left});

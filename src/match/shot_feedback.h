@@ -6,11 +6,11 @@
 // timed match. It reads the shared match state and changes none of it.
 #include <array>
 
-#include "platform/audio_source.h"
-#include "platform/component.h"
-#include "platform/gui_style.h"
-#include "platform/ref.h"
-#include "platform/resources.h"
+#include "platform/audio/source.h"
+#include "platform/core/component.h"
+#include "platform/gui/style.h"
+#include "platform/core/ref.h"
+#include "platform/render/resources.h"
 
 class NewBall;
 

@@ -2,10 +2,10 @@
 // The way to the fire ball, at the top of the court: five sockets that fill with each
 // basket of the streak, the streak's time running out beneath them, and flames while
 // fire balls are coming. Reads the basket detector's streak; changes nothing.
-#include "platform/component.h"
-#include "platform/gui_style.h"
-#include "platform/ref.h"
-#include "platform/resources.h"
+#include "platform/core/component.h"
+#include "platform/gui/style.h"
+#include "platform/core/ref.h"
+#include "platform/render/resources.h"
 
 class ThroughHoop;
 

@@ -6,12 +6,12 @@
 #include "match/feedback_text.h"
 #include "match/score.h"
 #include "match/shot_feedback.h"
-#include "platform/game_object.h"
-#include "platform/game_time.h"
-#include "platform/gui.h"
-#include "platform/prefs.h"
-#include "platform/gui_fields.h"
-#include "platform/registry.h"
+#include "platform/core/game_object.h"
+#include "platform/core/game_time.h"
+#include "platform/gui/gui.h"
+#include "platform/prefs/prefs.h"
+#include "platform/gui/fields.h"
+#include "platform/core/registry.h"
 #include "ui/virtual_canvas.h"
 
 const std::string ThrowHint::DONE_KEY = "ThrowHintDone";

@@ -4,10 +4,10 @@
 // "ThrowHintDone".
 #include <string>
 
-#include "platform/component.h"
-#include "platform/gui_style.h"
-#include "platform/ref.h"
-#include "platform/resources.h"
+#include "platform/core/component.h"
+#include "platform/gui/style.h"
+#include "platform/core/ref.h"
+#include "platform/render/resources.h"
 
 class ShotFeedback;
 

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "court_support/court.h"
+#include "support/court.h"
 #include "hoop/through_hoop.h"
 #include "match/shot_feedback.h"
 #include "match/streak_meter.h"
 #include "match/throw_hint.h"
-#include "platform/engine.h"
-#include "platform/gui.h"
-#include "platform/physics.h"
-#include "platform/prefs.h"
-#include "platform/transform.h"
+#include "platform/core/engine.h"
+#include "platform/gui/gui.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/core/transform.h"
 #include "shooting/new_ball.h"
 
 namespace {

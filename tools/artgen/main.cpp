@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
     jobs.push_back([&, i] {
       std::vector<float> samples = sounds[i].make();
       soundFrames[i] = samples.size();
-      if (!art::writeWav((out / "sounds" / (sounds[i].name + ".wav")).string(), samples, art::kSampleRate)) {
+      const auto write = sounds[i].compact ? art::writeWavAdpcm : art::writeWav;
+      if (!write((out / "sounds" / (sounds[i].name + ".wav")).string(), samples, art::kSampleRate)) {
         std::fprintf(stderr, "artgen: cannot write sound %s\n", sounds[i].name.c_str());
         ++failures;
       }

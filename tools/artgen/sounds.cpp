@@ -83,20 +83,13 @@ Samples whistle() {
   return s;
 }
 
+// The rim's light touch, played at full volume on every contact: kept bright and short,
+// the clank of a hard hit comes on top of it by impact.
 Samples rim() {
-  Samples s(frames(0.4f));
-  Rng rng(505);
-  const struct {
-    float hz, amp, tau;
-  } partials[] = {{523, 1.0f, 0.12f}, {1247, 0.7f, 0.08f}, {1893, 0.5f, 0.06f},
-                  {2661, 0.4f, 0.045f}, {3417, 0.3f, 0.035f}, {4180, 0.2f, 0.025f}, {180, 0.6f, 0.03f}};
-  Biquad click = Biquad::highpass(3000, 0.7f);
-  for (size_t i = 0; i < s.size(); ++i) {
-    float t = timeOf(i), v = click(white(rng)) * std::exp(-t / 0.003f) * 0.8f;
-    for (const auto& p : partials) v += p.amp * std::sin(kTwoPi * p.hz * t) * hit(t, 0.0005f, p.tau);
-    s[i] = v;
-  }
-  normalize(s, 0.7f);
+  Samples s = struck(0.4f, {{523, 1.0f, 0.12f}, {1247, 0.7f, 0.08f}, {1893, 0.5f, 0.06f}, {2661, 0.4f, 0.045f},
+                            {3417, 0.3f, 0.035f}, {4180, 0.2f, 0.025f}, {180, 0.6f, 0.03f}},
+                     Biquad::highpass(3000, 0.7f), 0.003f, 0.8f, 505);
+  normalize(s, 0.45f);
   fadeEdges(s, 0.001f, 0.03f);
   return s;
 }

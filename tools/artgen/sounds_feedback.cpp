@@ -47,18 +47,9 @@ Samples swish() {
 
 // Steel ringing, heavier and lower than the rim's light touch.
 Samples clank() {
-  Samples s(frames(0.6f));
-  Rng rng(633);
-  const struct {
-    float hz, amp, tau;
-  } partials[] = {{311, 1.0f, 0.18f}, {742, 0.8f, 0.12f}, {1177, 0.6f, 0.09f}, {1650, 0.45f, 0.07f},
-                  {2390, 0.3f, 0.05f}, {95, 0.7f, 0.05f}};
-  Biquad click = Biquad::bandpass(2500, 0.8f);
-  for (size_t i = 0; i < s.size(); ++i) {
-    float t = timeOf(i), v = click(white(rng)) * std::exp(-t / 0.004f);
-    for (const auto& p : partials) v += p.amp * std::sin(kTwoPi * p.hz * t) * hit(t, 0.0004f, p.tau);
-    s[i] = v;
-  }
+  Samples s = struck(0.6f, {{311, 1.0f, 0.18f}, {742, 0.8f, 0.12f}, {1177, 0.6f, 0.09f}, {1650, 0.45f, 0.07f},
+                            {2390, 0.3f, 0.05f}, {95, 0.7f, 0.05f}},
+                     Biquad::bandpass(2500, 0.8f), 0.004f, 1.0f, 633);
   normalize(s, 0.8f);
   fadeEdges(s, 0.0005f, 0.05f);
   return s;

@@ -120,4 +120,17 @@ void mixAt(Samples& dst, const Samples& src, size_t at, float gain, bool wrap) {
   }
 }
 
+Samples struck(float seconds, std::initializer_list<Partial> partials, Biquad click, float clickTau, float clickGain,
+               uint64_t seed) {
+  Samples s(frames(seconds));
+  Rng rng(seed);
+  for (size_t i = 0; i < s.size(); ++i) {
+    const float t = float(i) / float(kSampleRate);
+    float v = click(white(rng)) * std::exp(-t / clickTau) * clickGain;
+    for (const Partial& p : partials) v += p.amp * std::sin(kTwoPi * p.hz * t) * hit(t, 0.0005f, p.tau);
+    s[i] = v;
+  }
+  return s;
+}
+
 }  // namespace art

@@ -1,6 +1,8 @@
 #pragma once
 // Building blocks for the synthesized sounds: filters, oscillators, envelopes and mixing.
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "noise.h"
@@ -36,6 +38,12 @@ float hit(float t, float attack, float tau);
 // Short ramps at both ends so nothing starts or stops with a click.
 void fadeEdges(Samples& s, float in, float out);
 void normalize(Samples& s, float peak);
+// A struck metal body: decaying sine partials over a short click of band-passed noise.
+struct Partial {
+  float hz, amp, tau;
+};
+Samples struck(float seconds, std::initializer_list<Partial> partials, Biquad click, float clickTau, float clickGain,
+               uint64_t seed);
 // Adds `src` at frame `at`; with `wrap`, whatever runs past the end lands at the start (loops).
 void mixAt(Samples& dst, const Samples& src, size_t at, float gain, bool wrap);
 

@@ -1,5 +1,6 @@
 // The generated art and sound, as the game will load them: the catalog's sizes and
 // lengths, the files behind it, and pixels where windows expect their artwork.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -37,6 +38,9 @@ const TextureCase kTextures[] = {
     {"ballTex", 512, 256},       {"flameTex", 256, 128},         {"backboardTex", 256, 160},
     {"netTex", 64, 64},          {"jerseyRed", 64, 64},          {"jerseyBlue", 64, 64},
     {"skin", 16, 16},            {"particleSoft", 64, 64},       {"particleFlame", 64, 64},
+    {"feedbackPanel", 320, 70},  {"feedbackHintPanel", 500, 170}, {"feedbackSocket", 40, 40},
+    {"feedbackBall", 40, 40},    {"feedbackFlame", 40, 40},      {"feedbackBar", 4, 8},
+    {"feedbackFinger", 40, 40},
 };
 
 struct SoundCase {
@@ -46,7 +50,10 @@ struct SoundCase {
 
 const SoundCase kSounds[] = {
     {"thud", 0.225, 0.275},   {"net", 0.45, 0.55},       {"applause", 1.8, 2.2},     {"whistle", 0.72, 0.88},
-    {"rim", 0.36, 0.44},      {"musicMenu", 8.0, 16.0},  {"musicCourt", 8.0, 16.0},
+    {"rim", 0.36, 0.44},      {"throw", 0.28, 0.36},     {"swish", 0.4, 0.5},        {"clank", 0.54, 0.66},
+    {"boardKnock", 0.27, 0.33}, {"missCue", 0.38, 0.46}, {"countdownTick", 0.14, 0.18}, {"fireStart", 1.0, 1.2},
+    // Long enough not to tire within one match.
+    {"musicMenu", 30.0, 40.0}, {"musicCourt", 30.0, 40.0},
 };
 
 nlohmann::json readCatalog() {
@@ -113,29 +120,35 @@ uint32_t le(const std::vector<unsigned char>& b, size_t at, int bytes) {
   return v;
 }
 
+// Read through SDL, as the game's mixer reads them: plain 16-bit PCM, or IMA ADPCM for the
+// long loops, mono, decoding to the catalog's length.
 TEST(ArtSounds, EachWavIsMonoPcmOfItsLengthAndNeitherSilentNorClipped) {
   nlohmann::json cat = readCatalog();
   for (const SoundCase& s : kSounds) {
     SCOPED_TRACE(s.name);
-    std::ifstream in(kAssets + "/sounds/" + s.name + ".wav", std::ios::binary);
+    const std::string path = kAssets + "/sounds/" + s.name + ".wav";
+    std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GE(b.size(), 44u);
     EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
     EXPECT_EQ(std::memcmp(b.data() + 8, "WAVEfmt ", 8), 0);
-    EXPECT_EQ(le(b, 20, 2), 1u);   // PCM
-    EXPECT_EQ(le(b, 22, 2), 1u);   // mono
-    EXPECT_EQ(le(b, 34, 2), 16u);  // bits
-    uint32_t rate = le(b, 24, 4);
-    EXPECT_TRUE(rate == 22050 || rate == 44100) << rate;
-    ASSERT_EQ(std::memcmp(b.data() + 36, "data", 4), 0);
-    uint32_t bytes = le(b, 40, 4);
-    ASSERT_EQ(b.size(), 44u + bytes);
-    double seconds = double(bytes / 2) / rate;
+    const uint32_t format = le(b, 20, 2);
+    EXPECT_TRUE(format == 1 || format == 0x11) << format;  // PCM, IMA ADPCM
+    SDL_AudioSpec spec{};
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
+    EXPECT_EQ(spec.channels, 1);
+    EXPECT_EQ(spec.format, AUDIO_S16LSB);
+    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << spec.freq;
+    const double seconds = double(len / 2) / spec.freq;
     EXPECT_GE(seconds, s.minSeconds);
     EXPECT_LE(seconds, s.maxSeconds);
     EXPECT_NEAR(double(cat["sounds"][s.name]["seconds"]), seconds, 1e-3);
     int peak = 0;
-    for (size_t i = 44; i + 1 < b.size(); i += 2) peak = std::max(peak, std::abs(int(int16_t(le(b, i, 2)))));
+    const auto* samples = reinterpret_cast<const int16_t*>(buf);
+    for (Uint32 i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
+    SDL_FreeWAV(buf);
     EXPECT_GT(peak, 3000);
     EXPECT_LT(peak, 32700);
   }
