@@ -4,7 +4,7 @@
 #include "cameras/follow_ball.h"
 #include "cameras/player_cam.h"
 #include "hoop/ball_drop_sound.h"
-#include "hoop/ball_flight.h"
+#include "match/ball_flight.h"
 #include "hoop/fire_sound.h"
 #include "hoop/hoop_anim.h"
 #include "hoop/how_bouncy.h"

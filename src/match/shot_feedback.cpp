@@ -2,16 +2,15 @@
 
 #include <algorithm>
 
-#include "hoop/ball_flight.h"
-#include "match/score.h"
+#include "match/ball_flight.h"
 #include "platform/core/game_object.h"
 #include "platform/core/game_time.h"
 #include "platform/physics/physics.h"
 #include "platform/gui/fields.h"
 #include "platform/core/registry.h"
+#include "shared/match_state.h"
 #include "shared/scenes.h"
 #include "platform/core/transform.h"
-#include "shooting/new_ball.h"
 
 namespace {
 
@@ -24,6 +23,8 @@ bool justThrown(const eng::ObjRef& r) {
   auto* rb = ball->getComponent<eng::Rigidbody>();
   return rb && rb->useGravity;
 }
+
+bool isBall(const eng::GameObject& o) { return o.getComponent<eng::Rigidbody>() != nullptr; }
 
 void playAt(const eng::Ref<eng::AudioSource>& src, const eng::AudioClip& clip, float volume) {
   eng::AudioSource* s = src.tryGet();
@@ -49,31 +50,37 @@ void ShotFeedback::start() {
   native_width = 1280.f;
   native_height = 800.f;
   throws_ = 0;
-  fire_ = NewBall::tempBasketBall.name() == "Flameball";
+  fire_ = LaunchState::tempBasketBall.name() == "Flameball";
+  held_.clear();
   lastCount_ = -1;
   for (Popup& p : popups_) p.born = -1.f;
 }
 
 void ShotFeedback::update() {
-  if (Score::isGameOver) return;
+  if (MatchState::isGameOver) return;
   watchLaunches();
   watchFireBall();
   watchClock();
 }
 
+// The balls seen in the shooters' hands last frame: any of them now free and falling was
+// thrown.
 void ShotFeedback::watchLaunches() {
-  NewBall* nb = launcher.tryGet();
-  if (!nb) return;
-  for (const eng::ObjRef* slot : {&nb->ball1, &nb->ball2, &nb->ball3, &nb->ball4, &nb->ball5}) {
-    if (!justThrown(*slot)) continue;
-    (*slot)->addComponent<BallFlight>().launched(gameObject().getComponentRef<ShotFeedback>());
+  for (const eng::ObjRef& ball : held_) {
+    if (!justThrown(ball)) continue;
+    ball->addComponent<BallFlight>().launched(gameObject().getComponentRef<ShotFeedback>());
     ++throws_;
     playAt(cues, throwSound, 0.8f);
   }
+  held_.clear();
+  for (const eng::ObjRef& h : holders)
+    if (eng::GameObject* holder = h.tryGet())
+      for (eng::Transform* child : holder->transform().children())
+        if (isBall(child->gameObject())) held_.push_back(child->gameObject().ref());
 }
 
 void ShotFeedback::watchFireBall() {
-  const bool fire = NewBall::tempBasketBall.name() == "Flameball";
+  const bool fire = LaunchState::tempBasketBall.name() == "Flameball";
   if (fire && !fire_) {
     show({.kind = Kind::FireStart});
     playAt(cues, fireSound, 1.f);
@@ -83,7 +90,7 @@ void ShotFeedback::watchFireBall() {
 
 void ShotFeedback::watchClock() {
   if (!Scenes::isPlayMode()) return;
-  const int left = Score::remainingTime;
+  const int left = MatchState::remainingTime;
   if (left != lastCount_ && left >= 1 && left <= 5) {
     show({.kind = Kind::Count, .number = left});
     playAt(cues, tickSound, left == 1 ? 1.f : 0.75f);
@@ -119,7 +126,7 @@ void ShotFeedback::show(Popup p) {
 
 void registerShotFeedback() {
   eng::TypeBuilder<ShotFeedback>("ShotFeedback")
-      .field("launcher", &ShotFeedback::launcher)
+      .field("holders", &ShotFeedback::holders)
       .field("cues", &ShotFeedback::cues)
       .field("impacts", &ShotFeedback::impacts)
       .field("netSource", &ShotFeedback::netSource)

@@ -5,6 +5,7 @@
 // announcement when fire balls start and a tick in each of the last five seconds of a
 // timed match. It reads the shared match state and changes none of it.
 #include <array>
+#include <vector>
 
 #include "platform/audio/source.h"
 #include "platform/core/component.h"
@@ -12,13 +13,11 @@
 #include "platform/core/ref.h"
 #include "platform/render/resources.h"
 
-class NewBall;
-
 class ShotFeedback : public eng::Component {
  public:
   enum class Impact { Rim, Board };
 
-  eng::Ref<NewBall> launcher;
+  std::vector<eng::ObjRef> holders;  // b1Parent ... b5Parent: where the shooters hold their balls
   eng::Ref<eng::AudioSource> cues;     // throw, miss, fire and countdown, at fixed levels
   eng::Ref<eng::AudioSource> impacts;  // rim and board, by impact speed
   eng::Ref<eng::AudioSource> netSource;
@@ -61,6 +60,7 @@ class ShotFeedback : public eng::Component {
   int throws_ = 0;
   bool fire_ = false;
   int lastCount_ = -1;
+  std::vector<eng::ObjRef> held_;
 };
 
 void registerShotFeedback();

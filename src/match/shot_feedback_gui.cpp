@@ -3,9 +3,9 @@
 #include <string>
 
 #include "match/feedback_text.h"
-#include "match/score.h"
 #include "match/shot_feedback.h"
-#include "ui/virtual_canvas.h"
+#include "shared/match_state.h"
+#include "shared/virtual_canvas.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ void draw(const ShotFeedback& f, const ShotFeedback::Popup& p, float t) {
 }  // namespace
 
 void ShotFeedback::onGui() {
-  if (Score::isGameOver || Score::isGamePaused) return;
+  if (MatchState::isGameOver || MatchState::isGamePaused) return;
   VirtualCanvas::begin(native_width, native_height);
   // Oldest first, so the newest lands on top.
   for (size_t k = 0; k < popups_.size(); ++k) {

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "hoop/through_hoop.h"
 #include "match/feedback_text.h"
-#include "match/score.h"
 #include "platform/core/game_object.h"
 #include "platform/core/game_time.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/fields.h"
 #include "platform/core/registry.h"
-#include "shooting/new_ball.h"
-#include "ui/virtual_canvas.h"
+#include "shared/match_state.h"
+#include "shared/virtual_canvas.h"
 
 namespace {
 
@@ -26,8 +24,8 @@ constexpr Rect kBar{500, 68, 280, 8};
 
 }  // namespace
 
-int StreakMeter::lit() { return ThroughHoop::hitCount % 5; }
-bool StreakMeter::onFire() { return NewBall::tempBasketBall.name() == "Flameball"; }
+int StreakMeter::lit() { return StreakState::hitCount % 5; }
+bool StreakMeter::onFire() { return LaunchState::tempBasketBall.name() == "Flameball"; }
 
 void StreakMeter::start() {
   native_width = 1280.f;
@@ -37,25 +35,28 @@ void StreakMeter::start() {
   ball_ = eng::Resources::loadTexture("feedbackBall");
   flame_ = eng::Resources::loadTexture("feedbackFlame");
   bar_ = eng::Resources::loadTexture("feedbackBar");
-  wasRunning_ = false;
+  running_ = false;
+  lastCount_ = StreakState::hitCount;
 }
 
-// The detector's timer gives no start time, so the meter notes when it begins to run.
+// Only an ordinary basket raises the count; a fire-ball basket and the clock's end clear it.
 void StreakMeter::update() {
-  const ThroughHoop* h = hoop.tryGet();
-  const bool running = h && h->running;
-  if (running && !wasRunning_) streakStart_ = eng::Time::time();
-  wasRunning_ = running;
+  const int count = StreakState::hitCount;
+  if (running_ && eng::Time::time() - streakStart_ >= float(bonusTime)) running_ = false;
+  if (count > lastCount_ && !running_) {
+    running_ = true;
+    streakStart_ = eng::Time::time();
+  }
+  lastCount_ = count;
 }
 
 float StreakMeter::timeLeft() const {
-  const ThroughHoop* h = hoop.tryGet();
-  if (!h || !h->running) return -1.f;
-  return std::max(0.f, float(h->endBonusTime) - (eng::Time::time() - streakStart_));
+  if (!running_) return -1.f;
+  return std::max(0.f, float(bonusTime) - (eng::Time::time() - streakStart_));
 }
 
 void StreakMeter::onGui() {
-  if (Score::isGameOver || Score::isGamePaused) return;
+  if (MatchState::isGameOver || MatchState::isGamePaused) return;
   VirtualCanvas::begin(native_width, native_height);
   eng::GUI::drawTexture(kPanel, panel_);
   const bool fire = onFire();
@@ -65,14 +66,13 @@ void StreakMeter::onGui() {
     eng::GUI::drawTexture(r, fire ? flame_ : i < n ? ball_ : socket_);
   }
   const float left = timeLeft();
-  const ThroughHoop* h = hoop.tryGet();
-  if (!fire && left > 0.f && h && h->endBonusTime > 0)
-    eng::GUI::drawTexture(Rect{kBar.x, kBar.y, kBar.width * left / float(h->endBonusTime), kBar.height}, bar_);
+  if (!fire && left > 0.f && bonusTime > 0)
+    eng::GUI::drawTexture(Rect{kBar.x, kBar.y, kBar.width * left / float(bonusTime), kBar.height}, bar_);
   std::string caption;
   if (fire)
     caption = "FIRE BALL: 5 points a basket";
   else if (n == 0)
-    caption = "5 baskets in " + std::to_string(h ? h->endBonusTime : 12) + " s: fire ball";
+    caption = "5 baskets in " + std::to_string(bonusTime) + " s: fire ball";
   else
     caption = std::to_string(5 - n) + " more for a fire ball";
   feedback::text(kCaption, caption, captionStyle, fire ? eng::Color{1.f, 0.7f, 0.25f, 1} : eng::Color{}, 1.f);
@@ -80,6 +80,6 @@ void StreakMeter::onGui() {
 
 void registerStreakMeter() {
   eng::TypeBuilder<StreakMeter>("StreakMeter")
-      .field("hoop", &StreakMeter::hoop)
+      .field("bonusTime", &StreakMeter::bonusTime)
       .field("captionStyle", &StreakMeter::captionStyle);
 }

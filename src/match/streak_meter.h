@@ -1,17 +1,17 @@
 #pragma once
 // The way to the fire ball, at the top of the court: five sockets that fill with each
 // basket of the streak, the streak's time running out beneath them, and flames while
-// fire balls are coming. Reads the basket detector's streak; changes nothing.
+// fire balls are coming. Reads the streak's count and the next ball from the shared match
+// state, and keeps its own copy of the streak's clock: it starts with an ordinary basket
+// while none runs, as the detector's does, and lasts the same bonusTime.
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
 #include "platform/core/ref.h"
 #include "platform/render/resources.h"
 
-class ThroughHoop;
-
 class StreakMeter : public eng::Component {
  public:
-  eng::Ref<ThroughHoop> hoop;
+  int bonusTime = 12;  // seconds, as the basket detector's endBonusTime
   eng::gui::Style captionStyle;
   float native_width = 1280.f;
   float native_height = 800.f;
@@ -28,8 +28,9 @@ class StreakMeter : public eng::Component {
 
  private:
   eng::Texture panel_, socket_, ball_, flame_, bar_;
-  bool wasRunning_ = false;
+  bool running_ = false;
   float streakStart_ = 0.f;
+  int lastCount_ = 0;
 };
 
 void registerStreakMeter();

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "match/feedback_text.h"
-#include "match/score.h"
 #include "match/shot_feedback.h"
 #include "platform/core/game_object.h"
 #include "platform/core/game_time.h"
@@ -12,7 +11,8 @@
 #include "platform/prefs/prefs.h"
 #include "platform/gui/fields.h"
 #include "platform/core/registry.h"
-#include "ui/virtual_canvas.h"
+#include "shared/match_state.h"
+#include "shared/virtual_canvas.h"
 
 const std::string ThrowHint::DONE_KEY = "ThrowHintDone";
 
@@ -48,7 +48,7 @@ void ThrowHint::update() {
 }
 
 void ThrowHint::onGui() {
-  if (!showing_ || Score::isGameOver || Score::isGamePaused) return;
+  if (!showing_ || MatchState::isGameOver || MatchState::isGamePaused) return;
   VirtualCanvas::begin(native_width, native_height);
   eng::GUI::drawTexture(kPanel, panel_);
   feedback::text(kTitle, "swipe, hold, lift", titleStyle, eng::Color{1.f, 0.85f, 0.35f, 1}, 1.f);

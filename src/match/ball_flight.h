@@ -1,7 +1,8 @@
 #pragma once
 // Rides along with a thrown ball and tells the shot feedback what became of it: a basket
 // (clean or off the rim, ordinary or fire), a miss when it lands without scoring, and
-// every knock on the rim and the board with its speed. Added to a ball when it leaves
+// every knock on the rim and the board with its speed. The rim, the floor and the hoop's
+// trigger are known by the components they carry, taken by type name. Added to a ball when it leaves
 // the shooter's hands; it reads the scoring rules' results and changes none of them.
 #include <string>
 

@@ -1,8 +1,5 @@
-#include "hoop/ball_flight.h"
+#include "match/ball_flight.h"
 
-#include "hoop/ball_drop_sound.h"
-#include "hoop/hoop_anim.h"
-#include "hoop/through_hoop.h"
 #include "match/shot_feedback.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
@@ -18,9 +15,9 @@ void BallFlight::onCollisionEnter(const eng::Collision& c) {
   const eng::GameObject& other = *c.otherObject;
   const float speed = glm::length(c.relativeVelocity);
   ShotFeedback* fb = feedback.tryGet();
-  if (other.getComponent<HoopAnim>()) {
+  if (other.getComponent("HoopAnim")) {
     if (fb) fb->impact(ShotFeedback::Impact::Rim, speed);
-  } else if (other.getComponent<BallDropSound>()) {
+  } else if (other.getComponent("BallDropSound")) {
     // The first landing of a ball that never went through the ring is a miss.
     if (!landed_ && !scored_ && fb) fb->missed();
     landed_ = true;
@@ -31,7 +28,7 @@ void BallFlight::onCollisionEnter(const eng::Collision& c) {
 }
 
 void BallFlight::onTriggerEnter(eng::Collider& other) {
-  if (scored_ || !other.gameObject().getComponent<ThroughHoop>()) return;
+  if (scored_ || !other.gameObject().getComponent("ThroughHoop")) return;
   // The basket detector has just renamed a scoring ball (it is told first): a ball that
   // kept its name went in without scoring.
   if (gameObject().name() == launchName_) return;
