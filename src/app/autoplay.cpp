@@ -6,6 +6,7 @@
 
 #include "app/shot_plan.h"
 #include "match/score.h"
+#include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
@@ -97,9 +98,10 @@ void Autoplay::touch(eng::InputFrame& frame, eng::TouchPhase phase, eng::Vec2 at
 
 void Autoplay::poll(eng::InputFrame& frame, double now) {
   if (inner_) inner_->poll(frame, now);
-  // Between throws the screens may want a tap: play in the menu, restart after the end.
-  if (step_ == Step::Idle && screens_.poll(frame, now)) return;
   eng::Engine* engine = eng::Engine::currentOrNull();
+  // Between throws the screens may want a tap: play in the menu, restart after the end;
+  // an ad over the game is closed whatever the throw was doing (the game stands still).
+  if ((step_ == Step::Idle || (engine && engine->ads().covering())) && screens_.poll(frame, now)) return;
   NewBall* launcher = engine ? findComponent<NewBall>(*engine) : nullptr;
   if (!launcher) {
     // No court (a menu, a scene change): let go of anything held.

@@ -1,4 +1,7 @@
 // The component types of the engine and of the game, in one list.
+#include "ads/admob_banner.h"
+#include "ads/ads_controller.h"
+#include "ads/interstitial.h"
 #include "app/game.h"
 #include "cameras/ball_center.h"
 #include "cameras/follow_ball.h"
@@ -53,6 +56,9 @@ void registerAllComponents() {
   registerShotFeedback();
   registerStreakMeter();
   registerThrowHint();
+  registerAdmobBanner();
+  registerInterstitial();
+  registerAdsController();
 }
 
 }  // namespace app

@@ -38,6 +38,7 @@ eng::EngineConfig configFrom(const Options& o) {
   c.screenHeight = o.screenHeight;
   if (o.platform) c.platform = *o.platform;
   c.authoring = o.authoring;
+  c.adFill = o.adFill;
   return c;
 }
 
@@ -123,6 +124,7 @@ int runWindowed(const Options& o) {
   const glm::ivec2 size = window.drawableSize();
   cfg.screenWidth = size.x;
   cfg.screenHeight = size.y;
+  cfg.displayDensity = window.density();
   eng::Engine engine(cfg, std::move(input), std::move(audio));
   flushEarlyLines(engine);  // "audio: ... running silent" among them when there is no sound
   engine.setRenderer(&renderer);

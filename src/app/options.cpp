@@ -21,7 +21,8 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   cli.add_option("--prefs", o.prefs, "Preferences database file");
   cli.add_option("--log", o.log, "Debug log file (default: standard error)");
   cli.add_option("--state", o.state, "At exit, write the game's state as JSON to this file");
-  cli.add_option("--record", o.record, "Write what was asked of audio, animation and particles, a line each");
+  cli.add_option("--record", o.record,
+                 "Write what was asked of audio, animation, particles and the ad service, a line each");
   cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG");
   cli.add_option("--stats", o.stats, "At exit, write frame timings and peak memory as JSON");
   std::string screen;
@@ -31,6 +32,8 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
       ->check(CLI::IsMember({"android", "ios", "desktop"}));
   cli.add_flag("--authoring", o.authoring, "Run as in the authoring tool");
   cli.add_flag("--autoplay", o.autoplay, "The game plays itself through real touches");
+  bool noAdFill = false;
+  cli.add_flag("--no-ad-fill", noAdFill, "No ad ever loads, as offline: every placement stays empty");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
   bool noVsync = false;
   cli.add_flag("--no-vsync", noVsync, "Do not wait for the display (for measuring frame times)");
@@ -51,6 +54,7 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   if (frames > 0) o.frames = frames;
   o.vsync = !noVsync;
   if (fps) o.fps = fps;
+  o.adFill = !noAdFill;
   if (!screen.empty()) {
     std::smatch m;
     static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");

@@ -25,6 +25,7 @@ struct Options {
   std::optional<eng::Platform> platform;
   bool authoring = false;
   bool autoplay = false;
+  bool adFill = true;  // false: the house ads never fill, as offline
   bool fullscreen = false;
   bool vsync = true;
   std::optional<int> fps;  // 30 or 60: the frame rate to hold (default: the stored setting)

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "match/score.h"
+#include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "ui/main_menu.h"
@@ -41,7 +42,17 @@ bool ScreenTaps::poll(eng::InputFrame& frame, double now) {
     down_ = false;
     return true;
   }
-  const eng::Engine* e = eng::Engine::currentOrNull();
+  eng::Engine* e = eng::Engine::currentOrNull();
+  if (e && e->ads().covering()) {
+    // A full-screen ad: its close button, as soon as it shows.
+    waiting_ = false;
+    const std::optional<eng::Rect> box = e->ads().closeBox(frame.screenWidth, frame.screenHeight);
+    if (!box) return true;
+    at_ = {box->x + box->width * 0.5f, float(frame.screenHeight) - (box->y + box->height * 0.5f)};
+    frame.touches.push_back({kFinger, eng::TouchPhase::Began, at_});
+    down_ = true;
+    return true;
+  }
   const std::optional<eng::Vec2> want = e ? target(*e) : std::nullopt;
   if (!want) {
     waiting_ = false;

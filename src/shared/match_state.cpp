@@ -29,7 +29,12 @@ void MatchState::requestInterstitial() {
     eng::Debug::reportError("no object \"AdsController\" with an AdsController component to show an interstitial");
     return;
   }
-  c->sendMessage("showAdmobInter");
+  // Nor may a failing controller or ad service stop what asked for the ad.
+  try {
+    c->sendMessage("showAdmobInter");
+  } catch (const std::exception& e) {
+    eng::Debug::reportError(std::string("showAdmobInter: ") + e.what());
+  }
 }
 
 const std::string& MatchState::bestScoreKey() {

@@ -28,6 +28,7 @@ std::vector<TextureDef> uiTextures();
 std::vector<TextureDef> menuTextures();
 std::vector<TextureDef> worldTextures();
 std::vector<TextureDef> feedbackTextures();
+std::vector<TextureDef> adTextures();
 std::vector<SoundDef> effectSounds();
 std::vector<SoundDef> musicSounds();
 std::vector<SoundDef> feedbackSounds();

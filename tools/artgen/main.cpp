@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   fs::create_directories(out / "sounds", ec);
 
   std::vector<art::TextureDef> textures;
-  for (auto* group : {&art::uiTextures, &art::menuTextures, &art::worldTextures, &art::feedbackTextures})
+  for (auto* group : {&art::uiTextures, &art::menuTextures, &art::worldTextures, &art::feedbackTextures, &art::adTextures})
     for (art::TextureDef& t : (*group)()) textures.push_back(std::move(t));
   std::vector<art::SoundDef> sounds;
   for (auto* group : {&art::effectSounds, &art::musicSounds, &art::feedbackSounds})

@@ -20,6 +20,8 @@ class AudioDevice {
   // Volume 0..1 and mute apply to everything the source plays, playing voices included.
   virtual void setVolume(int source, float volume) = 0;
   virtual void setMute(int source, bool mute) = 0;
+  // Everything stops where it is while the app is covered, and goes on from there after.
+  virtual void suspend(bool on) { (void)on; }
 };
 
 }  // namespace eng

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/ads/build_settings.h"
+#include "platform/ads/house_ads.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/styles.h"
 #include "platform/core/log_file.h"
@@ -48,6 +50,17 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
   loader_ = std::make_unique<SceneLoader>(*this, config_.assets);
   inputFrame_.screenWidth = config_.screenWidth;
   inputFrame_.screenHeight = config_.screenHeight;
+  buildSettings_ = std::make_unique<BuildSettings>(BuildSettings::load(
+      config_.buildSettingsPath.empty() ? config_.assets.built + "/ads.json" : config_.buildSettingsPath));
+  HouseAdsConfig adConfig;
+  adConfig.fill = config_.adFill;
+  adConfig.fillDelay = config_.adFillDelay;
+  adConfig.closeDelay = config_.adCloseDelay;
+  adConfig.density = config_.displayDensity;
+  ads_ = std::make_unique<HouseAds>(
+      adConfig, HouseInventory::fromResources(),
+      [this](std::string_view object, std::string_view detail) { record("ads", object, detail); },
+      [this](std::string_view line) { log(line); });
   objects_.reserve(256);
   updateList_.reserve(256);
   scheduled_.reserve(64);
@@ -109,6 +122,7 @@ void Engine::gatherRenderFrame() {
   renderFrame_.screenHeight = screenHeight();
   gatherSceneDrawing(objects_, renderFrame_);
   renderFrame_.gui = gui_->drawList();
+  ads_->overlay(renderFrame_.gui, renderFrame_.screenWidth, renderFrame_.screenHeight);
 }
 
 // ---- scenes ----
@@ -368,6 +382,16 @@ void Engine::frame(float dt) {
   inputFrame_.screenHeight = config_.screenHeight;
   if (inputSource_) inputSource_->poll(inputFrame_, unscaledTime_);
   if (inputFrame_.quit) quit_ = true;
+  ads_->tick(unscaledTime_);
+  if (ads_->covering() != suspended_) {
+    suspended_ = !suspended_;
+    audio_->suspend(suspended_);
+    record("ads", "game", suspended_ ? "suspended" : "resumed");
+  }
+  if (suspended_) {
+    coveredFrame(dt);
+    return;
+  }
 
   deltaTime_ = dt * timeScale_;
   time_ += deltaTime_;
@@ -377,22 +401,39 @@ void Engine::frame(float dt) {
   runUpdates();
   runRoutines();
   runGui();
-  drawn_ = false;
-  if (renderer_) {
-    const auto t0 = std::chrono::steady_clock::now();
-    const double cpu0 = threadCpuSeconds();
-    gatherRenderFrame();
-    drawn_ = redraw_ || !(renderFrame_ == lastDrawn_);
-    if (drawn_) {
-      renderer_->draw(renderFrame_);
-      lastDrawn_ = renderFrame_;  // assigned in place: a steady frame allocates nothing
-      redraw_ = !renderer_->settled();
-    }
-    renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    renderCpuSeconds_ = threadCpuSeconds() - cpu0;
-  }
+  drawFrame();
   if (hasPendingScene_) doLoadScene();
   cleanup();
+  endFrame(dt);
+}
+
+// The covering ad takes this frame's input; the game's clock, physics, hooks and GUI
+// passes stand still, and the last picture of the game stays under the ad.
+void Engine::coveredFrame(float dt) {
+  ads_->coveredInput(inputFrame_);
+  inputFrame_.clearEdges();
+  deltaTime_ = 0;
+  drawFrame();
+  endFrame(dt);
+}
+
+void Engine::drawFrame() {
+  drawn_ = false;
+  if (!renderer_) return;
+  const auto t0 = std::chrono::steady_clock::now();
+  const double cpu0 = threadCpuSeconds();
+  gatherRenderFrame();
+  drawn_ = redraw_ || !(renderFrame_ == lastDrawn_);
+  if (drawn_) {
+    renderer_->draw(renderFrame_);
+    lastDrawn_ = renderFrame_;  // assigned in place: a steady frame allocates nothing
+    redraw_ = !renderer_->settled();
+  }
+  renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  renderCpuSeconds_ = threadCpuSeconds() - cpu0;
+}
+
+void Engine::endFrame(float dt) {
   ++frameCount_;
   unscaledTime_ += dt;
   if (observer_) observer_(*this);

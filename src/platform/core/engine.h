@@ -20,6 +20,8 @@
 
 namespace eng {
 
+class BuildSettings;
+class HouseAds;
 class PhysicsWorld;
 class PrefsStore;
 class SceneLoader;
@@ -42,6 +44,12 @@ struct EngineConfig {
   Platform platform = currentPlatform();
   bool authoring = false;
   AssetPaths assets = AssetPaths::defaults();
+  // The house ad service: fill on or off (offline), its delays, the display's density.
+  bool adFill = true;
+  double adFillDelay = 1.0;
+  double adCloseDelay = 2.0;
+  float displayDensity = 1.f;
+  std::string buildSettingsPath;  // empty: the one the build copied beside the assets
 };
 
 class Engine {
@@ -97,6 +105,11 @@ class Engine {
   Physics& physics() { return *physics_; }
   PrefsStore& prefs() { return *prefs_; }
   gui::Context& gui() { return *gui_; }
+  HouseAds& ads() { return *ads_; }
+  const BuildSettings& buildSettings() const { return *buildSettings_; }
+  // A full-screen ad covers the game: no input reaches it, and game time, physics,
+  // routines and scheduled calls stand still, as for a phone app under another screen.
+  bool suspended() const { return suspended_; }
   const gui::StyleSheet& styles();
   std::mt19937& random() { return rng_; }
   const EngineConfig& config() const { return config_; }
@@ -166,6 +179,9 @@ class Engine {
   void runUpdates();
   void runRoutines();
   void runGui();
+  void coveredFrame(float dt);
+  void drawFrame();
+  void endFrame(float dt);
   void cleanup();
   void rebuildUpdateList();
 
@@ -179,6 +195,9 @@ class Engine {
   std::unique_ptr<gui::StyleSheet> styles_;
   std::unique_ptr<SceneList> scenes_;
   std::unique_ptr<SceneLoader> loader_;
+  std::unique_ptr<BuildSettings> buildSettings_;
+  std::unique_ptr<HouseAds> ads_;
+  bool suspended_ = false;
   std::mt19937 rng_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;

@@ -19,6 +19,7 @@ AudioDevice& Services::audio(Engine& e) { return e.audio(); }
 Physics& Services::physics(Engine& e) { return e.physics(); }
 PhysicsWorld& Services::physicsWorld(Engine& e) { return e.physicsWorld(); }
 const gui::StyleSheet& Services::styles(Engine& e) { return e.styles(); }
+const BuildSettings& Services::buildSettings(Engine& e) { return e.buildSettings(); }
 
 void Services::componentAdded(Engine& e, Component& c) { e.componentAdded(c); }
 void Services::enableChanged(Engine& e, Component& c, bool nowActive) { e.enableChanged(c, nowActive); }

@@ -11,6 +11,7 @@
 namespace eng {
 
 class AudioDevice;
+class BuildSettings;
 class Component;
 class Engine;
 class GameObject;
@@ -35,6 +36,7 @@ class Services {
   static Physics& physics(Engine& e);
   static PhysicsWorld& physicsWorld(Engine& e);
   static const gui::StyleSheet& styles(Engine& e);
+  static const BuildSettings& buildSettings(Engine& e);
 
   // What the object model tells the loop.
   static void componentAdded(Engine& e, Component& c);

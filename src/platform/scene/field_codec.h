@@ -32,6 +32,10 @@ class LoadContext {
   virtual Template objectTemplate(const std::string& name) = 0;
   virtual const gui::Style& style(const std::string& name) = 0;
   virtual const gui::Skin& skin(const std::string& name) = 0;
+  // A build setting's value, for texts the scene names rather than holds.
+  virtual const std::string& buildSetting(const std::string& name) {
+    throw DataError("no build setting '" + name + "' here");
+  }
 };
 
 [[noreturn]] void badValue(const char* expected, const nlohmann::json& got);
@@ -68,8 +72,13 @@ struct FieldCodec<float> {
 
 template <>
 struct FieldCodec<std::string> {
-  static void read(const nlohmann::json& j, std::string& v, LoadContext&) {
-    if (!j.is_string()) badValue("a text", j);
+  // A text, or {"setting": NAME}: the build setting of that name.
+  static void read(const nlohmann::json& j, std::string& v, LoadContext& ctx) {
+    if (j.is_object() && j.size() == 1 && j.contains("setting") && j["setting"].is_string()) {
+      v = ctx.buildSetting(j["setting"].get<std::string>());
+      return;
+    }
+    if (!j.is_string()) badValue("a text or {\"setting\": NAME}", j);
     v = j.get<std::string>();
   }
   static nlohmann::json write(const std::string& v) { return v; }

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/build_settings.h"
 #include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/styles.h"
@@ -127,6 +128,7 @@ class Resolver : public LoadContext {
     if (!s) throw DataError("no style '" + name + "' in the style sheet");
     return *s;
   }
+  const std::string& buildSetting(const std::string& name) override { return Services::buildSettings(engine_).get(name); }
   const gui::Skin& skin(const std::string& name) override {
     const gui::Skin* s = Services::styles(engine_).skin(name);
     if (!s) throw DataError("no skin '" + name + "' in the style sheet");

@@ -154,6 +154,21 @@ void SdlAudio::setMute(int source, bool mute) {
   setVolume(source, s->volume);
 }
 
+void SdlAudio::suspend(bool on) {
+  if (on) {
+    // Channels the game had paused itself stay paused after the resume.
+    suspendedChannels_.clear();
+    for (int ch = 0; ch < int(owner_.size()); ++ch)
+      if (Mix_Playing(ch) && !Mix_Paused(ch)) {
+        Mix_Pause(ch);
+        suspendedChannels_.push_back(ch);
+      }
+  } else {
+    for (int ch : suspendedChannels_) Mix_Resume(ch);
+    suspendedChannels_.clear();
+  }
+}
+
 std::vector<int> SdlAudio::playingChannels(int source) const {
   std::vector<int> out;
   for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch)

@@ -30,6 +30,7 @@ class SdlAudio : public AudioDevice {
   void playOneShot(int source, const std::string& clip) override;
   void setVolume(int source, float volume) override;
   void setMute(int source, bool mute) override;
+  void suspend(bool on) override;
 
   // For tests and diagnostics: the mixer channels the source is sounding on now, and
   // the mixer volume (0..128) it gives them.
@@ -55,6 +56,7 @@ class SdlAudio : public AudioDevice {
   std::string dir_;
   std::unordered_map<int, Source> sources_;
   std::unordered_map<std::string, Mix_Chunk*> clips_;
+  std::vector<int> suspendedChannels_;
   std::vector<int> owner_;  // per channel: the source that last started it, or -1
   int nextId_ = 1;
   bool warnedFull_ = false;

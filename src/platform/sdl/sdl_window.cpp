@@ -87,6 +87,11 @@ glm::ivec2 SdlWindow::drawableSize() const {
   return {w, h};
 }
 
+float SdlWindow::density() const {
+  const glm::ivec2 px = drawableSize(), pt = windowSize();
+  return pt.x > 0 && px.x > pt.x ? float(px.x) / float(pt.x) : 1.f;
+}
+
 glm::ivec2 SdlWindow::windowSize() const {
   if (config_.offscreen) return {config_.width, config_.height};
   int w = 0, h = 0;

@@ -29,6 +29,8 @@ class SdlWindow {
 
   // Screen size in pixels: the drawable size, or the requested size when offscreen.
   glm::ivec2 drawableSize() const;
+  // Pixels per point: above 1 on a high-density display.
+  float density() const;
   // Size in window coordinates, which differ from pixels on high-DPI screens.
   glm::ivec2 windowSize() const;
   void toggleFullscreen();

@@ -1,0 +1,34 @@
+// The ad operations and build settings over the running engine's services.
+#include "platform/ads/ads.h"
+#include "platform/ads/build_settings.h"
+#include "platform/ads/house_ads.h"
+#include "platform/core/engine.h"
+
+namespace eng {
+
+namespace Ads {
+namespace {
+HouseAds& service() { return Engine::current().ads(); }
+}  // namespace
+
+BannerView createBannerView(std::string_view unitId, AdSize size, AdPosition position) {
+  return service().createBannerView(unitId, size, position);
+}
+AdRequest buildRequest() { return service().buildRequest(); }
+void loadBanner(BannerView banner, const AdRequest&) { service().loadBanner(banner); }
+void showBanner(BannerView banner) { service().showBanner(banner); }
+void hideBanner(BannerView banner) { service().hideBanner(banner); }
+InterstitialAd createInterstitial(std::string_view unitId) { return service().createInterstitial(unitId); }
+void loadInterstitial(InterstitialAd ad, const AdRequest&) { service().loadInterstitial(ad); }
+bool isLoaded(InterstitialAd ad) { return service().isLoaded(ad); }
+void showInterstitial(InterstitialAd ad) { service().showInterstitial(ad); }
+void initializeVideoAds(std::string_view gameId, bool testMode) { service().initializeVideoAds(gameId, testMode); }
+bool isVideoAdReady(std::string_view placement) { return service().isVideoAdReady(placement); }
+void showVideoAd(std::string_view placement) { service().showVideoAd(placement); }
+}  // namespace Ads
+
+namespace Build {
+const std::string& setting(std::string_view name) { return Engine::current().buildSettings().get(name); }
+}  // namespace Build
+
+}  // namespace eng

@@ -1,0 +1,75 @@
+// What the house ads put on the screen, and the covering ad's close button.
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ads/house_ads.h"
+
+namespace eng {
+
+namespace {
+
+constexpr float kCloseSize = 56.f;   // points
+constexpr float kCloseMargin = 12.f;
+
+gui::DrawCmd textureCmd(const Texture& t, Rect r) {
+  gui::DrawCmd c;
+  c.kind = gui::DrawKind::Texture;
+  c.virtualRect = r;
+  c.screenRect = r;
+  c.texture = t;
+  return c;
+}
+
+// The picture as large as the screen allows, centred, keeping its shape.
+Rect fitted(const Texture& t, int w, int h) {
+  const float k = std::min(float(w) / float(t.width()), float(h) / float(t.height()));
+  const float fw = float(t.width()) * k, fh = float(t.height()) * k;
+  return {(float(w) - fw) * 0.5f, (float(h) - fh) * 0.5f, fw, fh};
+}
+
+}  // namespace
+
+std::optional<Rect> HouseAds::closeBox(int screenW, int /*screenH*/) const {
+  if (!closeShown()) return std::nullopt;
+  const float s = kCloseSize * config_.density, m = kCloseMargin * config_.density;
+  return Rect{float(screenW) - m - s, m, s, s};
+}
+
+void HouseAds::coveredInput(const InputFrame& in) {
+  const std::optional<Rect> box = closeBox(in.screenWidth, in.screenHeight);
+  if (!box) return;
+  bool closeIt = in.backDown;
+  for (const Touch& t : in.touches) {
+    // Touches count from the bottom-left; the box from the top-left.
+    const Vec2 p{t.position.x, float(in.screenHeight) - t.position.y};
+    if (t.phase == TouchPhase::Ended && box->contains(p)) closeIt = true;
+  }
+  if (closeIt) close();
+}
+
+void HouseAds::overlay(gui::DrawList& out, int w, int h) const {
+  const float d = config_.density;
+  for (const Slot& b : banners_) {
+    if (!b.shown || b.state != State::Loaded) continue;
+    const float bw = float(b.size.width) * d, bh = float(b.size.height) * d;
+    const float y = b.position == Ads::AdPosition::Top ? 0.f : float(h) - bh;
+    out.push_back(textureCmd(b.creative, {(float(w) - bw) * 0.5f, y, bw, bh}));
+  }
+  if (!covering()) return;
+  if (inventory_.backdrop) out.push_back(textureCmd(inventory_.backdrop, {0, 0, float(w), float(h)}));
+  const Texture& picture = cover_ == Cover::Video ? video_.creative : interstitials_[size_t(coverId_ - 1)].creative;
+  if (picture) out.push_back(textureCmd(picture, fitted(picture, w, h)));
+  if (cover_ == Cover::Video && !closeShown()) {
+    gui::DrawCmd c;
+    c.kind = gui::DrawKind::Label;
+    c.screenRect = c.virtualRect = {kCloseMargin * d, kCloseMargin * d, 420 * d, 48 * d};
+    c.style.fontSize = int(std::lround(30 * d));
+    const int left = int(std::ceil(coverSince_ + config_.videoLength - now_ - 1e-9));
+    c.text = "Ad ends in " + std::to_string(std::max(left, 1));
+    out.push_back(std::move(c));
+  }
+  if (const std::optional<Rect> box = closeBox(w, h); box && inventory_.closeButton)
+    out.push_back(textureCmd(inventory_.closeButton, *box));
+}
+
+}  // namespace eng
