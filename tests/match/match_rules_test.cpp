@@ -16,12 +16,9 @@ using court::kDt;
 
 namespace {
 
-// Each request for an interstitial: as long as the courts hold no ad controller it ends
-// in the logged missing reference; once they do, the controller logs its own line.
-int interstitialRequests(const Court& c) {
-  return c.logCount("Error in per-frame step of Score") + c.logCount("Showing Admob Interstitial") +
-         c.logCount("Not Loaded AdmobInter");
-}
+// Each request for an interstitial replaces the current one with a fresh interstitial of
+// the ad service; the first was made when the interstitial object was created.
+int interstitialRequests(const Court& c) { return int(c.records({"ads", "createInterstitial"}).size()) - 1; }
 
 court::Options withTime(int totalTime) {
   court::Options o;

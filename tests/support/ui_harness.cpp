@@ -12,40 +12,21 @@
 #include "platform/core/game_object.h"
 #include "platform/headless/null_audio.h"
 #include "platform/prefs/prefs.h"
-#include "platform/core/registry.h"
 
 namespace uitest {
 
 namespace {
-
-int g_adRequests = 0;
-
-// Stands in for the ad controller until the real one is in the build; the probe beside
-// it counts what reaches the object either way.
-class StandInAdsController : public eng::Component {};
-class AdsProbe : public eng::Component {
- public:
-  void showAdmobInter() { ++g_adRequests; }
-};
 
 void registerTestTypes() {
   static bool done = false;
   if (done) return;
   done = true;
   app::registerAllComponents();
-  if (!eng::Registry::instance().find("AdsController"))
-    eng::TypeBuilder<StandInAdsController>("AdsController");
-  eng::TypeBuilder<AdsProbe>("AdsProbe").op("showAdmobInter", &AdsProbe::showAdmobInter);
 }
 
-void ensureAdsController(eng::Engine& e) {
-  eng::ObjRef found = e.find("AdsController");
-  eng::GameObject* ads = found.tryGet();
-  if (!ads) {
-    ads = &e.createObject("AdsController");
-    ads->addComponent(*eng::Registry::instance().find("AdsController"));
-  }
-  if (!ads->getComponent("AdsProbe")) ads->addComponent(*eng::Registry::instance().find("AdsProbe"));
+// For the cases without an ad controller: every scene loses its "AdsController".
+void removeAdsController(eng::Engine& e) {
+  for (eng::ObjRef ads = e.find("AdsController"); ads; ads = e.find("AdsController")) e.destroy(*ads);
 }
 
 std::string scratchDir() {
@@ -84,13 +65,12 @@ Game::Game(Options o) : options_(std::move(o)), dir_(scratchDir()) {
   std::unique_ptr<eng::InputSource> input = std::move(script);
   if (options_.autoplay) input = std::make_unique<app::Autoplay>(std::move(input), 3);
   engine_ = std::make_unique<eng::Engine>(cfg, std::move(input), std::make_unique<eng::NullAudio>());
-  g_adRequests = 0;
   for (const auto& [key, value] : options_.prefs) eng::Prefs::setString(key, value);
   for (const auto& [key, value] : options_.intPrefs) eng::Prefs::setInt(key, value);
   engine_->start();
-  if (options_.adsController) {
-    ensureAdsController(*engine_);
-    engine_->setFrameObserver([](eng::Engine& e) { ensureAdsController(e); });
+  if (!options_.adsController) {
+    removeAdsController(*engine_);
+    engine_->setFrameObserver([](eng::Engine& e) { removeAdsController(e); });
   }
 }
 
@@ -145,6 +125,12 @@ int Game::logCount(const std::string& line) const {
   return int(std::count(lines.begin(), lines.end(), line));
 }
 
-int Game::adRequests() { return g_adRequests; }
+int Game::adRequests() {
+  // Each request replaces the interstitial; the first one came with the interstitial object.
+  int made = 0;
+  for (const std::string& r : eng::Engine::current().records())
+    made += r.find(" ads \"interstitial ") != std::string::npos && r.ends_with(" createInterstitial");
+  return made - 1;
+}
 
 }  // namespace uitest

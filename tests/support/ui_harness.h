@@ -1,6 +1,6 @@
 #pragma once
 // One in-process game for the screen tests: real scenes and assets, scripted touches,
-// a scratch preferences store, and a stand-in ad controller that counts its requests.
+// a scratch preferences store; ad requests are counted from the ad service's record.
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,7 +29,7 @@ class Game {
   struct Options {
     std::string scene;  // empty: the first scene of the list
     Screen screen;
-    bool adsController = true;  // put an "AdsController" into every scene that lacks one
+    bool adsController = true;  // false: every scene loses its "AdsController" object
     std::vector<std::pair<std::string, std::string>> prefs;  // stored before the first scene
     std::vector<std::pair<std::string, int>> intPrefs;
     bool autoplay = false;  // the game's own autoplayer drives the touches
