@@ -1,17 +1,16 @@
 #include "ads/unit_id.h"
 
-#include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/core/objects.h"
 
 namespace ads {
 
 bool keepFirstCopy(eng::Component& c, bool& created) {
-  eng::Engine& e = eng::Engine::current();
   if (created) {
-    e.destroy(c.gameObject());
+    eng::Objects::destroy(c.gameObject());
     return false;
   }
-  e.keepOnLoad(c.gameObject());
+  eng::Objects::keepOnLoad(c.gameObject());
   return true;
 }
 

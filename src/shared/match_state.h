@@ -18,7 +18,8 @@ struct MatchState {
   static std::string ARCADE_BEST_SCORE;
 
   // Sends "showAdmobInter" through the AdsController component of the object
-  // "AdsController"; without one the request is reported as an error and dropped.
+  // "AdsController". Without one, or when the controller or the ad service throws, the
+  // request is reported as an error and the caller goes on.
   static void requestInterstitial();
   // The best-score key of the loaded scene: PlayMode's own, else the arcade one.
   static const std::string& bestScoreKey();

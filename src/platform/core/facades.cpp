@@ -67,6 +67,7 @@ ObjRef instantiate(const Template& t, Vec3 position, Quat rotation) {
   return Engine::current().instantiate(t, position, rotation);
 }
 void destroy(GameObject& o) { Engine::current().destroy(o); }
+void keepOnLoad(GameObject& o) { Engine::current().keepOnLoad(o); }
 }  // namespace Objects
 
 namespace Random {
