@@ -21,7 +21,11 @@ void writeState(eng::Engine& e, const std::string& path) {
   nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
   for (const auto& [k, v] : e.prefs().all()) prefs[k] = v.isInt ? nlohmann::ordered_json(v.number) : nlohmann::ordered_json(v.text);
   j["prefs"] = prefs;
-  for (const auto& cv : eng::Registry::instance().classValues()) j[cv.key] = cv.get();
+  for (const auto& cv : eng::Registry::instance().classValues()) {
+    nlohmann::json v;
+    cv.get(v);
+    j[cv.key] = v;
+  }
   std::ofstream out(path);
   if (!out) throw std::runtime_error("cannot write the state file " + path);
   out << j.dump(2) << "\n";

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/game_object.h"
 
 namespace eng {
@@ -51,8 +53,6 @@ const OpInfo* TypeInfo::op(std::string_view n) const {
   return nullptr;
 }
 
-const std::vector<std::shared_ptr<Component>>& componentsOf(const GameObject& o) { return o.components(); }
-bool componentDestroyed(const Component& c) { return c.destroyed(); }
 
 std::string typeNameOf(std::type_index t) {
   if (const TypeInfo* info = Registry::instance().find(t)) return info->name;

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/component.h"
 #include "platform/scene/field_codec.h"
@@ -36,7 +36,7 @@ struct OpInfo {
 
 struct ClassValue {
   std::string key;  // "Type.field"
-  std::function<nlohmann::json()> get;
+  std::function<void(nlohmann::json& out)> get;
   std::function<void()> reset;  // back to the value it had when the program started
 };
 
@@ -50,6 +50,10 @@ struct TypeInfo {
   const FieldInfo* field(std::string_view n) const;
   const OpInfo* op(std::string_view n) const;
 };
+
+// The registered name of a component type; for a base that is not registered (Collider),
+// the class's own name.
+std::string typeNameOf(std::type_index t);
 
 class Registry {
  public:
@@ -115,7 +119,7 @@ class TypeBuilder {
   TypeBuilder& classValue(const std::string& name, V* value) {
     const V initial = *value;
     Registry::instance().classValues().push_back(
-        {info_->name + "." + name, [value] { return FieldCodec<V>::write(*value); },
+        {info_->name + "." + name, [value](nlohmann::json& out) { FieldCodec<V>::write(out, *value); },
          [value, initial] { *value = initial; }});
     return *this;
   }

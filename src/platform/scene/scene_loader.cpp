@@ -179,6 +179,8 @@ void setActiveFlags(const std::vector<std::pair<std::shared_ptr<GameObject>, boo
 
 }  // namespace
 
+std::string Template::name() const { return desc_ ? desc_->name : std::string(); }
+
 const ObjectDesc& Template::desc() const {
   if (!desc_) throw MissingReferenceError("The template is missing");
   return *desc_;

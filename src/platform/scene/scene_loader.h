@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/object_template.h"
+#include "platform/scene/object_desc.h"
 #include "platform/physics/world.h"
 #include "platform/render/resources.h"
 
