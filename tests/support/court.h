@@ -49,6 +49,8 @@ struct Options {
   std::string prefsPath;  // empty: a fresh store in the run's folder
   // Long enough that no test ends a timed match by accident; -1 keeps the scene's value.
   int totalTime = 3600;
+  bool adFill = true;             // false: the house ads never fill (offline)
+  std::string buildSettingsPath;  // empty: the build's own ad settings
 };
 
 class Court {
@@ -66,6 +68,8 @@ class Court {
     c.screenHeight = o.height;
     c.platform = o.platform;
     c.authoring = o.authoring;
+    c.adFill = o.adFill;
+    c.buildSettingsPath = o.buildSettingsPath;
     auto in = std::make_unique<eng::ScriptInput>(eng::parseInputScript(script));
     input_ = in.get();
     engine = std::make_unique<eng::Engine>(c, std::move(in), std::make_unique<eng::NullAudio>());
