@@ -33,6 +33,9 @@ Engine* Engine::currentOrNull() { return gCurrent; }
 Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::unique_ptr<AudioDevice> audio)
     : config_(std::move(config)), inputSource_(std::move(input)), audio_(std::move(audio)), rng_(config_.seed) {
   if (gCurrent) throw std::logic_error("only one engine may run at a time");
+  // Read before the engine counts as running, so bad settings leave no half-made engine behind.
+  buildSettings_ = std::make_unique<BuildSettings>(BuildSettings::load(
+      config_.buildSettingsPath.empty() ? config_.assets.built + "/ads.json" : config_.buildSettingsPath));
   gCurrent = this;
   // A new engine is a new run of the program: class-level values start afresh.
   Registry::instance().resetClassValues();
@@ -50,8 +53,6 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
   loader_ = std::make_unique<SceneLoader>(*this, config_.assets);
   inputFrame_.screenWidth = config_.screenWidth;
   inputFrame_.screenHeight = config_.screenHeight;
-  buildSettings_ = std::make_unique<BuildSettings>(BuildSettings::load(
-      config_.buildSettingsPath.empty() ? config_.assets.built + "/ads.json" : config_.buildSettingsPath));
   HouseAdsConfig adConfig;
   adConfig.fill = config_.adFill;
   adConfig.fillDelay = config_.adFillDelay;
