@@ -21,17 +21,59 @@ void spotlight(Canvas& c, float ax, float ay, float tx, float ty, float spread, 
          {tx - spread * 1.4f, ty - spread * 0.4f, spread * 2.8f, spread * 0.8f}, 10, Blend::Add);
 }
 
-void menuBackground(Canvas& c, const Fonts&) {
+// The stanchion, backboard, rim and net, with the picture's corner at (ox, oy).
+void hoop(Canvas& c, float ox, float oy) {
+  auto at = [&](Rect r) { return r.moved(ox, oy); };
+  c.fill(roundRect(at({441, 70, 18, 130}), 3), solid(hex(0x39445a)), at({441, 70, 18, 130}));
+  c.fill(roundRect(at({420, 178, 60, 22}), 6), vertical(oy + 178, oy + 200, {hex(0x2e5fb8), hex(0x173a7a)}), at({420, 178, 60, 22}));
+  dropShadow(c, roundRect(at({380, 30, 140, 86}), 4), at({380, 30, 140, 86}), 4, 4, 0.5f);
+  Rect board = at({380, 30, 140, 86});
+  c.fill(roundRect(board, 4), solid(hex(pal::navyDark)), board);
+  c.fill(roundRect(board.grown(-2), 3), vertical(board.y, board.bottom(), {hex(0xffffff), hex(0xdfe6f0)}), board);
+  c.fill(outline(roundRect(board.grown(-6), 2), 2.5f), solid(hex(pal::red)), board);
+  c.fill(outline(roundRect(at({427, 66, 46, 36}), 1), 2.2f), solid(hex(pal::red)), board);
+  Shape rimFront = [=](float x, float y) {
+    return std::abs(std::hypot((x - ox - 450) / 28.0f, (y - oy - 110) / 8.0f) - 1.0f) * 8.0f - 2.2f;
+  };
+  const Rect net = at({410, 105, 80, 50});
+  for (int i = 0; i <= 8; ++i) {
+    float t = float(i) / 8.0f, top = ox + 422 + 56 * t, bottom = ox + 434 + 32 * t;
+    c.fill(capsule(top, oy + 111, bottom, oy + 150, 0.9f), solid(hex(pal::white, 0.9f)), net);
+    if (i < 8) {
+      float top2 = ox + 422 + 56 * (t + 0.125f), bottom2 = ox + 434 + 32 * (t + 0.125f);
+      c.fill(capsule(top, oy + 111, bottom2, oy + 150, 0.7f), solid(hex(pal::white, 0.6f)), net);
+      c.fill(capsule(top2, oy + 111, bottom, oy + 150, 0.7f), solid(hex(pal::white, 0.6f)), net);
+    }
+  }
+  c.fill(rimFront, solid(hex(0xff6a1a)), at({418, 98, 64, 24}));
+}
+
+// Where the menu lays the court picture over the backdrop (900 x 330, 50 above the bottom
+// edge, centred): the picture is cut from the same drawing, so the two make one.
+constexpr Rect kCourtCut{190, 420, 900, 330};
+
+// The whole menu scene at 1280 x 800: lit roof, one crowd, the boards, the floor and the
+// hoop straight ahead.
+void menuScene(Canvas& c, const Fonts& f) {
   float w = float(c.width()), h = float(c.height());
   c.fill(roundRect({0, 0, w, h}, 0), vertical(0, 560, {hex(0x040814), hex(0x0a1836), hex(0x15294f)}), {0, 0, w, h});
-  drawCrowd(c, {0, 290, w, 262}, {.rowSpacing = 28, .dimTop = 0.2f, .dimBottom = 0.45f, .blur = 1.5f, .seed = 5});
-  // The LED ribbon board in front of the stands.
-  Rect board{0, 548, w, 26};
-  c.fill(roundRect(board, 0), vertical(board.y, board.bottom(), {hex(0x0b1020), hex(0x1a2340)}), board);
-  Rect led{0, 553, w, 14};
-  c.fill(roundRect(led, 0), vertical(led.y, led.bottom(), {hex(pal::orangeLight), hex(pal::orangeDark)}), led);
-  for (float x = 8; x < w; x += 64) c.fill(circle(x, 560, 3), solid(hex(pal::yellow, 0.8f)), {x - 4, 556, 8, 8}, 1);
-  drawFloor(c, {.area = {0, 574, w, 226}, .farZ = -2.0f, .nearZ = 9.0f, .focal = 900, .brightness = 0.55f, .grain = 0.0f});
+  drawCrowd(c, {0, 300, w, 270}, {.rowSpacing = 18, .dimTop = 0.2f, .dimBottom = 0.55f, .blur = 0.6f, .seed = 5});
+  // Advertising boards along the baseline, across the whole arena; the stanchion stands
+  // on a join between two.
+  const struct {
+    uint32_t colour;
+    const char* word;
+  } boards[] = {{pal::orange, "FIRE BALL"}, {pal::navyLight, "SWISH!"}, {pal::orange, "HOOP SHOT"},
+                {pal::navyLight, "3 POINTS"}, {pal::orange, "FIRE BALL"}, {pal::navyLight, "SWISH!"}};
+  const float bw = 225, bx0 = kCourtCut.x + 450 - 3 * bw;
+  for (int i = 0; i < 6; ++i) {
+    Rect b{bx0 + float(i) * bw, 570, bw, 40};
+    Color col = hex(boards[i].colour);
+    c.fill(roundRect(b, 0), vertical(b.y, b.bottom(), {shade(col, 1.1f), shade(col, 0.75f)}), b);
+    c.fill(roundRect({b.x, b.y, 2, b.h}, 0), solid(hex(0x05070d)), b);
+    drawText(c, f.bold, boards[i].word, b.grown(-8), captionStyle(22));
+  }
+  drawFloor(c, {.area = {0, 610, w, h - 610}, .farZ = 0.0f, .nearZ = 8.0f, .focal = 560, .grain = 0.25f});
   // The lighting truss and its lamps.
   c.fill(roundRect({0, 52, w, 14}, 0), solid(hex(0x141a2a)), {0, 52, w, 14});
   for (int i = 0; i < 10; ++i) {
@@ -43,6 +85,7 @@ void menuBackground(Canvas& c, const Fonts&) {
     float ax, tx, spread;
   } beams[] = {{200, 420, 150}, {520, 300, 120}, {760, 980, 120}, {1080, 860, 150}};
   for (const auto& b : beams) spotlight(c, b.ax, 70, b.tx, 700, b.spread, 0.16f);
+  hoop(c, kCourtCut.x, kCourtCut.y);
   c.forEach([&](float x, float y, Color& p) {
     float r = std::hypot((x - w * 0.5f) / (w * 0.5f), (y - h * 0.45f) / (h * 0.55f));
     p = shade(p, 1.0f - 0.5f * smoothstep(0.55f, 1.35f, r));
@@ -81,52 +124,19 @@ void menuButton(Canvas& c, const Fonts& f, const MenuButton& b, bool pressed) {
   glossyButton(c, f, pressed ? body.moved(0, 2) : body, b.tone(), b.label, pressed);
 }
 
+// The court picture is the backdrop's own middle, pixel for pixel.
 void courtPicture(Canvas& c, const Fonts& f) {
-  float w = float(c.width()), h = float(c.height());
-  const float floorTop = 190;
-  c.fill(roundRect({0, 0, w, floorTop}, 0), vertical(0, floorTop, {hex(0x070c1a), hex(0x1a2a4e)}), {0, 0, w, floorTop});
-  drawCrowd(c, {0, 0, w, 150}, {.rowSpacing = 16, .dimTop = 0.25f, .dimBottom = 0.6f, .blur = 0.6f, .seed = 9});
-  // Advertising boards along the baseline; the stanchion stands on a join between two.
-  const struct {
-    uint32_t colour;
-    const char* word;
-  } boards[] = {{pal::navyLight, "SWISH!"}, {pal::orange, "HOOP SHOT"}, {pal::navyLight, "3 POINTS"}, {pal::orange, "FIRE BALL"}};
-  for (int i = 0; i < 4; ++i) {
-    Rect b{float(i) * w / 4, 150, w / 4, 40};
-    Color col = hex(boards[i].colour);
-    c.fill(roundRect(b, 0), vertical(b.y, b.bottom(), {shade(col, 1.1f), shade(col, 0.75f)}), b);
-    c.fill(roundRect({b.x, b.y, 2, b.h}, 0), solid(hex(0x05070d)), b);
-    drawText(c, f.bold, boards[i].word, b.grown(-8), captionStyle(22));
-  }
-  drawFloor(c, {.area = {0, floorTop, w, h - floorTop}, .farZ = 0.0f, .nearZ = 8.0f, .focal = 560, .grain = 0.25f});
-  // The stanchion behind the hoop, its padded base on the floor beyond the baseline.
-  c.fill(roundRect({441, 70, 18, 130}, 3), solid(hex(0x39445a)), {441, 70, 18, 130});
-  c.fill(roundRect({420, 178, 60, 22}, 6), vertical(178, 200, {hex(0x2e5fb8), hex(0x173a7a)}), {420, 178, 60, 22});
-  dropShadow(c, roundRect({380, 30, 140, 86}, 4), {380, 30, 140, 86}, 4, 4, 0.5f);
-  Rect board{380, 30, 140, 86};
-  c.fill(roundRect(board, 4), solid(hex(pal::navyDark)), board);
-  c.fill(roundRect(board.grown(-2), 3), vertical(board.y, board.bottom(), {hex(0xffffff), hex(0xdfe6f0)}), board);
-  c.fill(outline(roundRect(board.grown(-6), 2), 2.5f), solid(hex(pal::red)), board);
-  c.fill(outline(roundRect({427, 66, 46, 36}, 1), 2.2f), solid(hex(pal::red)), board);
-  // Rim and net.
-  Shape rimFront = [](float x, float y) { return std::abs(std::hypot((x - 450) / 28.0f, (y - 110) / 8.0f) - 1.0f) * 8.0f - 2.2f; };
-  for (int i = 0; i <= 8; ++i) {
-    float t = float(i) / 8.0f, top = 422 + 56 * t, bottom = 434 + 32 * t;
-    c.fill(capsule(top, 111, bottom, 150, 0.9f), solid(hex(pal::white, 0.9f)), {410, 105, 80, 50});
-    if (i < 8) {
-      float top2 = 422 + 56 * (t + 0.125f), bottom2 = 434 + 32 * (t + 0.125f);
-      c.fill(capsule(top, 111, bottom2, 150, 0.7f), solid(hex(pal::white, 0.6f)), {410, 105, 80, 50});
-      c.fill(capsule(top2, 111, bottom, 150, 0.7f), solid(hex(pal::white, 0.6f)), {410, 105, 80, 50});
-    }
-  }
-  c.fill(rimFront, solid(hex(0xff6a1a)), {418, 98, 64, 24});
+  Canvas full(1280, 800);
+  menuScene(full, f);
+  for (int y = 0; y < c.height(); ++y)
+    for (int x = 0; x < c.width(); ++x) c.set(x, y, full.get(x + int(kCourtCut.x), y + int(kCourtCut.y)));
 }
 
 }  // namespace
 
 std::vector<TextureDef> menuTextures() {
   std::vector<TextureDef> out;
-  out.push_back({"bg", 1280, 800, menuBackground});
+  out.push_back({"bg", 1280, 800, menuScene});
   out.push_back({"btns_bg", 640, 220, titlePanel});
   out.push_back({"courtBg", 900, 330, courtPicture});
   const MenuButton buttons[] = {{"btnPlay", 300, 150, "PLAY", tones::orange},
