@@ -232,5 +232,7 @@ TEST_F(ScreensRender, FirstMatchHintPrintsInItsPanelUntilTheFirstThrow) {
   (nb.*shots[nb.shootBall - 1])();
   g.run(2);
   const Picture after = shoot(g, "hint_after");
-  EXPECT_LT(inkIn(after, {420, 170, 440, 56}, kHintInk), 50);
+  for (const auto& d : g.drawList()) EXPECT_NE(d.text, "swipe, hold, lift");
+  // The arena's scoreboard may glow behind that place, but with less ink than the title had.
+  EXPECT_LT(inkIn(after, {420, 170, 440, 56}, kHintInk), inkIn(hint, {420, 170, 440, 56}, kHintInk));
 }

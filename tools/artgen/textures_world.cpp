@@ -39,6 +39,42 @@ void arenaWall(Canvas& c, const Fonts& f) {
   c.fill(roundRect({0, float(c.height()) - 3, w, 3}, 0), solid(hex(0x05070d)), {0, float(c.height()) - 3, w, 3});
 }
 
+// The upper tier above the boards: crowd only, wrapping, darker towards the roof.
+void upperStands(Canvas& c, const Fonts&) {
+  float w = float(c.width()), h = float(c.height());
+  c.fill(roundRect({0, 0, w, h}, 0), vertical(0, h, {hex(0x03050b), hex(0x141d36)}), {0, 0, w, h});
+  drawCrowd(c, {0, 6, w, h - 6}, {.rowSpacing = 14, .dimTop = 0.12f, .dimBottom = 0.5f, .blur = 0.3f, .wrap = true, .seed = 11});
+}
+
+// The board over the stands behind the hoop: the game's name and two glowing clocks.
+void scoreboard(Canvas& c, const Fonts& f) {
+  float w = float(c.width()), h = float(c.height());
+  Rect r{0, 0, w, h};
+  c.fill(roundRect(r, 0), solid(hex(0x0a0f1c)), r);
+  c.fill(outline(roundRect(r.grown(-4), 6), 3), solid(hex(pal::orange)), r);
+  TextStyle title = captionStyle(46);
+  title.fill = vertical(10, 70, {hex(0xfff2a8), hex(pal::yellow), hex(pal::orange)});
+  drawText(c, f.bold, "HOOP SHOT", {20, 10, w - 40, 64}, title);
+  for (int side = 0; side < 2; ++side) {
+    Rect panel{side == 0 ? 24.0f : w - 24 - 150, 82, 150, 80};
+    c.fill(roundRect(panel, 6), solid(hex(0x05070d)), panel);
+    TextStyle digits = captionStyle(52);
+    digits.fill = solid(hex(side == 0 ? 0xff5a36 : 0x46d2ff));
+    drawText(c, f.bold, side == 0 ? "HOME" : "GUEST", {panel.x, panel.y - 2, panel.w, 26}, captionStyle(18));
+    drawText(c, f.bold, side == 0 ? "24" : "21", {panel.x, panel.y + 18, panel.w, 62}, digits);
+  }
+  TextStyle clock = captionStyle(44);
+  clock.fill = solid(hex(pal::yellow));
+  drawText(c, f.bold, "1:00", {w / 2 - 80, 100, 160, 60}, clock);
+}
+
+// A lamp of the roof, seen from below: a bright lens in its housing.
+void roofLamp(Canvas& c, const Fonts&) {
+  float w = float(c.width());
+  c.fill(roundRect({0, 0, w, w}, 0), solid(hex(0x2a3042)), {0, 0, w, w});
+  c.fill(circle(w / 2, w / 2, w * 0.4f), radial(w / 2, w / 2, w * 0.4f, hex(0xffffff), hex(0xfff0c8)), {0, 0, w, w}, 1.5f);
+}
+
 // Seams of a basketball on the unit sphere: the equator, one great circle through the
 // poles (two meridians on the map), and a loop round each end of the x axis.
 float seamDistance(float px, float py) {
@@ -145,6 +181,16 @@ std::vector<TextureDef> worldTextures() {
   std::vector<TextureDef> out = {
       {"courtFloor", 1024, 1024, courtFloor},
       {"arenaWall", 1024, 256, arenaWall},
+      // The side walls show their boxes' faces the other way round: their art is drawn mirrored.
+      {"arenaWallSide", 1024, 256, [](Canvas& c, const Fonts& f) {
+         Canvas plain(c.width(), c.height());
+         arenaWall(plain, f);
+         for (int y = 0; y < c.height(); ++y)
+           for (int x = 0; x < c.width(); ++x) c.set(x, y, plain.get(c.width() - 1 - x, y));
+       }},
+      {"upperStands", 512, 128, upperStands},
+      {"scoreboardTex", 512, 176, scoreboard},
+      {"roofLamp", 32, 32, roofLamp},
       {"ballTex", 512, 256, ballTexture},
       {"flameTex", 256, 128, flameTexture},
       {"backboardTex", 256, 160, backboard, clearWhite},
