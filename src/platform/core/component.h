@@ -54,6 +54,8 @@ class Component : public std::enable_shared_from_this<Component> {
 
   template <class T>
   T* getComponent() const;
+  // The registered type's position in the type table (-1 before the component is attached).
+  int typeId() const { return typeId_; }
   // The same component of this object, or MissingReferenceError when there is none.
   template <class T>
   T& require() const;
@@ -69,6 +71,7 @@ class Component : public std::enable_shared_from_this<Component> {
   friend class GameObject;
   GameObject* owner_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  int typeId_ = -1;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -79,5 +82,19 @@ class Component : public std::enable_shared_from_this<Component> {
 };
 
 inline bool isDestroyed(const Component& c) { return c.destroyed(); }
+
+// The component as a T, or nullptr. Whether a registered type is a T is asked of the
+// language (dynamic_cast) once per pair and then read back by type id: lookups by type
+// run every frame, and the language's cast cost a quarter of a court frame.
+template <class T>
+T* componentAs(Component* c) {
+  static std::vector<signed char> known;  // by type id: -1 not asked yet, 0 no, 1 yes
+  const int id = c->typeId();
+  if (id < 0) return dynamic_cast<T*>(c);
+  if (static_cast<size_t>(id) >= known.size()) known.resize(static_cast<size_t>(id) + 1, -1);
+  signed char& k = known[static_cast<size_t>(id)];
+  if (k < 0) k = dynamic_cast<T*>(c) != nullptr;
+  return k ? static_cast<T*>(c) : nullptr;
+}
 
 }  // namespace eng

@@ -72,6 +72,9 @@ Engine::~Engine() {
   // Components go first: their destructors may still reach the audio device.
   objects_.clear();
   updateList_.clear();
+  stepList_.clear();
+  guiList_.clear();
+  drawSources_.clear();
   pendingStart_.clear();
   if (recordFile_) std::fclose(recordFile_);
   gui::Context::setCurrent(nullptr);
@@ -119,11 +122,13 @@ void Engine::reportError(const std::string& what) {
 }
 
 void Engine::gatherRenderFrame() {
+  if (updateListDirty_) rebuildUpdateList();
   renderFrame_.screenWidth = screenWidth();
   renderFrame_.screenHeight = screenHeight();
-  gatherSceneDrawing(objects_, renderFrame_);
+  gatherSceneDrawing(drawSources_, renderFrame_);
   renderFrame_.gui = gui_->drawList();
   ads_->overlay(renderFrame_.gui, renderFrame_.screenWidth, renderFrame_.screenHeight);
+  latest_ = &renderFrame_;
 }
 
 // ---- scenes ----
@@ -316,6 +321,13 @@ void Engine::rebuildUpdateList() {
   std::stable_sort(updateList_.begin(), updateList_.end(), [](const Component* a, const Component* b) {
     return a->type_->order != b->type_->order ? a->type_->order < b->type_->order : a->seq_ < b->seq_;
   });
+  stepList_.clear();
+  guiList_.clear();
+  for (Component* c : updateList_) {
+    if (c->type_->hasUpdate) stepList_.push_back(c);
+    if (c->type_->hasGui) guiList_.push_back(c);
+  }
+  collectDrawSources(objects_, drawSources_);
   updateListDirty_ = false;
 }
 
@@ -335,8 +347,8 @@ void Engine::runStarts() {
 
 void Engine::runUpdates() {
   if (updateListDirty_) rebuildUpdateList();
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* c = updateList_[i];
+  for (size_t i = 0; i < stepList_.size(); ++i) {
+    Component* c = stepList_[i];
     if (!c->started_ || !c->isActiveAndEnabled()) continue;
     guarded("per-frame step", *c, [&] { c->update(); });
   }
@@ -369,8 +381,8 @@ void Engine::runGui() {
   if (updateListDirty_) rebuildUpdateList();
   gui_->beginFrame(inputFrame_);
   gui_->beginPass();
-  for (size_t i = 0; i < updateList_.size(); ++i) {
-    Component* c = updateList_[i];
+  for (size_t i = 0; i < guiList_.size(); ++i) {
+    Component* c = guiList_[i];
     if (!c->started_ || !c->isActiveAndEnabled()) continue;
     guarded("GUI pass", *c, [&] { c->onGui(); });
   }
@@ -427,7 +439,8 @@ void Engine::drawFrame() {
   drawn_ = redraw_ || !(renderFrame_ == lastDrawn_);
   if (drawn_) {
     renderer_->draw(renderFrame_);
-    lastDrawn_ = renderFrame_;  // assigned in place: a steady frame allocates nothing
+    std::swap(renderFrame_, lastDrawn_);
+    latest_ = &lastDrawn_;
     redraw_ = !renderer_->settled();
   }
   renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();

@@ -155,7 +155,7 @@ class Engine {
   void requestRedraw() { redraw_ = true; }
   // Whether the last frame was drawn and shown.
   bool frameDrawn() const { return drawn_; }
-  const RenderFrame& renderFrame() const { return renderFrame_; }
+  const RenderFrame& renderFrame() const { return *latest_; }
   // Wall time of the last frame's gathering and drawing, in seconds.
   double renderSeconds() const { return renderSeconds_; }
   // The same in CPU time of the loop's thread.
@@ -201,7 +201,11 @@ class Engine {
   std::mt19937 rng_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;
-  std::vector<Component*> updateList_;
+  std::vector<Component*> updateList_;  // every component, in step order
+  std::vector<Component*> stepList_, guiList_;  // those with a per-frame step / GUI pass
+  // What a frame's picture is gathered from (cameras, lights, meshes, emitters), in
+  // object order, made again when the step list is.
+  std::vector<Component*> drawSources_;
   bool updateListDirty_ = true;
   std::vector<Component*> pendingStart_;
   struct Scheduled {
@@ -212,8 +216,11 @@ class Engine {
   std::vector<Scheduled> scheduled_;
 
   InputFrame inputFrame_;
+  // Gathered into renderFrame_; a drawn frame is swapped into lastDrawn_ (no copy), which
+  // the next frame is compared with.
   RenderFrame renderFrame_;
   RenderFrame lastDrawn_;
+  const RenderFrame* latest_ = &renderFrame_;
   Renderer* renderer_ = nullptr;
   bool redraw_ = true, drawn_ = false;
   std::function<void(Engine&)> observer_;

@@ -15,16 +15,18 @@ void GameObject::missingComponent(std::type_index type) const {
   throw MissingReferenceError("\"" + name_ + "\" has no " + typeNameOf(type));
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+void GameObject::refreshActive() {
+  const Transform* p = transform_.parent();
+  const bool on = active_ && (!p || p->gameObject().activeInHierarchy_);
+  activeInHierarchy_ = on;
+  for (Transform* ch : transform_.children()) ch->gameObject().refreshActive();
 }
 
 void GameObject::setActive(bool on) {
   if (active_ == on) return;
   const bool was = activeInHierarchy();
   active_ = on;
+  refreshActive();
   if (activeInHierarchy() != was) Services::activateComponents(*engine_, *this);
 }
 
@@ -44,6 +46,7 @@ Component& GameObject::attach(const TypeInfo& type) {
   auto c = type.create();
   c->owner_ = this;
   c->type_ = &type;
+  c->typeId_ = type.id;
   components_.push_back(c);
   return *c;
 }
@@ -70,6 +73,9 @@ bool GameObject::sendMessage(std::string_view op) {
 ObjRef GameObject::find(std::string_view name) { return Services::find(name); }
 ObjRef GameObject::findWithTag(std::string_view tag) { return Services::findWithTag(tag); }
 
-void GameObject::hierarchyChanged() { Services::physics(*engine_).hierarchyChanged(*this); }
+void GameObject::hierarchyChanged() {
+  refreshActive();
+  Services::physics(*engine_).hierarchyChanged(*this);
+}
 
 }  // namespace eng

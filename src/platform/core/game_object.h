@@ -27,11 +27,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void setTag(std::string t) { tag_ = std::move(t); }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date as flags and parents change, not walked up on every ask.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   // Enable and disable hooks follow for every component whose state changes.
   void setActive(bool on);
   // The flag alone, before the object joins the scene (no hooks run).
-  void setActiveFlag(bool on) { active_ = on; }
+  void setActiveFlag(bool on) {
+    active_ = on;
+    refreshActive();
+  }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -45,14 +49,14 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   T* getComponent() const {
     for (auto& c : components_)
       if (!c->destroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = componentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   Ref<T> getComponentRef() const {
     for (auto& c : components_)
       if (!c->destroyed())
-        if (auto t = std::dynamic_pointer_cast<T>(c)) return Ref<T>(t);
+        if (componentAs<T>(c.get())) return Ref<T>(std::static_pointer_cast<T>(c));
     return {};
   }
   // A component the caller cannot do without: a missing one throws MissingReferenceError
@@ -79,6 +83,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   static ObjRef findWithTag(std::string_view tag);
 
   void hierarchyChanged();
+  // Works the kept active-in-hierarchy flag out again, for this object and below.
+  void refreshActive();
 
  private:
   friend class Engine;
@@ -87,6 +93,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   std::string name_;
   std::string tag_;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
   bool keepOnLoad_ = false;
   Transform transform_;

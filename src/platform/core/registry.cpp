@@ -21,6 +21,7 @@ TypeInfo& Registry::add(std::string name, std::type_index type) {
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = type;
+  info->id = count_++;
   TypeInfo& ref = *info;
   byType_[type] = &ref;
   byName_.emplace(std::move(name), std::move(info));

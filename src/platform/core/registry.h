@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <variant>
 #include <vector>
@@ -43,7 +44,10 @@ struct ClassValue {
 struct TypeInfo {
   std::string name;
   std::type_index type = typeid(void);
+  int id = -1;    // position in the type table, for lookups by type without the language's casts
   int order = 0;  // per-frame step order: lower runs first
+  // Whether the type has its own per-frame step / GUI pass: the loop calls only those.
+  bool hasUpdate = true, hasGui = true;
   std::function<std::shared_ptr<Component>()> create;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
@@ -74,6 +78,7 @@ class Registry {
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<std::type_index, TypeInfo*> byType_;
   std::vector<ClassValue> classValues_;
+  int count_ = 0;
 };
 
 template <class T>
@@ -81,6 +86,9 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(std::string name) : info_(&Registry::instance().add(std::move(name), typeid(T))) {
     info_->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    // &T::update names Component's own unless T or a base between overrides it.
+    info_->hasUpdate = !std::is_same_v<decltype(&T::update), void (Component::*)()>;
+    info_->hasGui = !std::is_same_v<decltype(&T::onGui), void (Component::*)()>;
   }
   TypeBuilder& order(int o) {
     info_->order = o;

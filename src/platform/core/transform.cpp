@@ -6,14 +6,37 @@
 
 namespace eng {
 
-void Transform::setLocalPosition(Vec3 p) { localPos_ = p; }
-void Transform::setLocalRotation(Quat r) { localRot_ = glm::normalize(r); }
-void Transform::setLocalScale(Vec3 s) { localScale_ = s; }
-
-Mat4 Transform::localToWorld() const {
-  const Mat4 local = trs(localPos_, localRot_, localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+void Transform::setLocalPosition(Vec3 p) {
+  localPos_ = p;
+  moved();
 }
+void Transform::setLocalRotation(Quat r) {
+  localRot_ = glm::normalize(r);
+  moved();
+}
+void Transform::setLocalScale(Vec3 s) {
+  localScale_ = s;
+  moved();
+}
+
+// A clean transform has clean ancestors (its matrix was made from theirs), so a dirty one
+// has only dirty descendants: the walk stops at the first that already is.
+void Transform::moved() {
+  if (worldDirty_) return;
+  worldDirty_ = true;
+  for (Transform* ch : children_) ch->moved();
+}
+
+const Mat4& Transform::worldMatrix() const {
+  if (worldDirty_) {
+    const Mat4 local = trs(localPos_, localRot_, localScale_);
+    world_ = parent_ ? parent_->worldMatrix() * local : local;
+    worldDirty_ = false;
+  }
+  return world_;
+}
+
+Mat4 Transform::localToWorld() const { return worldMatrix(); }
 
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
@@ -21,17 +44,19 @@ Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * lo
 
 void Transform::setPosition(Vec3 world) {
   localPos_ = parent_ ? parent_->inverseTransformPoint(world) : world;
+  moved();
 
 }
 
 void Transform::setRotation(Quat world) {
   localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+  moved();
 
 }
 
-Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(localToWorld() * Vec4(local, 1)); }
+Vec3 Transform::transformPoint(Vec3 local) const { return Vec3(worldMatrix() * Vec4(local, 1)); }
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1));
+  return Vec3(glm::inverse(worldMatrix()) * Vec4(world, 1));
 }
 
 void Transform::lookAt(Vec3 target, Vec3 worldUp) { setRotation(lookRotation(target - position(), worldUp)); }
@@ -51,6 +76,7 @@ void Transform::setParent(Transform* p, bool stays) {
     localScale_ = ws / ps;
   }
 
+  moved();
   owner_->hierarchyChanged();
 }
 

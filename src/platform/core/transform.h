@@ -37,6 +37,8 @@ class Transform {
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
   Mat4 localToWorld() const;
+  // The same, kept until this transform or one above it changes.
+  const Mat4& worldMatrix() const;
   Vec3 transformPoint(Vec3 local) const;
   // Rotation only: neither scale nor position applies.
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
@@ -51,12 +53,16 @@ class Transform {
   Transform* root();
 
  private:
+  void moved();
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   Vec3 localPos_{0};
   Quat localRot_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  mutable Mat4 world_{1};
+  mutable bool worldDirty_ = true;
 };
 
 }  // namespace eng

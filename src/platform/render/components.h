@@ -38,8 +38,13 @@ void registerRenderComponents();
 
 struct RenderFrame;
 class GameObject;
+class Component;
+// The components a frame's scene is drawn from (cameras, lights, mesh renderers, particle
+// emitters), in object order: made when objects or components come or go, so that a frame
+// looks at these alone, not at every object.
+void collectDrawSources(const std::vector<std::shared_ptr<GameObject>>& objects, std::vector<Component*>& out);
 // The scene's part of a frame: meshes, particles, the camera and the light of the active
-// objects. Screen size and the GUI's draw list are the caller's.
-void gatherSceneDrawing(const std::vector<std::shared_ptr<GameObject>>& objects, RenderFrame& f);
+// ones. Screen size and the GUI's draw list are the caller's.
+void gatherSceneDrawing(const std::vector<Component*>& sources, RenderFrame& f);
 
 }  // namespace eng
