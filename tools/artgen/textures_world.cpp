@@ -141,19 +141,24 @@ void netTexture(Canvas& c, const Fonts&) {
   });
 }
 
+// Wrapped round the chest: u goes round it, so the front and the back each take a quarter
+// of the width, centred at u = 1/4 and 3/4. The number sits high, on the shoulders and
+// upper back that the shooter's camera sees over the bottom edge of the screen, white with
+// a dark edge.
 void jersey(Canvas& c, const Fonts& f, uint32_t colour, const char* number) {
+  const float w = float(c.width()), h = float(c.height());
   Color base = hex(colour);
   c.forEach([&](float x, float y, Color& p) {
-    bool hole = int(x) % 3 == 0 && int(y) % 3 == 0;  // the mesh of the fabric
-    p = shade(base, hole ? 0.82f : 1.0f);
+    bool hole = int(x) % 4 == 0 && int(y) % 4 == 0;  // the mesh of the fabric
+    p = shade(base, hole ? 0.86f : 1.0f);
   });
-  Rect band{0, 20, 64, 26};
-  c.fill(roundRect(band, 0), solid(shade(base, 0.8f)), band);
-  for (float y : {19.0f, 45.0f}) c.fill(roundRect({0, y, 64, 2}, 0), solid(hex(pal::white)), {0, y, 64, 2});
-  TextStyle st = captionStyle(24);
+  // Trim round the neck and the hem: the capsule's ends.
+  for (float y : {0.0f, h - 10}) c.fill(roundRect({0, y, w, 10}, 0), solid(shade(base, 0.6f)), {0, y, w, 10});
+  TextStyle st = captionStyle(h * 0.46f);
   st.shadow.a = 0;
-  st.outlineWidth = 1.5f;
-  drawText(c, f.bold, number, band.grown(-1), st);
+  st.outline = shade(base, 0.35f);
+  st.outlineWidth = 3;
+  for (float centre : {0.25f, 0.75f}) drawText(c, f.bold, number, {w * centre - w * 0.12f, h * 0.1f, w * 0.24f, h * 0.46f}, st);
 }
 
 void skin(Canvas& c, const Fonts&) {
@@ -181,8 +186,8 @@ std::vector<TextureDef> worldTextures() {
   std::vector<TextureDef> out = {
       {"courtFloor", 1024, 1024, courtFloor},
       {"arenaWall", 1024, 256, arenaWall},
-      // The side walls show their boxes' faces the other way round: their art is drawn mirrored.
-      {"arenaWallSide", 1024, 256, [](Canvas& c, const Fonts& f) {
+      // The left wall shows its box's face the other way round: its art is drawn mirrored.
+      {"arenaWallLeft", 1024, 256, [](Canvas& c, const Fonts& f) {
          Canvas plain(c.width(), c.height());
          arenaWall(plain, f);
          for (int y = 0; y < c.height(); ++y)
@@ -205,7 +210,7 @@ std::vector<TextureDef> worldTextures() {
     const char* number;
   } jerseys[] = {{"jerseyRed", 0xd7263d, "7"}, {"jerseyBlue", 0x1f5fbf, "23"}};
   for (const auto& j : jerseys)
-    out.push_back({j.name, 64, 64, [j](Canvas& c, const Fonts& f) { jersey(c, f, j.colour, j.number); }});
+    out.push_back({j.name, 256, 128, [j](Canvas& c, const Fonts& f) { jersey(c, f, j.colour, j.number); }});
   return out;
 }
 

@@ -36,7 +36,7 @@ const TextureCase kTextures[] = {
     {"btnDisabledMask", 8, 8},   {"barFill", 26, 194},           {"barFrame", 30, 200},
     {"hudPanel", 8, 8},          {"courtFloor", 1024, 1024},     {"arenaWall", 1024, 256},
     {"ballTex", 512, 256},       {"flameTex", 256, 128},         {"backboardTex", 256, 160},
-    {"netTex", 64, 64},          {"jerseyRed", 64, 64},          {"jerseyBlue", 64, 64},
+    {"netTex", 64, 64},          {"jerseyRed", 256, 128},        {"jerseyBlue", 256, 128},
     {"skin", 16, 16},            {"particleSoft", 64, 64},       {"particleFlame", 64, 64},
     {"feedbackPanel", 320, 70},  {"feedbackHintPanel", 500, 170}, {"feedbackSocket", 40, 40},
     {"feedbackBall", 40, 40},    {"feedbackFlame", 40, 40},      {"feedbackBar", 4, 8},
