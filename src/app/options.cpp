@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <regex>
 
@@ -13,8 +14,9 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   cli.set_help_flag("-h,--help", "Print this help and exit");
   cli.add_flag("--headless", o.headless, "Run with no window, no GPU and no sound card");
   cli.add_option("--scene", o.scene, "First scene (default: position 0 of the scene list)");
-  long frames = -1;
-  cli.add_option("--frames", frames, "Stop after N frames")->check(CLI::PositiveNumber);
+  // Read as text: the library's own number parsing takes "010" for octal 8.
+  std::string frames;
+  cli.add_option("--frames", frames, "Stop after N frames");
   cli.add_option("--dt", o.dt, "Frame time in seconds (headless; default 1/60)")->check(CLI::Range(1e-5, 1.0));
   cli.add_option("--input", o.input, "Scripted input file");
   cli.add_option("--seed", o.seed, "Random seed");
@@ -51,18 +53,27 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
     r.exitCode = 2;
     return r;
   }
-  if (frames > 0) o.frames = frames;
+  const auto badUse = [&](const std::string& what) {
+    err = what + "\n\n" + cli.help();
+    r.exitCode = 2;
+    return r;
+  };
+  if (!frames.empty()) {
+    static const std::regex decimal("^[0-9]{1,9}$");
+    if (!std::regex_match(frames, decimal) || std::stol(frames) < 1)
+      return badUse("--frames: expected a whole number from 1 to 999999999 in decimal, got '" + frames + "'");
+    o.frames = std::stol(frames);
+  }
+  // The range check lets NaN through (no comparison with it is true).
+  if (!std::isfinite(o.dt)) return badUse("--dt: expected a finite number of seconds");
   o.vsync = !noVsync;
   if (fps) o.fps = fps;
   o.adFill = !noAdFill;
   if (!screen.empty()) {
     std::smatch m;
     static const std::regex re("^([0-9]{1,5})x([0-9]{1,5})$");
-    if (!std::regex_match(screen, m, re) || std::stoi(m[1]) < 1 || std::stoi(m[2]) < 1) {
-      err = "--screen: expected WxH, for example 1280x800, got '" + screen + "'\n\n" + cli.help();
-      r.exitCode = 2;
-      return r;
-    }
+    if (!std::regex_match(screen, m, re) || std::stoi(m[1]) < 1 || std::stoi(m[2]) < 1)
+      return badUse("--screen: expected WxH, for example 1280x800, got '" + screen + "'");
     o.screenWidth = std::stoi(m[1]);
     o.screenHeight = std::stoi(m[2]);
   }

@@ -80,6 +80,7 @@ TEST(Autoplay, APlayerThatNeverMisjudgesScoresEveryThrowOfATimedMatch) {
   cfg.seed = 11;
   cfg.prefsPath = dir + "/prefs.sqlite";
   cfg.logPath = dir + "/log.txt";
+  cfg.keepRecords = true;
   eng::Engine e(cfg, std::make_unique<app::Autoplay>(nullptr, 11, 1.f), std::make_unique<eng::NullAudio>());
   e.start();
   e.run(kLongAfterTheEnd);

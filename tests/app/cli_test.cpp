@@ -1,6 +1,7 @@
 // The program's command line, run as a whole process.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -9,7 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_file.h"
 #include "support/probe.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -19,7 +23,8 @@ struct ProcessResult {
 };
 
 ProcessResult runGame(const std::string& args, const std::string& env = "") {
-  const std::string cmd = env + " " + BB_BINARY + " " + args + " 2>&1";
+  // A run that hangs fails the test instead of the whole suite.
+  const std::string cmd = env + " timeout 60 " + BB_BINARY + " " + args + " 2>&1";
   ProcessResult r{-1, ""};
   FILE* p = popen(cmd.c_str(), "r");
   char buf[4096];
@@ -81,4 +86,48 @@ TEST(Cli, StateFileHoldsTheRunAndTheStore) {
   EXPECT_EQ(j["errors"], 0);
   EXPECT_TRUE(j["prefs"].is_object());
   std::filesystem::remove_all(dir);
+}
+
+// Values that used to be taken as something else, or to hang or run without end.
+TEST(Cli, BadValuesStopWithAClearMessage) {
+  const std::string dir = makeTempDir();
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+  const std::pair<std::string, const char*> cases[] = {
+      {"--headless --dt nan --frames 2", "--dt: expected a finite number"},
+      {"--headless --frames 0x10", "--frames: expected a whole number"},
+      {"--headless --frames 1e3", "--frames: expected a whole number"},
+      {"--headless --frames -5", "--frames"},
+      {"--headless --frames 5 --input /dev/zero", "/dev/zero: cannot be read (not a regular file)"},
+      {"--headless --frames 5 --input " + dir, "(not a regular file)"},
+      {"--headless --frames 5 --input " + dir + "/fifo", "(not a regular file)"},
+  };
+  for (const auto& [args, mentions] : cases) {
+    const ProcessResult r = runGame(args);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find(mentions), std::string::npos) << args << "\n" << r.out;
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Cli, FramesAreDecimalEvenWithALeadingZero) {
+  const std::string dir = makeTempDir();
+  const ProcessResult r = runGame("--headless --scene Plain --frames 010 --prefs " + dir + "/p.sqlite --state " + dir +
+                                  "/state.json --log " + dir + "/log.txt",
+                                  "BB_ASSETS=" + fixturesDir());
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(nlohmann::json::parse(readFile(dir + "/state.json"))["frame"], 10);
+  fs::remove_all(dir);
+}
+
+TEST(Cli, AScriptLargerThanAnyScriptIsRefused) {
+  const std::string dir = makeTempDir();
+  {
+    std::ofstream big(dir + "/big.txt");
+    const std::string line = "0.5 touch 1 moved 10 10\n";
+    for (size_t n = 0; n * line.size() <= eng::kMaxDataFileBytes; ++n) big << line;
+  }
+  const ProcessResult r = runGame("--headless --frames 5 --input " + dir + "/big.txt");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("larger than 16 MB"), std::string::npos) << r.out;
+  fs::remove_all(dir);
 }

@@ -112,9 +112,19 @@ TEST(FollowBall, WithoutATargetItStaysPutAndReportsEveryFrame) {
   eng::GameObject& cam = c.e().createObject("LostCamera");
   cam.transform().setPosition(eng::Vec3(4.f, 5.f, 6.f));
   cam.addComponent<FollowBall>();
+  const int errorsBefore = c.e().errorCount();
   c.run(3);
   EXPECT_EQ(cam.transform().position(), eng::Vec3(4.f, 5.f, 6.f));
-  EXPECT_EQ(c.logCount("Error in per-frame step of FollowBall on \"LostCamera\""), 3);
+  // Each frame's failure counts; the log says it once, then how often it came again.
+  EXPECT_EQ(c.e().errorCount(), errorsBefore + 3);
+  const std::string line = "Error in per-frame step of FollowBall on \"LostCamera\"";
+  EXPECT_EQ(c.logCount(line), 1);
+  c.e().destroy(cam);
+  c.run(2);
+  const auto log = c.log();
+  const auto at = std::find_if(log.begin(), log.end(), [&](const std::string& l) { return l.starts_with(line); });
+  ASSERT_TRUE(at != log.end() && at + 1 != log.end());
+  EXPECT_EQ(at[1], "(the line above repeated 2 more times)");
 }
 
 TEST(PlayerCam, TheLowestFlagSetPicksTheOnlyCameraSwitchedOn) {

@@ -70,6 +70,7 @@ class Court {
     c.authoring = o.authoring;
     c.adFill = o.adFill;
     c.buildSettingsPath = o.buildSettingsPath;
+    c.keepRecords = true;  // records() below reads them
     auto in = std::make_unique<eng::ScriptInput>(eng::parseInputScript(script));
     input_ = in.get();
     engine = std::make_unique<eng::Engine>(c, std::move(in), std::make_unique<eng::NullAudio>());

@@ -1,36 +1,34 @@
 #include "platform/animation/animation.h"
 
 #include <algorithm>
-#include <fstream>
+#include <filesystem>
 #include <map>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_read.h"
 #include "platform/core/registry.h"
 
 namespace eng {
 
 namespace {
-std::map<std::string, AnimClip> loadLibrary() {
-  std::map<std::string, AnimClip> lib;
-  std::ifstream in(AssetPaths::defaults().source + "/animations.json");
-  if (!in) return lib;
-  const auto j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) return lib;
-  for (auto& [name, c] : j.items()) {
-    AnimClip clip;
-    clip.name = name;
-    clip.length = c.value("length", 1.f);
-    clip.loop = c.value("loop", false);
-    if (!c.contains("tracks") || !c["tracks"].is_object()) continue;
-    for (auto& [joint, keys] : c["tracks"].items()) {
-      AnimClip::Track tr{joint, {}};
-      for (auto& k : keys) tr.keys.push_back({k[0].get<float>(), Vec3(k[1].get<float>(), k[2].get<float>(), k[3].get<float>())});
-      clip.tracks.push_back(std::move(tr));
-    }
-    lib[name] = std::move(clip);
+// The clips, or why the file cannot be used: every figure's clip lookup reports that.
+struct Library {
+  std::map<std::string, AnimClip> clips;
+  std::string error;
+};
+
+Library loadLibrary() {
+  Library lib;
+  const std::string path = AssetPaths::defaults().source + "/animations.json";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return lib;
+  try {
+    lib.clips = parseClips(readJsonFile(path), path);
+  } catch (const DataError& e) {
+    lib.error = e.what();
   }
   return lib;
 }
@@ -44,10 +42,49 @@ Transform* findDescendant(Transform& t, const std::string& name) {
 }
 }  // namespace
 
+std::map<std::string, AnimClip> parseClips(const nlohmann::json& j, const std::string& file) {
+  std::map<std::string, AnimClip> lib;
+  if (!j.is_object()) throw DataError(file + ": expected an object of clips, got " + brief(j));
+  for (auto& [name, c] : j.items()) {
+    const std::string where = file + ": clip '" + name + "'";
+    if (!c.is_object()) throw DataError(where + ": expected an object, got " + brief(c));
+    AnimClip clip;
+    clip.name = name;
+    if (c.contains("length")) {
+      const auto len = floatOf(c["length"]);
+      if (!len || *len < 0) throw DataError(where + ", field 'length': expected seconds, got " + brief(c["length"]));
+      clip.length = *len;
+    }
+    if (c.contains("loop")) {
+      if (!c["loop"].is_boolean()) throw DataError(where + ", field 'loop': expected true or false, got " + brief(c["loop"]));
+      clip.loop = c["loop"].get<bool>();
+    }
+    if (!c.contains("tracks") || !c["tracks"].is_object()) continue;
+    for (auto& [joint, keys] : c["tracks"].items()) {
+      const std::string tw = where + ", track '" + joint + "'";
+      if (!keys.is_array()) throw DataError(tw + ": expected a list of keys, got " + brief(keys));
+      AnimClip::Track tr{joint, {}};
+      for (size_t i = 0; i < keys.size(); ++i) {
+        const auto& k = keys[i];
+        std::optional<float> v[4];
+        if (k.is_array() && k.size() == 4)
+          for (size_t n = 0; n < 4; ++n) v[n] = floatOf(k[n]);
+        if (!v[0] || !v[1] || !v[2] || !v[3])
+          throw DataError(tw + ", key " + std::to_string(i) + ": expected [time, x, y, z], got " + brief(k));
+        tr.keys.push_back({*v[0], Vec3(*v[1], *v[2], *v[3])});
+      }
+      clip.tracks.push_back(std::move(tr));
+    }
+    lib[name] = std::move(clip);
+  }
+  return lib;
+}
+
 const AnimClip* findClip(const std::string& name) {
-  static const std::map<std::string, AnimClip> lib = loadLibrary();
-  auto it = lib.find(name);
-  return it == lib.end() ? nullptr : &it->second;
+  static const Library lib = loadLibrary();
+  if (!lib.error.empty()) throw DataError(lib.error);
+  auto it = lib.clips.find(name);
+  return it == lib.clips.end() ? nullptr : &it->second;
 }
 
 void Animation::start() {

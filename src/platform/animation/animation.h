@@ -2,8 +2,11 @@
 // Named clips on an object: the game queues them; the clip library poses the
 // object's named children (a shooter's joints) over time.
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/component.h"
 
@@ -24,8 +27,10 @@ struct AnimClip {
   std::vector<Track> tracks;
 };
 
-// Clips are data (assets/animations.json), shared by every figure.
+// Clips are data (assets/animations.json), shared by every figure. Throws DataError,
+// naming the clip, track and key, when that file cannot be used.
 const AnimClip* findClip(const std::string& name);
+std::map<std::string, AnimClip> parseClips(const nlohmann::json& clips, const std::string& file);
 
 class Animation : public Component {
  public:

@@ -30,25 +30,38 @@ Engine& Engine::current() {
 }
 Engine* Engine::currentOrNull() { return gCurrent; }
 
+Engine::Slot::Slot() {
+  if (gCurrent) throw std::logic_error("only one engine may run at a time");
+}
+
+Engine::Slot::~Slot() {
+  if (!claimed_) return;
+  gui::Context::setCurrent(nullptr);
+  gCurrent = nullptr;
+}
+
+void Engine::Slot::claim(Engine* e, gui::Context* g) {
+  gui::Context::setCurrent(g);
+  gCurrent = e;
+  claimed_ = true;
+}
+
 Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::unique_ptr<AudioDevice> audio)
     : config_(std::move(config)), inputSource_(std::move(input)), audio_(std::move(audio)), rng_(config_.seed) {
-  if (gCurrent) throw std::logic_error("only one engine may run at a time");
-  // Read before the engine counts as running, so bad settings leave no half-made engine behind.
+  // Read first, so bad settings touch nothing (not even the log file).
   buildSettings_ = std::make_unique<BuildSettings>(BuildSettings::load(
       config_.buildSettingsPath.empty() ? config_.assets.built + "/ads.json" : config_.buildSettingsPath));
-  gCurrent = this;
   // A new engine is a new run of the program: class-level values start afresh.
   Registry::instance().resetClassValues();
   logSink_ = std::make_unique<LogFile>(config_.logPath);
   if (!config_.recordPath.empty()) {
-    recordFile_ = std::fopen(config_.recordPath.c_str(), "w");
+    recordFile_.reset(std::fopen(config_.recordPath.c_str(), "w"));
     if (!recordFile_) throw std::runtime_error("cannot write the record file " + config_.recordPath);
   }
   prefs_ = PrefsStore::open(config_.prefsPath.empty() ? PrefsStore::defaultPath() : config_.prefsPath,
                             [this](const std::string& l) { log(l); });
   physics_ = std::make_unique<Physics>(*this);
   gui_ = std::make_unique<gui::Context>();
-  gui::Context::setCurrent(gui_.get());
   scenes_ = std::make_unique<SceneList>(SceneList::load(config_.assets.source + "/scenes/scenes.json"));
   loader_ = std::make_unique<SceneLoader>(*this, config_.assets);
   inputFrame_.screenWidth = config_.screenWidth;
@@ -65,10 +78,12 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
   objects_.reserve(256);
   updateList_.reserve(256);
   scheduled_.reserve(64);
-  records_.reserve(256);
+  if (config_.keepRecords) records_.reserve(256);
+  slot_.claim(this, gui_.get());
 }
 
 Engine::~Engine() {
+  endRepeats();
   // Components go first: their destructors may still reach the audio device.
   objects_.clear();
   updateList_.clear();
@@ -76,9 +91,6 @@ Engine::~Engine() {
   guiList_.clear();
   drawSources_.clear();
   pendingStart_.clear();
-  if (recordFile_) std::fclose(recordFile_);
-  gui::Context::setCurrent(nullptr);
-  gCurrent = nullptr;
 }
 
 const SceneList& Engine::scenes() const { return *scenes_; }
@@ -91,7 +103,10 @@ const gui::StyleSheet& Engine::styles() {
   return *styles_;
 }
 
-void Engine::log(std::string_view line) { logSink_->line(line); }
+void Engine::log(std::string_view line) {
+  endRepeats();
+  logSink_->line(line);
+}
 
 void Engine::record(std::string_view kind, std::string_view object, std::string_view detail) {
   char head[64];
@@ -99,17 +114,39 @@ void Engine::record(std::string_view kind, std::string_view object, std::string_
   std::string line = head;
   line.append(kind).append(" \"").append(object).append("\" ").append(detail);
   if (recordFile_) {
-    std::fputs(line.c_str(), recordFile_);
-    std::fputc('\n', recordFile_);
+    std::fputs(line.c_str(), recordFile_.get());
+    std::fputc('\n', recordFile_.get());
   }
-  records_.push_back(std::move(line));
+  if (config_.keepRecords) records_.push_back(std::move(line));
 }
 
 void Engine::hookFailed(const char* hook, Component& c, const char* what) {
-  ++errors_;
   std::string line = "Error in ";
   line.append(hook).append(" of ").append(c.typeName()).append(" on \"").append(c.gameObject().name()).append("\": ").append(what);
-  log(line);
+  logError(line);
+}
+
+void Engine::logError(const std::string& line) {
+  ++errors_;
+  // The same failure frame after frame (a missing texture drawn by a GUI pass) is one line
+  // and a count, so the log stays readable; a frame without it ends the run of repeats.
+  if (line == lastError_ && frameCount_ - lastErrorFrame_ <= 1) {
+    ++errorRepeats_;
+    lastErrorFrame_ = frameCount_;
+    return;
+  }
+  endRepeats();
+  logSink_->line(line);
+  lastError_ = line;
+  lastErrorFrame_ = frameCount_;
+}
+
+void Engine::endRepeats() {
+  if (errorRepeats_ > 0)
+    logSink_->line("(the line above repeated " + std::to_string(errorRepeats_) + " more time" +
+                   (errorRepeats_ == 1 ? ")" : "s)"));
+  errorRepeats_ = 0;
+  lastError_.clear();
 }
 
 void Engine::reportError(const std::string& what) {
@@ -117,8 +154,7 @@ void Engine::reportError(const std::string& what) {
     hookFailed(currentHook_, *currentComponent_, what.c_str());
     return;
   }
-  ++errors_;
-  log("Error: " + what);
+  logError("Error: " + what);
 }
 
 void Engine::gatherRenderFrame() {
@@ -145,7 +181,7 @@ void Engine::loadScene(int index) {
 }
 
 void Engine::start() {
-  const std::string first = config_.firstScene.empty() ? scenes_->entries.at(0).name : config_.firstScene;
+  const std::string first = config_.firstScene.empty() ? scenes_->entries.front().name : config_.firstScene;
   if (scenes_->indexOf(first) < 0) throw DataError("no scene named '" + first + "' in the scene list");
   pendingScene_ = first;
   hasPendingScene_ = true;
@@ -448,6 +484,7 @@ void Engine::drawFrame() {
 }
 
 void Engine::endFrame(float dt) {
+  if (errorRepeats_ > 0 && lastErrorFrame_ < frameCount_) endRepeats();
   ++frameCount_;
   unscaledTime_ += dt;
   if (observer_) observer_(*this);

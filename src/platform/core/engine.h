@@ -40,6 +40,7 @@ struct EngineConfig {
   std::string prefsPath;          // empty: the per-user preference folder
   std::string logPath;            // empty: standard error
   std::string recordPath;         // what the facilities were asked to do, one line each; empty: none
+  bool keepRecords = false;       // also keep those lines in memory, for records()
   int screenWidth = 1280, screenHeight = 800;
   Platform platform = currentPlatform();
   bool authoring = false;
@@ -124,6 +125,7 @@ class Engine {
   void log(std::string_view line);
   // Sounds, animation clips and emitter switches, as asked for: "FRAME TIME kind \"object\" detail".
   void record(std::string_view kind, std::string_view object, std::string_view detail);
+  // Kept only with EngineConfig::keepRecords: a long run must not grow with them.
   const std::vector<std::string>& records() const { return records_; }
   int errorCount() const { return errors_; }
   // Runs a hook, catching what it throws: one log line naming hook, component and object.
@@ -172,7 +174,26 @@ class Engine {
   void enableChanged(Component& c, bool nowActive);
   void activateComponents(GameObject& o);
 
+  // Registers the engine as the running one once it is fully made, and undoes that
+  // however the engine goes, also when its constructor throws halfway.
+  class Slot {
+   public:
+    Slot();  // throws std::logic_error when another engine runs
+    ~Slot();
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+    void claim(Engine* e, gui::Context* g);
+
+   private:
+    bool claimed_ = false;
+  };
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+
   void hookFailed(const char* hook, Component& c, const char* what);
+  void logError(const std::string& line);
+  void endRepeats();
   void doLoadScene();
   void addAndStart(const std::vector<std::shared_ptr<GameObject>>& made);
   void runStarts();
@@ -185,6 +206,7 @@ class Engine {
   void cleanup();
   void rebuildUpdateList();
 
+  Slot slot_;  // first in, last out
   EngineConfig config_;
   std::unique_ptr<InputSource> inputSource_;
   std::unique_ptr<AudioDevice> audio_;
@@ -233,7 +255,11 @@ class Engine {
   bool anyDestroyed_ = false;
   bool startFailFast_ = false;
   std::vector<std::string> records_;
-  std::FILE* recordFile_ = nullptr;
+  std::unique_ptr<std::FILE, FileCloser> recordFile_;
+  // An error line repeated in consecutive frames is written once, then counted.
+  std::string lastError_;
+  int lastErrorFrame_ = -2;
+  int errorRepeats_ = 0;
 
   double time_ = 0, unscaledTime_ = 0, sceneLoadTime_ = 0;
   float deltaTime_ = 0, timeScale_ = 1;

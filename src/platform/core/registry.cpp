@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/game_object.h"
+#include "platform/core/json_read.h"
 
 namespace eng {
 
@@ -66,12 +67,20 @@ std::string typeNameOf(std::type_index t) {
 }
 
 [[noreturn]] void badValue(const char* expected, const nlohmann::json& got) {
-  throw DataError(std::string("expected ") + expected + ", got " + got.dump());
+  throw DataError(std::string("expected ") + expected + ", got " + brief(got));
 }
 
 float readNumber(const nlohmann::json& j) {
   if (!j.is_number()) badValue("a number", j);
-  return j.get<float>();
+  const auto v = floatOf(j);
+  if (!v) badValue("a number in the range of a float", j);
+  return *v;
+}
+
+int readInt(const nlohmann::json& j) {
+  const auto v = intOf(j);
+  if (!v) badValue("a whole number in the range of an int", j);
+  return *v;
 }
 
 }  // namespace eng

@@ -11,9 +11,12 @@ void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) noex
 
 void Routine::resume() {
   if (done()) return;
-  h_.resume();
-  if (h_.promise().error) {
-    auto err = std::exchange(h_.promise().error, nullptr);
+  // The routine may start another on its component, which can move this Routine inside
+  // the component's list: after resuming, only the handle (the frame) is still ours to touch.
+  const auto h = h_;
+  h.resume();
+  if (h.promise().error) {
+    auto err = std::exchange(h.promise().error, nullptr);
     std::rethrow_exception(err);
   }
 }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/errors.h"
+#include "platform/core/json_read.h"
 #include "platform/gui/gui.h"
 
 namespace eng::gui {
@@ -47,11 +48,12 @@ template <class T, std::size_t N>
 void readFields(const json& j, T& out, const Site& at, const Field<T> (&table)[N],
                 const TextureLoader& load) {
   if (!j.is_object()) at.expected("an object", j);
-  for (const auto& [key, value] : j.items()) {
+  for (const auto& item : j.items()) {
+    const std::string& key = item.key();
     const auto* f = std::find_if(std::begin(table), std::end(table),
                                  [&key = key](const Field<T>& e) { return e.name == key; });
     if (f == std::end(table)) at.at(key).fail("unknown field");
-    f->read(value, out, at.at(key), load);
+    f->read(item.value(), out, at.at(key), load);
   }
 }
 
@@ -62,9 +64,9 @@ std::string nonEmptyText(const json& j, const Site& at) {
 
 float unitNumber(const json& j, const Site& at) {
   if (!j.is_number()) at.expected("a number", j);
-  const float v = j.get<float>();
-  if (v < 0.f || v > 1.f) at.fail("colour components go from 0 to 1");
-  return v;
+  const double v = j.get<double>();
+  if (!(v >= 0.0 && v <= 1.0)) at.fail("colour components go from 0 to 1");
+  return float(v);
 }
 
 constexpr std::pair<std::string_view, Align> kAlignments[] = {
@@ -99,8 +101,9 @@ const Field<Style> kStyleFields[] = {
     {"font", [](const json& j, Style& s, const Site& at, const TextureLoader&) { s.font = nonEmptyText(j, at); }},
     {"fontSize",
      [](const json& j, Style& s, const Site& at, const TextureLoader&) {
-       if (!j.is_number_integer() || j.get<long long>() <= 0) at.expected("a whole number above 0", j);
-       s.fontSize = j.get<int>();
+       const auto size = intOf(j);
+       if (!size || *size <= 0) at.expected("a whole number above 0", j);
+       s.fontSize = *size;
      }},
     {"alignment",
      [](const json& j, Style& s, const Site& at, const TextureLoader&) {
@@ -142,20 +145,14 @@ const json& section(const json& root, const char* key, const Site& top) {
 }  // namespace
 
 StyleSheet StyleSheet::load(const std::string& path, TextureLoader loadTexture) {
+  return parse(readDataFile(path), path, std::move(loadTexture));
+}
+
+StyleSheet StyleSheet::parse(std::string_view text, const std::string& path, TextureLoader loadTexture) {
   StyleSheet sheet;
   sheet.path_ = path;
   const Site top{&sheet.path_, {}, {}};
-
-  std::ifstream in(path);
-  if (!in) top.fail("cannot open the style sheet");
-  std::stringstream text;
-  text << in.rdbuf();
-  json root;
-  try {
-    root = json::parse(text.str());
-  } catch (const json::parse_error& e) {
-    top.fail(std::string("not valid JSON: ") + e.what());
-  }
+  const json root = parseJson(text, path);
   if (!root.is_object()) top.expected("an object at the top", root);
   for (const auto& [key, value] : root.items())
     if (key != "styles" && key != "skins") top.at(key).fail("unknown field");
@@ -171,7 +168,9 @@ StyleSheet StyleSheet::load(const std::string& path, TextureLoader loadTexture) 
     if (!value.is_object()) at.expected("an object", value);
     Skin skin = defaultSkin();
     skin.name = name;
-    for (const auto& [slotName, slotValue] : value.items()) {
+    for (const auto& slotItem : value.items()) {
+      const std::string& slotName = slotItem.key();
+      const json& slotValue = slotItem.value();
       const auto* slot = std::find_if(std::begin(kSkinSlots), std::end(kSkinSlots),
                                       [&slotName = slotName](const auto& e) { return e.first == slotName; });
       const Site slotAt = at.at(slotName);

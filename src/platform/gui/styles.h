@@ -21,6 +21,8 @@ class StyleSheet {
   // Throws DataError naming the file, the style or skin and the field at fault.
   // Background names go through `loadTexture`; an empty texture back is an unknown name.
   static StyleSheet load(const std::string& path, TextureLoader loadTexture);
+  // The same from the sheet's text; `path` names it in errors.
+  static StyleSheet parse(std::string_view text, const std::string& path, TextureLoader loadTexture);
 
   // nullptr when the sheet has no such entry.
   const Style* style(std::string_view name) const;

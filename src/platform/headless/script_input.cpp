@@ -1,9 +1,12 @@
 #include "platform/headless/script_input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/data_file.h"
 #include "platform/core/errors.h"
 
 namespace eng {
@@ -14,22 +17,30 @@ namespace {
   throw DataError("line " + std::to_string(line) + ": " + what);
 }
 
+std::string shortToken(const std::string& tok) { return tok.size() > 40 ? tok.substr(0, 40) + "..." : tok; }
+
 double number(std::istringstream& in, int line, const char* what) {
   std::string tok;
   if (!(in >> tok)) fail(line, std::string("missing ") + what);
+  double v = 0;
   try {
     size_t used = 0;
-    const double v = std::stod(tok, &used);
+    v = std::stod(tok, &used);
     if (used != tok.size()) throw std::invalid_argument(tok);
-    return v;
   } catch (const std::exception&) {
-    fail(line, std::string("'") + tok + "' is not a number (" + what + ")");
+    fail(line, std::string("'") + shortToken(tok) + "' is not a number (" + what + ")");
   }
+  // Times, ids and positions all end up as floats or ints.
+  if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+    fail(line, std::string("'") + shortToken(tok) + "' is not a finite number in range (" + what + ")");
+  return v;
 }
 
 int integer(std::istringstream& in, int line, const char* what) {
   const double v = number(in, line, what);
-  if (v != double(int(v))) fail(line, std::string(what) + " must be a whole number");
+  if (v < double(std::numeric_limits<int>::min()) || v > double(std::numeric_limits<int>::max()))
+    fail(line, std::string(what) + " is out of range");
+  if (v != std::trunc(v)) fail(line, std::string(what) + " must be a whole number");
   return int(v);
 }
 
@@ -99,22 +110,19 @@ std::vector<ScriptEvent> parseInputScript(const std::string& text) {
     } else if (kind == "quit") {
       e.kind = ScriptEvent::Kind::Quit;
     } else {
-      fail(lineNo, "unknown event '" + kind + "'");
+      fail(lineNo, "unknown event '" + shortToken(kind) + "'");
     }
     std::string extra;
-    if (in >> extra) fail(lineNo, "unexpected '" + extra + "'");
+    if (in >> extra) fail(lineNo, "unexpected '" + shortToken(extra) + "'");
     out.push_back(std::move(e));
   }
   return out;
 }
 
 std::vector<ScriptEvent> loadInputScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw DataError(path + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
+  const std::string text = readDataFile(path);
   try {
-    return parseInputScript(ss.str());
+    return parseInputScript(text);
   } catch (const DataError& e) {
     throw DataError(path + ": " + e.what());
   }

@@ -15,13 +15,12 @@ void FieldCodec<bool>::write(nlohmann::json& out, bool v) { out = v; }
 
 void FieldCodec<int>::read(const nlohmann::json& j, int& v, LoadContext&) {
   if (!j.is_number_integer()) badValue("a whole number", j);
-  v = j.get<int>();
+  v = readInt(j);
 }
 void FieldCodec<int>::write(nlohmann::json& out, int v) { out = v; }
 
 void FieldCodec<float>::read(const nlohmann::json& j, float& v, LoadContext&) {
-  if (!j.is_number()) badValue("a number", j);
-  v = j.get<float>();
+  v = readNumber(j);
 }
 void FieldCodec<float>::write(nlohmann::json& out, float v) { out = v; }
 

@@ -41,7 +41,9 @@ class LoadContext {
 };
 
 [[noreturn]] void badValue(const char* expected, const nlohmann::json& got);
+// A number a float holds / a whole number an int holds; DataError otherwise.
 float readNumber(const nlohmann::json& j);
+int readInt(const nlohmann::json& j);
 
 template <class V>
 struct FieldCodec;

@@ -9,9 +9,10 @@
 #include "platform/ads/build_settings.h"
 #include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
+#include "platform/core/json_read.h"
+#include "platform/core/registry.h"
 #include "platform/gui/styles.h"
 #include "platform/physics/physics.h"
-#include "platform/core/registry.h"
 
 namespace eng {
 
@@ -19,20 +20,14 @@ using nlohmann::json;
 
 namespace {
 
-json readJson(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw DataError(path + ": cannot be read");
-  try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw DataError(path + ": not valid JSON: " + e.what());
-  }
-}
+json readJson(const std::string& path) { return readJsonFile(path); }
 
 Vec3 readVec3(const json& j, const std::string& where) {
-  if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
-    throw DataError(where + ": expected [x, y, z], got " + j.dump());
-  return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+  std::optional<float> v[3];
+  if (j.is_array() && j.size() == 3)
+    for (size_t i = 0; i < 3; ++i) v[i] = floatOf(j[i]);
+  if (!v[0] || !v[1] || !v[2]) throw DataError(where + ": expected [x, y, z] in the range of a float, got " + brief(j));
+  return Vec3(*v[0], *v[1], *v[2]);
 }
 
 std::string objWhere(const std::string& file, const std::string& obj) { return file + ": object '" + obj + "'"; }
@@ -163,7 +158,8 @@ void applyFields(std::vector<Pending>& pending, LoadContext& ctx) {
     for (auto& [k, v] : p.desc->fields.items()) {
       try {
         p.desc->type->field(k)->read(*p.component, v, ctx);
-      } catch (const DataError& e) {
+      } catch (const std::exception& e) {
+        // A reader's own DataError, or a JSON access it did not guard: both name the field.
         throw DataError(objWhere(p.object->file, p.object->name) + ", component " + p.desc->type->name + ", field '" + k +
                         "': " + e.what());
       }
@@ -195,6 +191,7 @@ SceneList SceneList::load(const std::string& path) {
       throw DataError(path + ": every scene needs a \"name\" and a \"file\"");
     l.entries.push_back({s["name"].get<std::string>(), s["file"].get<std::string>()});
   }
+  if (l.entries.empty()) throw DataError(path + ": the scene list is empty");
   return l;
 }
 
@@ -211,6 +208,7 @@ SceneData SceneLoader::parseScene(const std::string& file, int depth) {
   if (!j.is_object()) throw DataError(path + ": expected an object with \"objects\"");
   SceneData d;
   d.file = path;
+  if (j.contains("name") && !j["name"].is_string()) throw DataError(path + ": field 'name': expected a text, got " + brief(j["name"]));
   d.name = j.value("name", std::string());
   for (auto& [k, v] : j.items()) {
     if (k != "name" && k != "include" && k != "materials" && k != "objects" && k != "overrides")
@@ -228,12 +226,14 @@ SceneData SceneLoader::parseScene(const std::string& file, int depth) {
   if (j.contains("materials")) {
     if (!j["materials"].is_object()) throw DataError(path + ": 'materials' must map names to materials");
     for (auto& [n, m] : j["materials"].items()) {
+      if (!m.is_object()) throw DataError(path + ": material '" + n + "': expected an object, got " + brief(m));
       PhysicsMaterial pm;
       for (auto& [k, v] : m.items()) {
         const std::string where = path + ": material '" + n + "', field '" + k + "'";
-        if (!v.is_number()) throw DataError(where + ": expected a number");
-        if (k == "bounciness") pm.bounciness = v.get<float>();
-        else if (k == "friction") pm.friction = v.get<float>();
+        const auto number = floatOf(v);
+        if (!number) throw DataError(where + ": expected a number, got " + brief(v));
+        if (k == "bounciness") pm.bounciness = *number;
+        else if (k == "friction") pm.friction = *number;
         else throw DataError(where + ": no such field");
       }
       d.materials[n] = pm;

@@ -1,0 +1,132 @@
+// Memory safety of the loop itself: routines that start routines, and an engine whose
+// start fails halfway.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/gui/gui.h"
+#include "platform/core/registry.h"
+#include "support/probe.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Starts routines on its own component from inside a running routine: the start grows
+// the component's list of routines while the outer one is still being resumed.
+class Nester : public eng::Component {
+ public:
+  std::vector<std::string> trace;
+  bool switchOffAtEnd = false;
+  size_t traceAtSwitchOff = 0;
+
+  void start() override { startRoutine(Spawn(0), "spawn"); }
+
+  eng::Routine Spawn(int depth) {
+    trace.push_back("begin " + std::to_string(depth));
+    if (depth < 12) startRoutine(Spawn(depth + 1), "spawn");
+    co_await eng::WaitForSeconds{0.05f * float(depth % 5)};
+    // Started from the loop's pass over this component's routines.
+    if (depth % 3 == 0 && depth < 100) startRoutine(Spawn(100 + depth), "late");
+    co_await eng::WaitForSeconds{0.02f};
+    trace.push_back("end " + std::to_string(depth));
+    if (switchOffAtEnd && depth == 4) {
+      traceAtSwitchOff = trace.size();
+      gameObject().setActive(false);
+    }
+  }
+};
+
+void registerNester() {
+  registerTestComponents();
+  static bool done = false;
+  if (done) return;
+  done = true;
+  eng::TypeBuilder<Nester>("Nester");
+}
+
+int count(const std::vector<std::string>& v, const std::string& prefix) {
+  return int(std::count_if(v.begin(), v.end(), [&](const std::string& s) { return s.starts_with(prefix); }));
+}
+
+int openFiles() {
+  return int(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+}
+
+}  // namespace
+
+TEST(EngineSafety, RoutinesStartedInsideRoutinesAllRunToTheirEnd) {
+  registerNester();
+  TestEngine e("Plain");
+  e->start();
+  Nester& n = e->createObject("Nester").addComponent<Nester>();
+  e->run(120);
+  // 13 nested starts, then a late one from every third of them (0, 3, 6, 9, 12).
+  EXPECT_EQ(count(n.trace, "begin "), 18);
+  EXPECT_EQ(count(n.trace, "end "), 18);
+  for (int d = 0; d <= 12; ++d) {
+    SCOPED_TRACE(d);
+    const auto begin = std::find(n.trace.begin(), n.trace.end(), "begin " + std::to_string(d));
+    const auto end = std::find(n.trace.begin(), n.trace.end(), "end " + std::to_string(d));
+    ASSERT_NE(begin, n.trace.end());
+    EXPECT_LT(begin, end);
+  }
+  EXPECT_EQ(e->errorCount(), 0);
+}
+
+TEST(EngineSafety, SwitchingOffFromANestedRoutineStopsTheRest) {
+  registerNester();
+  TestEngine e("Plain");
+  e->start();
+  Nester& n = e->createObject("Nester").addComponent<Nester>();
+  n.switchOffAtEnd = true;
+  e->run(120);
+  // Nothing ran after the switch: every other routine, nested or late, was cancelled.
+  ASSERT_GT(n.traceAtSwitchOff, 0u);
+  EXPECT_EQ(n.trace.size(), n.traceAtSwitchOff);
+  EXPECT_EQ(n.trace.back(), "end 4");
+  EXPECT_LT(count(n.trace, "end "), 18);
+  EXPECT_EQ(e->errorCount(), 0);
+}
+
+TEST(EngineSafety, AFailedStartLeavesNothingBehindAndTheNextEngineRuns) {
+  registerTestComponents();
+  const std::string dir = makeTempDir();
+  fs::create_directories(dir + "/empty/scenes");
+  std::ofstream(dir + "/empty/scenes/scenes.json") << "[]";
+  struct Case {
+    const char* name;
+    std::string assets;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no asset folder", dir + "/none", "cannot be read"},
+      {"empty scene list", dir + "/empty", "scenes.json: the scene list is empty"},
+  };
+  const int filesBefore = openFiles();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    eng::EngineConfig cfg;
+    cfg.prefsPath = dir + "/prefs.sqlite";
+    cfg.logPath = dir + "/log.txt";
+    cfg.recordPath = dir + "/record.txt";
+    cfg.assets.source = c.assets;
+    try {
+      eng::Engine bad(cfg, nullptr, std::make_unique<eng::NullAudio>());
+      ADD_FAILURE() << "the engine started";
+    } catch (const eng::DataError& err) {
+      EXPECT_NE(std::string(err.what()).find(c.says), std::string::npos) << err.what();
+    }
+    EXPECT_EQ(eng::Engine::currentOrNull(), nullptr);
+    EXPECT_EQ(eng::gui::Context::current(), nullptr);
+    // The log, the record file and the preferences were closed again.
+    EXPECT_EQ(openFiles(), filesBefore);
+  }
+  TestEngine good("First");
+  EXPECT_EQ(eng::Engine::currentOrNull(), good.engine.get());
+  good->start();
+  good->run(3);
+  EXPECT_EQ(good->sceneName(), "First");
+  fs::remove_all(dir);
+}
