@@ -57,6 +57,7 @@ Game::Game(Options o) : options_(std::move(o)), dir_(scratchDir()) {
   cfg.dt = kDt;
   cfg.prefsPath = dir_ + "/prefs.sqlite";
   cfg.logPath = dir_ + "/log.txt";
+  cfg.keepRecords = true;  // adRequests() reads them
   cfg.screenWidth = options_.screen.width;
   cfg.screenHeight = options_.screen.height;
   cfg.platform = eng::Platform::Android;
