@@ -226,10 +226,7 @@ TEST_F(ScreensRender, FirstMatchHintPrintsInItsPanelUntilTheFirstThrow) {
   EXPECT_GE(dark, 26);
   // The first throw takes it away.
   NewBall& nb = g.the<NewBall>();
-  void (NewBall::*shots[])() = {&NewBall::ShootBall1, &NewBall::ShootBall2, &NewBall::ShootBall3, &NewBall::ShootBall4,
-                                &NewBall::ShootBall5};
-  ASSERT_TRUE(nb.shootBall >= 1 && nb.shootBall <= 5);
-  (nb.*shots[nb.shootBall - 1])();
+  ASSERT_TRUE(nb.shoot(nb.shootBall));
   g.run(2);
   const Picture after = shoot(g, "hint_after");
   for (const auto& d : g.drawList()) EXPECT_NE(d.text, "swipe, hold, lift");
