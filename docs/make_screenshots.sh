@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Renders the screens offscreen with the real renderer into <build>/screenshots/:
-# menu.png, help.png, settings.png, hud.png, pause.png and game_over.png, and the ads' places
-# (ads_menu_banner.png, ads_interstitial.png, ...). They come from the same scripted runs
-# that tests/ui/screens_render_test.cpp and tests/ads/render_test.cpp check, so what is looked at is
-# what is tested. Needs no display and no sound card.
+# menu.png, help.png, settings.png, hud.png, pause.png and game_over.png, the ads' places
+# (ads_menu_banner.png, ads_interstitial.png, ...), and court_spot1.png ... court_spot5.png
+# (each spot's planned throw in flight, seen through its camera). They come from the same
+# scripted runs that tests/ui/screens_render_test.cpp, tests/ads/render_test.cpp and
+# tests/scenarios/court_screenshot_test.cpp check, so what is looked at is what is tested.
+# Needs no display and no sound card. The court pictures also go, as JPEGs, to the README's
+# docs/screenshots/.
 #   docs/make_screenshots.sh [build-dir]     (default: build)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target test_ui test_ads
+cmake --build "$build" -j"$(nproc)" --target test_ui test_ads test_scenarios
 out="$build/screenshots"
 mkdir -p "$out"
-MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy BB_SCREENSHOT_DIR="$out" \
-  "$build/tests/test_ui" --gtest_filter='ScreensRender.*'
-MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy BB_SCREENSHOT_DIR="$out" \
-  "$build/tests/test_ads" --gtest_filter='AdsRender.*'
+export MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy BB_SCREENSHOT_DIR="$out"
+"$build/tests/test_ui" --gtest_filter='ScreensRender.*'
+"$build/tests/test_ads" --gtest_filter='AdsRender.*'
+"$build/tests/test_scenarios" --gtest_filter='*CourtScreenshot.*'
+mkdir -p "$root/docs/screenshots"
+cp "$out"/court_spot*.jpg "$root/docs/screenshots/"
 ls -1 "$out"/*.png

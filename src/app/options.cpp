@@ -25,7 +25,7 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   cli.add_option("--state", o.state, "At exit, write the game's state as JSON to this file");
   cli.add_option("--record", o.record,
                  "Write what was asked of audio, animation, particles and the ad service, a line each");
-  cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG");
+  cli.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG (or a JPEG, for a name ending in .jpg)");
   cli.add_option("--stats", o.stats, "At exit, write frame timings and peak memory as JSON");
   std::string screen;
   cli.add_option("--screen", screen, "Screen size in pixels, WxH (default 1280x800)");

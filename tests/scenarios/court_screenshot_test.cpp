@@ -1,14 +1,20 @@
-// The program's --screenshot of a court with a ball in flight: the ball, the ring and the
-// shooter show where the scene puts them.
+// The program's --screenshot of a court with a ball in flight, the planned throw of each
+// spot seen through that spot's camera: the ball, the ring and the shooter show where the
+// scene puts them. With BB_SCREENSHOT_DIR set, the pictures are kept there as
+// court_spot1.png ... court_spot5.png, and the same frames as .jpg for the README
+// (docs/make_screenshots.sh).
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "app/game.h"
+#include "app/shot_plan.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/headless/null_audio.h"
@@ -20,12 +26,25 @@
 namespace {
 
 constexpr int kW = 640, kH = 400;
-constexpr int kFrames = 75;  // 0.35 s after the lift at 0.9 s
-constexpr int kSeed = 5;
-const char* kScript =
-    "0.5 touch 1 began 320 100\n"
-    "0.55 touch 1 moved 320 200\n"
-    "0.9 touch 1 ended 320 210\n";
+constexpr double kAfterTheLift = 0.5;  // the ball is high in its arc
+
+// The spot's planned gesture, as the README tells it: down, a drag along the swipe, held for
+// the middle of the band, lifted further along.
+struct Shot {
+  std::string script;
+  int frames;
+};
+
+Shot plannedShot(const app::ScoringShot& plan) {
+  const float a = plan.direction.middle() * 3.14159265f / 180.f;
+  const eng::Vec2 from(320.f, 150.f), along(-std::sin(a), std::cos(a));
+  const double lift = 0.55 + double(plan.hold.middle());
+  std::ostringstream s;
+  s << "0.5 touch 1 began " << from.x << " " << from.y << "\n"
+    << "0.55 touch 1 moved " << from.x + 80.f * along.x << " " << from.y + 80.f * along.y << "\n"
+    << lift << " touch 1 ended " << from.x + 100.f * along.x << " " << from.y + 100.f * along.y << "\n";
+  return {s.str(), int((lift + kAfterTheLift) * 60.0)};
+}
 
 struct Pixel {
   int r, g, b;
@@ -57,19 +76,36 @@ struct Scene {
   bool ballFound = false;
 };
 
-Scene replay(const std::string& dir) {
+eng::EngineConfig config(const std::string& dir, int seed) {
   app::registerAllComponents();
   eng::EngineConfig cfg;
   cfg.firstScene = "PlayMode";
-  cfg.seed = kSeed;
+  cfg.seed = std::uint32_t(seed);
   cfg.screenWidth = kW;
   cfg.screenHeight = kH;
   cfg.prefsPath = dir + "/replay.sqlite";
   cfg.logPath = dir + "/replay.log";
-  eng::Engine e(cfg, std::make_unique<eng::ScriptInput>(eng::parseInputScript(kScript)),
+  return cfg;
+}
+
+// A seed whose scene start draws shooter k, who then throws first.
+int seedFor(int k, const std::string& dir) {
+  for (int seed = 1; seed <= 100; ++seed) {
+    eng::Engine e(config(dir, seed), std::make_unique<eng::ScriptInput>(eng::parseInputScript("")),
+                  std::make_unique<eng::NullAudio>());
+    e.start();
+    e.run(1);
+    for (const auto& o : e.objects())
+      if (auto* nb = o->getComponent<NewBall>(); nb && nb->shootBall == k) return seed;
+  }
+  return 0;
+}
+
+Scene replay(const std::string& dir, int seed, const Shot& shot) {
+  eng::Engine e(config(dir, seed), std::make_unique<eng::ScriptInput>(eng::parseInputScript(shot.script)),
                 std::make_unique<eng::NullAudio>());
   e.start();
-  e.run(kFrames);
+  e.run(shot.frames);
   Scene s;
   e.gatherRenderFrame();
   s.camera = e.renderFrame().camera;
@@ -95,15 +131,28 @@ eng::Vec2 project(const eng::CameraView& cam, eng::Vec3 p) {
 
 }  // namespace
 
-TEST(CourtScreenshot, BallInFlightRingAndShooterShowWhereTheSceneSays) {
+class CourtScreenshot : public testing::TestWithParam<int> {};
+
+TEST_P(CourtScreenshot, BallInFlightRingAndShooterShowWhereTheSceneSays) {
   bbtest::headlessEnvironment();
-  const std::string dir = bbtest::scratchDir("court").string();
-  std::ofstream(dir + "/in.txt") << kScript;
-  const std::string png = dir + "/court.png";
+  const int k = GetParam();
+  const std::string dir = bbtest::scratchDir("court" + std::to_string(k)).string();
+  const int seed = seedFor(k, dir);
+  ASSERT_NE(seed, 0) << "no seed draws shooter " << k << " first";
+  const Shot shot = plannedShot(app::scoringShot(k));
+  std::ofstream(dir + "/in.txt") << shot.script;
+  const char* keep = std::getenv("BB_SCREENSHOT_DIR");
+  const std::string name = "court_spot" + std::to_string(k) + ".png";
+  const std::string png = keep && *keep ? (std::filesystem::path(keep) / name).string() : dir + "/" + name;
   const std::string cmd = std::string(BB_BINARY) + " --headless --scene PlayMode --screen 640x400 --seed " +
-                          std::to_string(kSeed) + " --frames " + std::to_string(kFrames) + " --input " + dir +
-                          "/in.txt --prefs " + dir + "/p.sqlite --log " + dir + "/log.txt --screenshot " + png;
-  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+                          std::to_string(seed) + " --frames " + std::to_string(shot.frames) + " --input " + dir +
+                          "/in.txt --prefs " + dir + "/p.sqlite --log " + dir + "/log.txt --screenshot ";
+  ASSERT_EQ(std::system((cmd + png).c_str()), 0) << cmd << png;
+  if (keep && *keep) {
+    const std::string jpg = png.substr(0, png.size() - 4) + ".jpg";
+    std::filesystem::remove(dir + "/p.sqlite");
+    ASSERT_EQ(std::system((cmd + jpg).c_str()), 0) << cmd << jpg;
+  }
   Picture pic;
   int n = 0;
   unsigned char* data = stbi_load(png.c_str(), &pic.w, &pic.h, &n, 4);
@@ -113,7 +162,7 @@ TEST(CourtScreenshot, BallInFlightRingAndShooterShowWhereTheSceneSays) {
   ASSERT_EQ(pic.w, kW);
   ASSERT_EQ(pic.h, kH);
 
-  const Scene s = replay(dir);
+  const Scene s = replay(dir, seed, shot);
   ASSERT_TRUE(s.ballFound) << "no ball in flight at the screenshot's frame";
   const eng::Vec2 ball = project(s.camera, s.ball);
   ASSERT_TRUE(ball.x > 0 && ball.x < kW && ball.y > 0 && ball.y < kH) << ball.x << "," << ball.y;
@@ -130,3 +179,7 @@ TEST(CourtScreenshot, BallInFlightRingAndShooterShowWhereTheSceneSays) {
   EXPECT_TRUE(pic.near(project(s.camera, s.chest), 6, jersey)) << "no jersey where the shooter stands";
   std::filesystem::remove_all(dir);
 }
+
+INSTANTIATE_TEST_SUITE_P(Spots, CourtScreenshot, testing::Range(1, 6), [](const auto& info) {
+  return "Spot" + std::to_string(info.param);
+});

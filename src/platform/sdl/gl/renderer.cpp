@@ -151,6 +151,9 @@ bool GlRenderer::screenshot(const std::string& path) {
   for (std::size_t y = 0; y < h; ++y)
     for (std::size_t x = 0; x < w; ++x)
       std::memcpy(&rgb[((h - 1 - y) * w + x) * 3], &rgba[(y * w + x) * 4], 3);
+  // A .jpg is for documentation pictures, a tenth of the PNG's size; PNG stays exact.
+  const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
+  if (jpeg) return stbi_write_jpg(path.c_str(), size.x, size.y, 3, rgb.data(), 88) != 0;
   return stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3) != 0;
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +140,23 @@ TEST_F(RendererTest, ScreenshotShowsTheBallTheFloorAndTheClearColour) {
   const glm::ivec2 rim = pixelOf(f, {1.5f, 1.2f + 0.5f, 0.5f}), hole = pixelOf(f, {1.5f, 1.2f, 0.5f});
   EXPECT_GT(brightness(img.at(rim.x, rim.y)), brightness(sky) + 150);
   EXPECT_TRUE(near(img.at(hole.x, hole.y), sky, 3));
+}
+
+TEST_F(RendererTest, AScreenshotNamedJpgIsAJpegOfTheSameFrame) {
+  renderer_->draw(scene());
+  const std::string png = (dir_ / "shot.png").string(), jpg = (dir_ / "shot.jpg").string();
+  ASSERT_TRUE(renderer_->screenshot(png));
+  ASSERT_TRUE(renderer_->screenshot(jpg));
+  std::ifstream in(jpg, std::ios::binary);
+  const int b0 = in.get(), b1 = in.get();
+  EXPECT_TRUE(b0 == 0xFF && b1 == 0xD8) << "not a JPEG";
+  const Image exact(png), lossy(jpg);
+  ASSERT_TRUE(lossy.ok());
+  ASSERT_EQ(lossy.width(), kW);
+  ASSERT_EQ(lossy.height(), kH);
+  for (glm::ivec2 p : {glm::ivec2(kW / 2, kH / 2), glm::ivec2(5, 5), glm::ivec2(5, kH - 5)})
+    EXPECT_TRUE(near(lossy.at(p.x, p.y), exact.at(p.x, p.y), 12));
+  EXPECT_LT(std::filesystem::file_size(jpg), std::filesystem::file_size(png));
 }
 
 TEST_F(RendererTest, TheSameShadersRunOnAGlesContext) {
