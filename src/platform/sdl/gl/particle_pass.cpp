@@ -40,8 +40,17 @@ constexpr int kDiscSize = 64;
 
 GlParticlePass::GlParticlePass(bool gles) : gles_(gles) {}
 
-void GlParticlePass::build() {
-  program_.build(gles_, "particles", kVertex, kFragment);
+void GlParticlePass::startShaders() {
+  if (started_) return;
+  started_ = true;
+  program_.begin(gles_, "particles", kVertex, kFragment);
+}
+
+void GlParticlePass::finishShaders() {
+  if (ready_) return;
+  startShaders();
+  ready_ = true;
+  program_.end();
   uViewProj_ = program_.uniform("uViewProj");
   gl.UseProgram(program_.id());
   gl.Uniform1i(program_.uniform("uTex"), 0);
@@ -86,7 +95,7 @@ void GlParticlePass::gather(const std::vector<ParticleDraw>& particles, const Ca
 
 void GlParticlePass::draw(const Mat4& viewProj, GLuint sampler) {
   if (verts_.empty()) return;
-  if (!program_.id()) build();
+  finishShaders();
   const GLsizei blended = blended_;
   const auto total = static_cast<GLsizei>(verts_.size());
 

@@ -11,8 +11,11 @@ namespace eng {
 
 class GlParticlePass {
  public:
-  // The shader and the disc texture are made on the first frame that has particles.
+  // The shader and the disc texture are made by startShaders() and finishShaders() (the
+  // renderer does so before the first frame), or else on the first frame with particles.
   explicit GlParticlePass(bool gles);
+  void startShaders();
+  void finishShaders();
   ~GlParticlePass();
   GlParticlePass(const GlParticlePass&) = delete;
   GlParticlePass& operator=(const GlParticlePass&) = delete;
@@ -27,11 +30,11 @@ class GlParticlePass {
     glm::vec2 uv;
     glm::vec4 color;
   };
-  void build();
   void billboard(const ParticleDraw& p, glm::vec3 right, glm::vec3 up);
 
   bool gles_;
   GlProgram program_;
+  bool started_ = false, ready_ = false;
   GLint uViewProj_ = -1;
   GLuint disc_ = 0;
   GlVertexArray vertices_;

@@ -11,46 +11,50 @@ constexpr const char* kEsHeader =
     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
     "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
 
-GLuint compile(GLenum type, bool gles, const char* source, const char* name) {
+GLuint compile(GLenum type, bool gles, const char* source) {
   const GLuint s = gl.CreateShader(type);
   const char* parts[2] = {gles ? kEsHeader : kCoreHeader, source};
   gl.ShaderSource(s, 2, parts, nullptr);
   gl.CompileShader(s);
+  return s;
+}
+
+// The compiler's complaint about a stage, or "" when it compiled.
+std::string stageError(GLuint s) {
   GLint ok = 0;
   gl.GetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
-    gl.DeleteShader(s);
-    throw std::runtime_error(std::string("shader ") + name +
-                             (type == GL_VERTEX_SHADER ? " (vertex): " : " (fragment): ") + log);
-  }
-  return s;
+  if (ok) return "";
+  char log[2048] = {};
+  gl.GetShaderInfoLog(s, sizeof log, nullptr, log);
+  return log;
 }
 
 }  // namespace
 
-void GlProgram::build(bool gles, const char* name, const char* vertex, const char* fragment) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, gles, vertex, name);
-  GLuint fs = 0;
-  try {
-    fs = compile(GL_FRAGMENT_SHADER, gles, fragment, name);
-  } catch (...) {
-    gl.DeleteShader(vs);
-    throw;
-  }
+void GlProgram::begin(bool gles, const char* name, const char* vertex, const char* fragment) {
+  name_ = name;
+  vs_ = compile(GL_VERTEX_SHADER, gles, vertex);
+  fs_ = compile(GL_FRAGMENT_SHADER, gles, fragment);
   id_ = gl.CreateProgram();
-  gl.AttachShader(id_, vs);
-  gl.AttachShader(id_, fs);
+  gl.AttachShader(id_, vs_);
+  gl.AttachShader(id_, fs_);
   gl.LinkProgram(id_);
-  gl.DeleteShader(vs);
-  gl.DeleteShader(fs);
+}
+
+void GlProgram::end() {
+  // Status queries are what wait for a compile that runs in parallel.
+  const std::string vsError = stageError(vs_), fsError = stageError(fs_);
+  gl.DeleteShader(vs_);
+  gl.DeleteShader(fs_);
+  vs_ = fs_ = 0;
+  if (!vsError.empty()) throw std::runtime_error(std::string("shader ") + name_ + " (vertex): " + vsError);
+  if (!fsError.empty()) throw std::runtime_error(std::string("shader ") + name_ + " (fragment): " + fsError);
   GLint ok = 0;
   gl.GetProgramiv(id_, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[2048] = {};
     gl.GetProgramInfoLog(id_, sizeof log, nullptr, log);
-    throw std::runtime_error(std::string("shader ") + name + " (link): " + log);
+    throw std::runtime_error(std::string("shader ") + name_ + " (link): " + log);
   }
 }
 

@@ -13,13 +13,23 @@ class GlProgram {
   GlProgram& operator=(const GlProgram&) = delete;
 
   // Throws std::runtime_error with the compiler's log.
-  void build(bool gles, const char* name, const char* vertex, const char* fragment);
+  void build(bool gles, const char* name, const char* vertex, const char* fragment) {
+    begin(gles, name, vertex, fragment);
+    end();
+  }
+  // The same in two halves: begin hands both stages and the link to the driver, end
+  // waits for them and checks. Where the driver compiles in parallel
+  // (GL_KHR_parallel_shader_compile), programs begun one after another compile together.
+  void begin(bool gles, const char* name, const char* vertex, const char* fragment);
+  void end();
   GLuint id() const { return id_; }
   // Uniform locations are looked up once, after build.
   GLint uniform(const char* name) const { return gl.GetUniformLocation(id_, name); }
 
  private:
   GLuint id_ = 0;
+  GLuint vs_ = 0, fs_ = 0;
+  const char* name_ = "";
 };
 
 }  // namespace eng

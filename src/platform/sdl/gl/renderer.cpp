@@ -4,6 +4,8 @@
 
 #include <stb/stb_image_write.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <chrono>
 #include <cstring>
 #include <string_view>
@@ -66,10 +68,57 @@ struct GlRenderer::Impl {
         particles(w.gles()),
         gui(w.gles(), textures, fonts),
         worldSampler(makeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR)),
-        guiSampler(makeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)) {}
+        guiSampler(makeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)) {
+    // Every program before the first frame, all begun before any is waited for (a driver
+    // with GL_KHR_parallel_shader_compile compiles them side by side), then one draw each:
+    // a software GL compiles its code for a program's state on the first draw that uses it,
+    // and the first fire ball or burst of particles must not be that draw.
+    scene.startShaders();
+    particles.startShaders();
+    scene.finishShaders();
+    particles.finishShaders();
+    warm();
+  }
   ~Impl() {
     gl.DeleteSamplers(1, &worldSampler);
     gl.DeleteSamplers(1, &guiSampler);
+  }
+
+  // The frame's passes into `fbo`, on a viewport of `size`; gathered already.
+  void passes(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj, GLuint fbo) {
+    if (frame.hasCamera) scene.prepare(frame, size);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
+    gl.Viewport(0, 0, size.x, size.y);
+    gl.DepthMask(GL_TRUE);
+    const Color clear = frame.hasCamera ? frame.camera.clear : Color{0, 0, 0, 1};
+    gl.ClearColor(clear.r, clear.g, clear.b, 1.f);
+    gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (frame.hasCamera) {
+      scene.draw(frame, viewProj, worldSampler);
+      particles.draw(viewProj, worldSampler);
+    }
+    gui.draw(size, guiSampler);
+  }
+
+  // One small frame with what a match draws (a lit mesh, a see-through one, a glowing one,
+  // shadows, both kinds of particle) into the frame's own target, which the first real
+  // frame clears: the same formats and states, so the same compiled code.
+  void warm() {
+    RenderFrame f;
+    f.hasCamera = true;
+    f.camera.position = {0, 1, -4};
+    f.meshes = {{"sphere", glm::translate(Mat4(1), Vec3(0, 1, 0)), {1, 1, 1, 1}, "", false, true},
+                {"cube", glm::translate(Mat4(1), Vec3(0.6f, 0.5f, 0.5f)), {1, 1, 1, 0.5f}, "", false, true},
+                {"sphere", glm::translate(Mat4(1), Vec3(-0.6f, 1, 0)), {1, 0.5f, 0, 1}, "", true, false},
+                {"plane", Mat4(1), {0.5f, 0.5f, 0.5f, 1}, "", false, true}};
+    f.particles = {{{0, 1, 0}, 0.3f, {1, 0.6f, 0.1f, 1}, true}, {{0.2f, 1, 0}, 0.3f, {1, 1, 1, 0.5f}, false}};
+    const glm::ivec2 size{64, 64};
+    const Mat4 viewProj = cameraProjection(f.camera, 1.f) * cameraView(f.camera);
+    scene.gather(f, size, viewProj);
+    particles.gather(f.particles, f.camera);
+    gui.gather(f.gui);
+    target.resize(glm::max(window.drawableSize(), glm::ivec2(1)));
+    passes(f, size, viewProj, target.drawFramebuffer());
   }
 
   SdlWindow& window;
@@ -109,20 +158,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
   const double gatheredCpu = threadCpuSeconds();
 
   m.target.resize(size);
-  const GLuint fbo = m.target.drawFramebuffer();
-  if (frame.hasCamera) m.scene.prepare(frame, size);
-
-  gl.BindFramebuffer(GL_FRAMEBUFFER, fbo);
-  gl.Viewport(0, 0, size.x, size.y);
-  gl.DepthMask(GL_TRUE);
-  const Color clear = frame.hasCamera ? frame.camera.clear : Color{0, 0, 0, 1};
-  gl.ClearColor(clear.r, clear.g, clear.b, 1.f);
-  gl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.hasCamera) {
-    m.scene.draw(frame, viewProj, m.worldSampler);
-    m.particles.draw(viewProj, m.worldSampler);
-  }
-  m.gui.draw(size, m.guiSampler);
+  m.passes(frame, size, viewProj, m.target.drawFramebuffer());
 
   m.target.resolve();
   if (!m.window.offscreen()) {

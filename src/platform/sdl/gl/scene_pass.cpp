@@ -97,10 +97,19 @@ GlScenePass::GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& texture
   blended_.reserve(64);
 }
 
-// The menu draws no meshes: its start pays for no 3D shader and no shadow map.
-void GlScenePass::build() {
+void GlScenePass::startShaders() {
+  if (started_) return;
+  started_ = true;
   if (shadowSize_ > 0) shadow_ = std::make_unique<GlShadowMap>(gles_, shadowSize_);
-  program_.build(gles_, "lit", kVertex, kFragment);
+  program_.begin(gles_, "lit", kVertex, kFragment);
+}
+
+void GlScenePass::finishShaders() {
+  if (ready_) return;
+  startShaders();
+  ready_ = true;
+  if (shadow_) shadow_->finish();
+  program_.end();
   const auto at = [this](const char* n) { return program_.uniform(n); };
   u_ = {at("uViewProj"), at("uModel"),      at("uNormalMat"),     at("uColor"),
         at("uEmissive"), at("uLightDir"),   at("uLightColor"),    at("uAmbient"),
@@ -168,7 +177,7 @@ void GlScenePass::drawItems(const std::vector<Item>& items) const {
 
 void GlScenePass::prepare(const RenderFrame& frame, glm::ivec2 size) {
   if (empty()) return;
-  if (!program_.id()) build();
+  finishShaders();
   if (!shadow_) return;
   const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
   fit_ = fitShadow(frame.camera, aspect, frame.light, shadowDistance_, shadow_->size());

@@ -18,10 +18,13 @@ Mat4 cameraProjection(const CameraView& camera, float aspect);
 
 class GlScenePass {
  public:
-  // shadowSize 0 turns shadows off. The shaders and the shadow map are made on the
-  // first frame that has meshes.
+  // shadowSize 0 turns shadows off. The shaders and the shadow map are made by
+  // startShaders() and finishShaders() (the renderer does so before the first frame), or
+  // else on the first frame that has meshes.
   GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& textures, int shadowSize,
               float shadowDistance);
+  void startShaders();
+  void finishShaders();
   // Culls and sorts the frame's meshes, on the CPU.
   void gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj);
   // Draws the gathered shadow casters into the light's map. Done before the frame's
@@ -44,7 +47,6 @@ class GlScenePass {
     const GlMesh* mesh;
     Bounds bounds;
   };
-  void build();
   // Nothing in view and nothing casting a shadow into it.
   bool empty() const { return opaque_.empty() && blended_.empty() && casters_.empty(); }
   void shadows(const Mat4& lightViewProj) const;
@@ -58,6 +60,7 @@ class GlScenePass {
   float shadowDistance_;
   ShadowFit fit_;
   GlProgram program_;
+  bool started_ = false, ready_ = false;
   struct {
     GLint viewProj, model, normal, color, emissive, lightDir, lightColor, ambient, cameraPos,
         lightViewProj, shadowOn, normalOffset;

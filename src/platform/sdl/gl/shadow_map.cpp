@@ -54,8 +54,7 @@ ShadowFit fitShadow(const CameraView& camera, float aspect, const LightInfo& lig
 }
 
 GlShadowMap::GlShadowMap(bool gles, int size) : size_(size) {
-  program_.build(gles, "shadow", kVertex, kFragment);
-  uMvp_ = program_.uniform("uMvp");
+  program_.begin(gles, "shadow", kVertex, kFragment);
   gl.GenTextures(1, &depth_);
   gl.BindTexture(GL_TEXTURE_2D, depth_);
   gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
@@ -75,6 +74,11 @@ GlShadowMap::GlShadowMap(bool gles, int size) : size_(size) {
   const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("shadow map framebuffer incomplete");
+}
+
+void GlShadowMap::finish() {
+  program_.end();
+  uMvp_ = program_.uniform("uMvp");
 }
 
 GlShadowMap::~GlShadowMap() {

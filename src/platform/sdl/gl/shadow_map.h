@@ -18,7 +18,9 @@ ShadowFit fitShadow(const CameraView& camera, float aspect, const LightInfo& lig
 
 class GlShadowMap {
  public:
+  // The program is begun here and must be finished (finish()) before the first draw.
   GlShadowMap(bool gles, int size);
+  void finish();
   ~GlShadowMap();
   GlShadowMap(const GlShadowMap&) = delete;
   GlShadowMap& operator=(const GlShadowMap&) = delete;
