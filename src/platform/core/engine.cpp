@@ -91,6 +91,9 @@ Engine::~Engine() {
   guiList_.clear();
   drawSources_.clear();
   pendingStart_.clear();
+  // The store's last save may still log, while the log and its state are whole.
+  prefs_.reset();
+  endRepeats();
 }
 
 const SceneList& Engine::scenes() const { return *scenes_; }
@@ -484,6 +487,7 @@ void Engine::drawFrame() {
 }
 
 void Engine::endFrame(float dt) {
+  prefs_->retry();  // saves what a lock or a full disk held back, when it is due
   if (errorRepeats_ > 0 && lastErrorFrame_ < frameCount_) endRepeats();
   ++frameCount_;
   unscaledTime_ += dt;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iterator>
 #include <stdexcept>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -18,6 +19,9 @@ constexpr int kLayoutVersion = 1;
 constexpr const char* kColumns[] = {"key", "is_int", "text", "number"};
 // SQLite keeps these beside the main file; they travel with it when it is moved.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
+// How long a start waits for another instance's lock; a retry during play barely waits.
+constexpr int kStartBusyMs = 2000;
+constexpr int kPlayBusyMs = 20;
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -48,50 +52,62 @@ int firstColumn(sqlite3* db, const char* sql, std::vector<std::string>& out) {
   return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-std::string single(sqlite3* db, const char* sql) {
+// The one value `sql` answers; nothing when it cannot be asked (a lock, an I/O error).
+std::optional<std::string> single(sqlite3* db, const char* sql) {
   std::vector<std::string> rows;
-  return firstColumn(db, sql, rows) == SQLITE_OK && rows.size() == 1 ? rows[0] : "";
+  if (firstColumn(db, sql, rows) != SQLITE_OK || rows.size() != 1) return std::nullopt;
+  return rows[0];
 }
 
-// Looks at an existing file without changing it. Returns what is wrong with it, or
-// "" when it is ours or an empty database we may take over.
-std::string examine(const std::string& path) {
+enum class Verdict { Ours, Bad, Unavailable };
+struct Finding {
+  Verdict verdict;
+  std::string why;  // for a log line: "is corrupt (...)", "cannot be read (...)"
+};
+
+// Looks at an existing file without changing it. Only what the file itself shows (not a
+// database, corrupt, another program's layout) makes it bad; a lock or an I/O error says
+// nothing about the file and leaves it unavailable for now.
+Finding examine(const std::string& path, int busyMs) {
   sqlite3* raw = nullptr;
   const int openRc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
   Db db(raw);
-  if (openRc != SQLITE_OK) return "cannot be opened (" + errorOf(raw) + ")";
+  if (openRc != SQLITE_OK) return {Verdict::Unavailable, "cannot be opened (" + errorOf(raw) + ")"};
+  sqlite3_busy_timeout(raw, busyMs);
 
   std::vector<std::string> check;
   const int rc = firstColumn(raw, "PRAGMA quick_check", check);
-  if ((rc & 0xff) == SQLITE_NOTADB) return "is not a SQLite database";
-  if ((rc & 0xff) == SQLITE_CORRUPT) return "is corrupt (" + errorOf(raw) + ")";
-  if (rc != SQLITE_OK) return "cannot be read (" + errorOf(raw) + ")";
+  if ((rc & 0xff) == SQLITE_NOTADB) return {Verdict::Bad, "is not a SQLite database"};
+  if ((rc & 0xff) == SQLITE_CORRUPT) return {Verdict::Bad, "is corrupt (" + errorOf(raw) + ")"};
+  if (rc != SQLITE_OK) return {Verdict::Unavailable, "cannot be read (" + errorOf(raw) + ")"};
   if (check != std::vector<std::string>{"ok"})
-    return "is corrupt (quick_check: " + (check.empty() ? std::string("no answer") : check[0]) + ")";
+    return {Verdict::Bad, "is corrupt (quick_check: " + (check.empty() ? std::string("no answer") : check[0]) + ")"};
 
-  const std::string appId = single(raw, "PRAGMA application_id");
-  const std::string version = single(raw, "PRAGMA user_version");
-  if (appId == "0" && version == "0" && single(raw, "SELECT count(*) FROM sqlite_schema") == "0")
-    return "";
-  if (appId != std::to_string(kApplicationId)) return "is a SQLite database of another program";
+  const auto appId = single(raw, "PRAGMA application_id");
+  const auto version = single(raw, "PRAGMA user_version");
+  const auto tables = single(raw, "SELECT count(*) FROM sqlite_schema");
   std::vector<std::string> columns;
-  firstColumn(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns);
-  if (version != std::to_string(kLayoutVersion) ||
+  const int colRc = firstColumn(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns);
+  if (!appId || !version || !tables || colRc != SQLITE_OK)
+    return {Verdict::Unavailable, "cannot be read (" + errorOf(raw) + ")"};
+  if (*appId == "0" && *version == "0" && *tables == "0") return {Verdict::Ours, ""};
+  if (*appId != std::to_string(kApplicationId)) return {Verdict::Bad, "is a SQLite database of another program"};
+  if (*version != std::to_string(kLayoutVersion) ||
       columns != std::vector<std::string>(std::begin(kColumns), std::end(kColumns)))
-    return "has a table layout this game does not know";
-  return "";
+    return {Verdict::Bad, "has a table layout this game does not know"};
+  return {Verdict::Ours, ""};
 }
 
-std::string inspect(const std::string& path) {
+Finding inspect(const std::string& path, int busyMs) {
   // A read-only look at a WAL file leaves an empty -wal and an -shm behind; those are
   // ours and hold nothing, so they go again rather than travel with a bad file.
   bool had[std::size(kSidecars)];
   for (size_t i = 0; i < std::size(kSidecars); ++i) had[i] = present(path + kSidecars[i]);
-  std::string problem = examine(path);
+  Finding f = examine(path, busyMs);
   std::error_code ec;
   for (size_t i = 0; i < std::size(kSidecars); ++i)
-    if (!problem.empty() && !had[i]) fs::remove(path + kSidecars[i], ec);
-  return problem;
+    if (f.verdict == Verdict::Bad && !had[i]) fs::remove(path + kSidecars[i], ec);
+  return f;
 }
 
 // Moves the file and its sidecars to a fresh ".bad-" name; returns that name, or "" and
@@ -109,6 +125,58 @@ std::string moveAside(const std::string& path, std::string& err) {
   return dest;
 }
 
+std::string columnText(sqlite3_stmt* s, int col) {
+  const auto* t = static_cast<const char*>(sqlite3_column_blob(s, col));
+  return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
+}
+
+PrefValue rowValue(sqlite3_stmt* s, int first) {
+  return PrefValue{sqlite3_column_int(s, first) != 0, columnText(s, first + 1),
+                   sqlite3_column_int(s, first + 2)};
+}
+
+void bindText(sqlite3_stmt* s, int index, std::string_view text) {
+  sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// Resets the statement however the scope is left, so the read lock never lingers.
+struct ResetOnExit {
+  sqlite3_stmt* s;
+  ~ResetOnExit() { sqlite3_reset(s); }
+};
+
+// What a file we may not write holds, read without changing it. When even a read-only
+// connection fails (a read-only folder with no -shm, another program's exclusive lock),
+// the file is read as it stands on disk, which a clean close has made complete.
+std::map<std::string, PrefValue, std::less<>> readValues(const std::string& path, int busyMs) {
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char esc[4];
+      std::snprintf(esc, sizeof esc, "%%%02X", static_cast<unsigned char>(c));
+      uri += esc;
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?immutable=1";
+  for (const std::string& name : {path, uri}) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Db db(raw);
+    if (rc != SQLITE_OK) continue;
+    sqlite3_busy_timeout(raw, busyMs);
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(raw, "SELECT key, is_int, text, number FROM prefs", -1, &s, nullptr) != SQLITE_OK) continue;
+    Stmt stmt(s);
+    std::map<std::string, PrefValue, std::less<>> out;
+    int step;
+    while ((step = sqlite3_step(s)) == SQLITE_ROW) out.insert_or_assign(columnText(s, 0), rowValue(s, 1));
+    if (step == SQLITE_DONE) return out;
+  }
+  return {};
+}
+
 }  // namespace
 
 struct PrefsStore::Handles {
@@ -117,8 +185,8 @@ struct PrefsStore::Handles {
 };
 
 // Opens `path` and makes it ready for use: WAL with full syncs, our table and marks.
-std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path, int flags,
-                                                         bool memory, std::string& err) {
+std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path, int flags, int busyMs,
+                                                         std::string& err) {
   auto h = std::make_unique<PrefsStore::Handles>();
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -129,11 +197,10 @@ std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path
   };
   if (rc != SQLITE_OK) return fail("");
   sqlite3_extended_result_codes(raw, 1);
-  sqlite3_busy_timeout(raw, 2000);
+  sqlite3_busy_timeout(raw, busyMs);
 
-  const std::string mode = single(raw, "PRAGMA journal_mode=WAL");
-  if (mode != (memory ? "memory" : "wal"))
-    return fail(mode.empty() ? errorOf(raw) : "journal mode stays " + mode);
+  const auto mode = single(raw, "PRAGMA journal_mode=WAL");
+  if (mode != "wal") return fail(mode ? "journal mode stays " + *mode : errorOf(raw));
   const std::string setup =
       "PRAGMA synchronous=FULL;"
       "BEGIN IMMEDIATE;"
@@ -157,88 +224,137 @@ std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path
   };
   for (const auto& [slot, sql] : statements) {
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK)
-      return fail("");
+    if (sqlite3_prepare_v3(raw, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK) return fail("");
     slot->reset(s);
   }
   return h;
 }
 
-namespace {
-
-std::string columnText(sqlite3_stmt* s, int col) {
-  const auto* t = static_cast<const char*>(sqlite3_column_blob(s, col));
-  return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(s, col))) : std::string();
-}
-
-PrefValue rowValue(sqlite3_stmt* s, int first) {
-  return PrefValue{sqlite3_column_int(s, first) != 0, columnText(s, first + 1),
-                   sqlite3_column_int(s, first + 2)};
-}
-
-void bindText(sqlite3_stmt* s, int index, std::string_view text) {
-  sqlite3_bind_text64(s, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-}
-
-// Resets the statement however the scope is left, so the read lock never lingers.
-struct ResetOnExit {
-  sqlite3_stmt* s;
-  ~ResetOnExit() { sqlite3_reset(s); }
-};
-
-}  // namespace
-
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, Log log) {
-  const auto say = [&](const std::string& line) {
-    if (log) log("prefs: " + line);
-  };
-  const char* memoryOnly = ", so settings last only for this run";
-  std::string err;
   std::error_code ec;
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
-
-  std::string problem;
-  if (present(path)) {
-    problem = inspect(path);
-    if (problem.empty()) {
-      if (auto h = connect(path, SQLITE_OPEN_READWRITE, false, err))
-        return std::unique_ptr<PrefsStore>(new PrefsStore(path, false, std::move(h), log));
-      problem = "cannot be written (" + err + ")";
-    }
-  }
-
-  const auto inMemory = [&] {
-    auto h = connect(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, true, err);
-    if (!h) throw std::runtime_error("prefs: no in-memory store either (" + err + ")");
-    return std::unique_ptr<PrefsStore>(new PrefsStore(path, true, std::move(h), log));
-  };
-  std::string where;
-  if (!problem.empty()) {
-    where = moveAside(path, err);
-    if (where.empty()) {
-      say(path + " " + problem + " and cannot be moved aside (" + err + ")" + memoryOnly);
-      return inMemory();
-    }
-  }
-  if (auto h = connect(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, false, err)) {
-    if (!where.empty()) say(path + " " + problem + "; moved it to " + where + " and started empty");
-    return std::unique_ptr<PrefsStore>(new PrefsStore(path, false, std::move(h), log));
-  }
-  if (where.empty())
-    say("cannot create " + path + " (" + err + ")" + memoryOnly);
-  else
-    say(path + " " + problem + "; moved it to " + where + ", but a new store cannot be created (" +
-        err + ")" + memoryOnly);
-  return inMemory();
+  std::unique_ptr<PrefsStore> store(new PrefsStore(path, std::move(log)));
+  store->attach(kStartBusyMs, true);
+  return store;
 }
 
-PrefsStore::PrefsStore(std::string path, bool inMemory, std::unique_ptr<Handles> h, Log log)
-    : path_(std::move(path)), inMemory_(inMemory), h_(std::move(h)), log_(std::move(log)) {}
+bool PrefsStore::attach(int busyMs, bool atOpen) {
+  const char* kept = "; settings are kept in memory and saved once that works, else they last only for this run";
+  std::error_code ec;
+  const fs::file_type type = fs::status(path_, ec).type();
+  if (type != fs::file_type::not_found && type != fs::file_type::regular) {
+    // Opening a FIFO would wait for a writer; a folder or a device is nothing of ours.
+    failed(path_ + " is not a regular file, so it is left alone" + kept);
+    return false;
+  }
+  std::string problem, aside, err;
+  if (type == fs::file_type::regular) {
+    Finding f = inspect(path_, busyMs);
+    // Another instance closing just now briefly holds what a look needs.
+    for (int i = 0; atOpen && f.verdict == Verdict::Unavailable && i < 2; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      f = inspect(path_, 100);
+    }
+    if (f.verdict == Verdict::Unavailable) {
+      if (readOnly_.empty()) readOnly_ = readValues(path_, busyMs);
+      failed(path_ + " " + f.why + ", so it is left as it is" + kept);
+      return false;
+    }
+    if (f.verdict == Verdict::Bad) {
+      aside = moveAside(path_, err);
+      if (aside.empty()) {
+        failed(path_ + " " + f.why + " and cannot be moved aside (" + err + ")" + kept);
+        return false;
+      }
+      problem = f.why;
+      readOnly_.clear();
+    }
+  }
+  const bool creating = !present(path_);
+  auto h = connect(path_, SQLITE_OPEN_READWRITE | (creating ? SQLITE_OPEN_CREATE : 0), busyMs, err);
+  if (!h) {
+    if (!aside.empty())
+      failed(path_ + " " + problem + "; moved it to " + aside + ", but a new store cannot be created (" + err + ")" + kept);
+    else if (creating)
+      failed("cannot create " + path_ + " (" + err + ")" + kept);
+    else {
+      if (readOnly_.empty()) readOnly_ = readValues(path_, busyMs);
+      failed(path_ + " cannot be written (" + err + "), so it is left as it is" + kept);
+    }
+    return false;
+  }
+  h_ = std::move(h);
+  readOnly_.clear();
+  if (!aside.empty() && log_) log_("prefs: " + path_ + " " + problem + "; moved it to " + aside + " and started empty");
+  return true;
+}
 
-PrefsStore::~PrefsStore() = default;
+void PrefsStore::failed(const std::string& line) {
+  nextTry_ = std::chrono::steady_clock::now() + kRetryInterval;
+  if (failing_) return;
+  failing_ = true;
+  if (log_) log_("prefs: " + line);
+}
 
-std::optional<PrefValue> PrefsStore::find(std::string_view key) const {
+// Writes every unsaved value in one transaction; `key` names the newest in a log line.
+bool PrefsStore::flush() {
+  if (unsaved_.empty()) return true;
+  sqlite3* db = h_->db.get();
+  sqlite3_stmt* s = h_->upsert.get();
+  bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+  for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+    ResetOnExit reset{s};
+    bindText(s, 1, it->first);
+    sqlite3_bind_int(s, 2, it->second.isInt ? 1 : 0);
+    bindText(s, 3, it->second.text);
+    sqlite3_bind_int(s, 4, it->second.number);
+    ok = sqlite3_step(s) == SQLITE_DONE;
+  }
+  if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!ok) {
+    const std::string why = errorOf(db);
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    failed("cannot save \"" + lastKey_ + "\" in " + path_ + " (" + why + "); kept in memory and saved once that works");
+    return false;
+  }
+  unsaved_.clear();
+  if (failing_) {
+    failing_ = false;
+    if (log_) log_("prefs: saving to " + path_ + " works again");
+  }
+  return true;
+}
+
+bool PrefsStore::saveNow(int busyMs) {
+  if (!h_ && !attach(busyMs, false)) return false;
+  sqlite3_busy_timeout(h_->db.get(), busyMs);
+  const bool saved = flush();
+  // Later writes wait for a lock as long as a start does: they are rare and must stick.
+  sqlite3_busy_timeout(h_->db.get(), kStartBusyMs);
+  return saved;
+}
+
+bool PrefsStore::retryNow() { return saveNow(kPlayBusyMs); }
+
+void PrefsStore::retry() {
+  if (unsaved_.empty() || std::chrono::steady_clock::now() < nextTry_) return;
+  retryNow();
+}
+
+PrefsStore::PrefsStore(std::string path, Log log) : path_(std::move(path)), log_(std::move(log)) {}
+
+PrefsStore::~PrefsStore() {
+  // The last chance for what is unsaved: worth the wait a start would make.
+  if (!unsaved_.empty()) saveNow(kStartBusyMs);
+}
+
+std::optional<PrefValue> PrefsStore::stored(std::string_view key) const {
+  if (const auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
+  if (!h_) {
+    const auto it = readOnly_.find(key);
+    return it == readOnly_.end() ? std::nullopt : std::optional<PrefValue>(it->second);
+  }
   sqlite3_stmt* s = h_->find.get();
   ResetOnExit reset{s};
   bindText(s, 1, key);
@@ -247,24 +363,23 @@ std::optional<PrefValue> PrefsStore::find(std::string_view key) const {
 }
 
 void PrefsStore::write(std::string_view key, const PrefValue& v) {
-  sqlite3_stmt* s = h_->upsert.get();
-  ResetOnExit reset{s};
-  bindText(s, 1, key);
-  sqlite3_bind_int(s, 2, v.isInt ? 1 : 0);
-  bindText(s, 3, v.text);
-  sqlite3_bind_int(s, 4, v.number);
-  if (sqlite3_step(s) != SQLITE_DONE && log_)
-    log_("prefs: cannot save \"" + std::string(key) + "\" in " + path_ + " (" +
-         errorOf(h_->db.get()) + ")");
+  unsaved_.insert_or_assign(std::string(key), v);
+  lastKey_ = std::string(key);
+  // While saving fails, only the paced retries touch the file: a setter called every
+  // frame must not wait on a lock every frame.
+  if (h_ && !failing_)
+    flush();
+  else
+    retry();
 }
 
 std::string PrefsStore::getString(std::string_view key) const {
-  const auto v = find(key);
+  const auto v = stored(key);
   return v && !v->isInt ? v->text : std::string();
 }
 
 int PrefsStore::getInt(std::string_view key) const {
-  const auto v = find(key);
+  const auto v = stored(key);
   return v && v->isInt ? v->number : 0;
 }
 
@@ -274,14 +389,17 @@ void PrefsStore::setString(std::string_view key, std::string_view value) {
 
 void PrefsStore::setInt(std::string_view key, int value) { write(key, PrefValue{true, "", value}); }
 
-bool PrefsStore::hasKey(std::string_view key) const { return find(key).has_value(); }
+bool PrefsStore::hasKey(std::string_view key) const { return stored(key).has_value(); }
 
 std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() const {
-  sqlite3_stmt* s = h_->list.get();
-  ResetOnExit reset{s};
-  std::vector<std::pair<std::string, PrefValue>> out;
-  while (sqlite3_step(s) == SQLITE_ROW) out.emplace_back(columnText(s, 0), rowValue(s, 1));
-  return out;
+  Values merged = readOnly_;
+  if (h_) {
+    sqlite3_stmt* s = h_->list.get();
+    ResetOnExit reset{s};
+    while (sqlite3_step(s) == SQLITE_ROW) merged.insert_or_assign(columnText(s, 0), rowValue(s, 1));
+  }
+  for (const auto& [k, v] : unsaved_) merged.insert_or_assign(k, v);
+  return {merged.begin(), merged.end()};
 }
 
 std::string PrefsStore::defaultPath() {

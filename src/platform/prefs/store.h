@@ -2,8 +2,17 @@
 // The few values the game keeps between runs (sound switches, best scores), in one
 // small SQLite file. Every write is on disk before the setter returns, so a crash or a
 // killed app never loses a best score.
+//
+// The file is moved aside only when it is proven bad: not a database, failing its
+// integrity check, or another program's. A file that merely cannot be used now (a lock
+// held by another instance, a full disk, a read-only file or folder) stays untouched:
+// the game plays on with the values it could read, keeps what it writes in memory and
+// saves it when the file takes writes again. A path that is not a regular file (a FIFO,
+// a folder) is never opened.
+#include <chrono>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,12 +35,11 @@ class PrefsStore {
  public:
   using Log = std::function<void(const std::string&)>;
 
-  // A file we cannot use is moved aside, never deleted, and a fresh store takes its
-  // place; `log` hears one line about it. If no file can be made at all the store keeps
-  // its values in memory for this run (and says so once).
+  // `log` hears one line when the file is moved aside or cannot be used, and one when
+  // saving works again; failures in between are not repeated.
   static std::unique_ptr<PrefsStore> open(const std::string& path, Log log);
 
-  ~PrefsStore();
+  ~PrefsStore();  // a last try to save what is still unsaved
   PrefsStore(const PrefsStore&) = delete;
   PrefsStore& operator=(const PrefsStore&) = delete;
 
@@ -42,7 +50,17 @@ class PrefsStore {
   bool hasKey(std::string_view key) const;
   std::vector<std::pair<std::string, PrefValue>> all() const;  // sorted by key
   const std::string& path() const { return path_; }
-  bool inMemory() const { return inMemory_; }
+  // True while the file is not in use: values live in memory until it can be saved.
+  bool inMemory() const { return !h_; }
+  // Values written but not yet in the file.
+  bool hasUnsaved() const { return !unsaved_.empty(); }
+
+  // Saves what could not be saved, if the last try is kRetryInterval ago (the loop calls
+  // this every frame; it costs nothing while all is saved).
+  void retry();
+  // The same at once; true when nothing is left unsaved.
+  bool retryNow();
+  static constexpr std::chrono::seconds kRetryInterval{2};
 
   // SDL's per-user folder for this game plus "prefs.sqlite".
   static std::string defaultPath();
@@ -53,16 +71,26 @@ class PrefsStore {
 
  private:
   struct Handles;
-  PrefsStore(std::string path, bool inMemory, std::unique_ptr<Handles> h, Log log);
-  static std::unique_ptr<Handles> connect(const std::string& path, int flags, bool memory,
-                                          std::string& err);
-  std::optional<PrefValue> find(std::string_view key) const;
+  PrefsStore(std::string path, Log log);
+  static std::unique_ptr<Handles> connect(const std::string& path, int flags, int busyMs, std::string& err);
+  // Takes the file into use (moving it aside first if it is proven bad); false when it
+  // cannot be used now.
+  bool attach(int busyMs, bool atOpen);
+  bool saveNow(int busyMs);
+  bool flush();  // writes the unsaved values; false when that fails
+  void failed(const std::string& line);
+  std::optional<PrefValue> stored(std::string_view key) const;
   void write(std::string_view key, const PrefValue& v);
 
   std::string path_;
-  bool inMemory_;
-  std::unique_ptr<Handles> h_;
+  std::unique_ptr<Handles> h_;  // the open file; empty while it cannot be used
+  using Values = std::map<std::string, PrefValue, std::less<>>;
+  Values unsaved_;   // written but not in the file yet
+  Values readOnly_;  // what the file held when it could be read but not written
   Log log_;
+  bool failing_ = false;  // a failure was logged and nothing has been saved since
+  std::chrono::steady_clock::time_point nextTry_{};
+  std::string lastKey_;  // the newest write, named when saving fails
 };
 
 }  // namespace eng

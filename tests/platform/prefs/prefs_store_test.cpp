@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -9,10 +11,13 @@
 
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
+#include <sstream>
 
 namespace fs = std::filesystem;
 using eng::PrefsStore;
@@ -313,6 +318,239 @@ TEST_F(PrefsStoreTest, DefaultPathIsUnderUserDataFolder) {
   else
     unsetenv("XDG_DATA_HOME");
   EXPECT_EQ(fs::path(p), dir_ / "corvalin" / "basketball" / "prefs.sqlite");
+}
+
+// ---- a healthy file that cannot be used right now stays where it is, untouched ----
+
+// Runs `body` in a child process (as an unprivileged user when `unprivileged`, since root
+// writes through any permission); it returns "" when all went well, else what did not.
+void inChild(const fs::path& dir, bool unprivileged, const std::function<std::string()>& body) {
+  if (unprivileged && geteuid() == 0) {
+    for (const auto& e : fs::recursive_directory_iterator(dir)) {
+      ASSERT_EQ(lchown(e.path().c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+  }
+  const std::string report = (dir.parent_path() / (dir.filename().string() + ".report")).string();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (unprivileged && geteuid() == 0 && (setresgid(65534, 65534, 65534) != 0 || setresuid(65534, 65534, 65534) != 0))
+      _exit(3);
+    const std::string what = body();
+    std::ofstream(report) << what;
+    _exit(what.empty() ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  std::error_code ec;
+  const std::string what = readBytes(report);
+  fs::remove(report, ec);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child: " << what << " (status " << status << ")";
+}
+
+std::string makeStoreWithBest(const std::string& path, int best) {
+  auto store = PrefsStore::open(path, nullptr);
+  store->setInt("PlayBestScore", best);
+  store->setString("Sound", "OFF");
+  return path;
+}
+
+// What a store opened while the file cannot be used must do: read what is there, keep
+// writes in memory, say so once, and save when it can.
+std::string expectKeptInMemory(PrefsStore& store, const std::vector<std::string>& lines, int best) {
+  std::ostringstream bad;
+  if (!store.inMemory()) bad << "the store says it is using the file; ";
+  if (store.getInt("PlayBestScore") != best) bad << "best read as " << store.getInt("PlayBestScore") << "; ";
+  if (store.getString("Sound") != "OFF") bad << "Sound read as '" << store.getString("Sound") << "'; ";
+  for (int i = 1; i <= 100; ++i) store.setInt("PlayBestScore", best + i);  // a setter called every frame
+  if (store.getInt("PlayBestScore") != best + 100) bad << "the new best is not kept; ";
+  if (!store.hasUnsaved()) bad << "nothing is waiting to be saved; ";
+  if (lines.size() != 1) bad << lines.size() << " log lines; ";
+  if (!lines.empty() && lines[0].find("kept in memory") == std::string::npos) bad << "line: " << lines[0] << "; ";
+  return bad.str();
+}
+
+struct LockCase {
+  const char* name;
+  const char* sql;  // what the other program holds
+};
+
+const LockCase kLocks[] = {
+    {"WriteTransaction", "BEGIN IMMEDIATE; INSERT INTO prefs VALUES('Other', 1, '', 5);"},
+    {"ExclusiveLock", "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; INSERT INTO prefs VALUES('Other', 1, '', 5);"},
+};
+
+class PrefsLockTest : public PrefsStoreTest, public ::testing::WithParamInterface<LockCase> {};
+
+TEST_P(PrefsLockTest, ALockHeldByAnotherProgramLeavesTheFileAndSavesAfterIt) {
+  makeStoreWithBest(path_, 42);
+  const std::string before = readBytes(path_);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, GetParam().sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+
+  auto store = open();
+  EXPECT_EQ(expectKeptInMemory(*store, lines_, 42), "");
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_EQ(readBytes(path_), before);
+  EXPECT_FALSE(store->retryNow());  // still held: no second line either
+  EXPECT_EQ(lines_.size(), 1u);
+
+  ASSERT_EQ(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->retryNow());
+  EXPECT_FALSE(store->hasUnsaved());
+  ASSERT_EQ(lines_.size(), 2u);
+  EXPECT_NE(lines_[1].find("works again"), std::string::npos) << lines_[1];
+  store.reset();
+  auto again = open();
+  EXPECT_FALSE(again->inMemory());
+  EXPECT_EQ(again->getInt("PlayBestScore"), 142);
+  EXPECT_EQ(again->getString("Sound"), "OFF");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsLockTest, ::testing::ValuesIn(kLocks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, TwoInstancesStartingAndClosingTogetherNeverPutTheFileAside) {
+  makeStoreWithBest(path_, 42);
+  constexpr int kRounds = 60;
+  pid_t kids[2];
+  for (int k = 0; k < 2; ++k) {
+    kids[k] = fork();
+    ASSERT_GE(kids[k], 0);
+    if (kids[k] == 0) {
+      for (int i = 1; i <= kRounds; ++i) {
+        auto store = PrefsStore::open(path_, nullptr);
+        if (store->getInt("PlayBestScore") != 42) _exit(10);
+        store->setInt("Runs" + std::to_string(k), i);
+        // A store that could not take the write now saves it when it is closed.
+      }
+      _exit(0);
+    }
+  }
+  for (pid_t kid : kids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(kid, &status, 0), kid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  }
+  EXPECT_TRUE(asideFiles().empty());
+  auto store = open();
+  EXPECT_EQ(store->getInt("PlayBestScore"), 42);
+  EXPECT_EQ(store->getInt("Runs0"), kRounds);
+  EXPECT_EQ(store->getInt("Runs1"), kRounds);
+  EXPECT_TRUE(lines_.empty());
+}
+
+struct FullCase {
+  const char* name;
+  bool fullAtStart;  // else the disk fills during play
+};
+
+const FullCase kFull[] = {{"AtStart", true}, {"DuringPlay", false}};
+
+class PrefsFullDiskTest : public PrefsStoreTest, public ::testing::WithParamInterface<FullCase> {};
+
+// A file-size limit of 0 makes every write that grows a file fail as a full disk does.
+TEST_P(PrefsFullDiskTest, KeepsTheFileAndSavesOnceThereIsRoom) {
+  makeStoreWithBest(path_, 42);
+  const std::string before = readBytes(path_);
+  inChild(dir_, false, [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit unlimited{};
+    getrlimit(RLIMIT_FSIZE, &unlimited);
+    const rlimit none{0, unlimited.rlim_max};
+    std::vector<std::string> lines;
+    std::string bad;
+    if (GetParam().fullAtStart) setrlimit(RLIMIT_FSIZE, &none);
+    auto store = PrefsStore::open(path_, [&](const std::string& l) { lines.push_back(l); });
+    if (!GetParam().fullAtStart) {
+      if (store->inMemory() || store->getInt("PlayBestScore") != 42) return std::string("healthy open failed");
+      setrlimit(RLIMIT_FSIZE, &none);
+      // Fill what the -wal already holds, so that the next writes must grow it.
+      for (int i = 0; i < 200 && lines.empty(); ++i) store->setString("Filler" + std::to_string(i), std::string(3000, 'f'));
+      if (lines.empty()) return std::string("the disk never filled");
+      lines.clear();
+      store->retryNow();  // fails again: no new line
+      if (!lines.empty()) return "a second line: " + lines[0];
+      lines.push_back("(the first failure)");
+      if (!store->hasUnsaved()) return std::string("nothing unsaved");
+      for (int i = 1; i <= 100; ++i) store->setInt("PlayBestScore", 42 + i);
+      if (lines.size() != 1) return std::to_string(lines.size()) + " lines";
+    } else {
+      bad = expectKeptInMemory(*store, lines, 42);
+    }
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    if (!store->retryNow()) bad += "saving failed with room again; ";
+    if (lines.size() != 2 || lines[1].find("works again") == std::string::npos) bad += "no line about saving again; ";
+    return bad;
+  });
+  EXPECT_TRUE(asideFiles().empty());
+  auto store = open();
+  EXPECT_EQ(store->getInt("PlayBestScore"), 142);
+  EXPECT_EQ(store->getString("Sound"), "OFF");
+  EXPECT_TRUE(lines_.empty());
+  if (GetParam().fullAtStart) {
+    EXPECT_NE(readBytes(path_), before);  // the save after the limit was lifted
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsFullDiskTest, ::testing::ValuesIn(kFull),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ReadOnlyCase {
+  const char* name;
+  bool folder;  // else the file
+};
+
+const ReadOnlyCase kReadOnly[] = {{"File", false}, {"Folder", true}};
+
+class PrefsReadOnlyTest : public PrefsStoreTest, public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(PrefsReadOnlyTest, IsReadAndLeftUntouched) {
+  makeStoreWithBest(path_, 42);
+  const std::string before = readBytes(path_);
+  const fs::path locked = GetParam().folder ? dir_ : fs::path(path_);
+  const auto perms = fs::status(locked).permissions();
+  fs::permissions(locked, GetParam().folder ? fs::perms(0555) : fs::perms(0444));
+  inChild(dir_, true, [&] {
+    std::vector<std::string> lines;
+    auto store = PrefsStore::open(path_, [&](const std::string& l) { lines.push_back(l); });
+    std::string bad = expectKeptInMemory(*store, lines, 42);
+    if (store->retryNow()) bad += "saved into a read-only place; ";
+    if (lines.size() != 1) bad += "a second line; ";
+    return bad;
+  });
+  fs::permissions(locked, perms);
+  EXPECT_EQ(readBytes(path_), before);
+  EXPECT_TRUE(asideFiles().empty());
+  EXPECT_EQ(open()->getInt("PlayBestScore"), 42);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsReadOnlyTest, ::testing::ValuesIn(kReadOnly),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, AFifoOrAFolderInItsPlaceIsRefusedWithoutWaiting) {
+  const std::pair<std::string, std::function<void(const std::string&)>> kinds[] = {
+      {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},
+      {"folder", [](const std::string& p) { fs::create_directory(p); }},
+  };
+  for (const auto& [name, make] : kinds) {
+    SCOPED_TRACE(name);
+    const std::string p = (dir_ / name).string();
+    make(p);
+    const auto type = fs::symlink_status(p).type();
+    lines_.clear();
+    auto store = open(p);  // a FIFO opened for reading would wait here for a writer
+    EXPECT_TRUE(store->inMemory());
+    store->setInt("PlayBestScore", 5);
+    EXPECT_EQ(store->getInt("PlayBestScore"), 5);
+    EXPECT_FALSE(store->retryNow());
+    ASSERT_EQ(lines_.size(), 1u);
+    EXPECT_NE(lines_[0].find("not a regular file"), std::string::npos) << lines_[0];
+    EXPECT_EQ(fs::symlink_status(p).type(), type);
+  }
 }
 
 }  // namespace
