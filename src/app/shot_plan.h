@@ -27,9 +27,10 @@ struct ScoringShot {
   int difficulty;      // 1 = easiest; the README lists the spots in this order
 };
 
-// Hold after the drag (the bar fills at 130 a second): a flick lifts before 60, medium
-// lifts between 70 and 120, full from 140 on; the bar is full at 1.49 s.
-inline constexpr GestureBand kFlick{0.f, 0.46f, false};
+// Hold after the drag (the bar fills at 130 a second): a flick lifts before 70 (from 60 to
+// 70 the power keeps the flick's value), medium between 70 and 120, full from 140 on; the
+// bar is full at 1.49 s.
+inline constexpr GestureBand kFlick{0.f, 0.53f, false};
 inline constexpr GestureBand kMedium{0.54f, 0.92f, false};
 inline constexpr GestureBand kFull{1.08f, 1.92f, true};
 // Direction: within 45 degrees of straight up throws straight; a swipe between 45 and 110

@@ -160,43 +160,55 @@ float distanceToRing(int k) {
 
 }  // namespace
 
-TEST(CourtTable, EverySpotHasAWindowAPersonCanHitInTheStatedOrderOfDifficulty) {
-  std::vector<Window> windows;
-  std::ostringstream report;
-  report << std::fixed << std::setprecision(2);
-  for (const app::ScoringShot& shot : app::kScoringShots) {
-    SCOPED_TRACE(shot.shooter);
-    const Window w = measure(shot);
-    windows.push_back(w);
-    report << "\n  spot " << w.shooter << ": hold " << w.holdFrom << " s to " << w.holdTo << " s"
-           << (w.holdOpen ? " and longer" : "") << ", swipe " << w.dirFrom << " to " << w.dirTo
-           << " degrees from straight up (leftward positive)";
-    // Wide enough to plan: 300 ms of hold or a band with no end, 30 degrees of direction.
-    EXPECT_TRUE(w.holdOpen || w.holdTo - w.holdFrom >= 0.3f) << w.holdFrom << " to " << w.holdTo;
-    EXPECT_GE(w.wedge(), 30.f);
-    // The band the README states lies inside the window.
-    EXPECT_LE(w.holdFrom, shot.hold.from + court::kGameDt);
-    if (shot.hold.open)
-      EXPECT_TRUE(w.holdOpen);
-    else
-      EXPECT_GE(w.holdTo, shot.hold.to - court::kGameDt);
-    EXPECT_LE(w.dirFrom, shot.direction.from + 2.5f);
-    EXPECT_GE(w.dirTo, shot.direction.to - 2.5f);
-  }
-  std::cout << "Each spot's window:" << report.str() << "\n";
-  RecordProperty("windows", report.str());
+class SpotWindow : public testing::TestWithParam<int> {};
 
-  // Easiest first: the widest swipe wedge, then the longest hold band, then the shorter shot.
-  std::vector<std::pair<Window, float>> ranked;
-  for (const Window& w : windows) ranked.emplace_back(w, distanceToRing(w.shooter));
-  std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-    if (a.first.wedge() != b.first.wedge()) return a.first.wedge() > b.first.wedge();
-    if (a.first.holdWidth() != b.first.holdWidth()) return a.first.holdWidth() > b.first.holdWidth();
-    return a.second < b.second;
+TEST_P(SpotWindow, IsWideEnoughToPlanAndIsTheBandTheReadmeStates) {
+  const app::ScoringShot& shot = app::scoringShot(GetParam());
+  const Window w = measure(shot);
+  std::ostringstream report;
+  report << std::fixed << std::setprecision(2) << "spot " << w.shooter << ": hold " << w.holdFrom << " s to "
+         << w.holdTo << " s" << (w.holdOpen ? " and longer" : "") << ", swipe " << w.dirFrom << " to " << w.dirTo
+         << " degrees from straight up (leftward positive)";
+  std::cout << "Window of " << report.str() << "\n";
+  RecordProperty("window", report.str());
+  // Wide enough to plan: 300 ms of hold or a band with no end, 30 degrees of direction.
+  EXPECT_TRUE(w.holdOpen || w.holdFrom == 0.f || w.holdTo - w.holdFrom >= 0.3f) << report.str();
+  EXPECT_GE(w.wedge(), 30.f) << report.str();
+  // The band the README states is the window, to a frame of hold and a step of direction.
+  EXPECT_NEAR(w.holdFrom, shot.hold.from, court::kGameDt) << report.str();
+  EXPECT_EQ(w.holdOpen, shot.hold.open) << report.str();
+  if (!shot.hold.open) {
+    EXPECT_NEAR(w.holdTo, shot.hold.to, court::kGameDt) << report.str();
+  }
+  EXPECT_NEAR(w.dirFrom, shot.direction.from, 2.5f) << report.str();
+  EXPECT_NEAR(w.dirTo, shot.direction.to, 2.5f) << report.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(Spots, SpotWindow, testing::Range(1, 6), [](const auto& info) {
+  return "Spot" + std::to_string(info.param);
+});
+
+// With each stated band checked against the measured window, the order of difficulty
+// follows from the bands: the widest swipe wedge first, then the longest hold band (open
+// bands first), then the shorter shot.
+TEST(CourtTable, TheSpotsAreInTheStatedOrderOfDifficulty) {
+  struct Ranked {
+    int shooter;
+    float wedge, hold, distance;
+  };
+  std::vector<Ranked> ranked;
+  for (const app::ScoringShot& shot : app::kScoringShots)
+    ranked.push_back({shot.shooter, shot.direction.to - shot.direction.from,
+                      shot.hold.open || shot.hold.from == 0.f ? 1e9f : shot.hold.to - shot.hold.from,
+                      distanceToRing(shot.shooter)});
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+    if (a.wedge != b.wedge) return a.wedge > b.wedge;
+    if (a.hold != b.hold) return a.hold > b.hold;
+    return a.distance < b.distance;
   });
   for (size_t i = 0; i < ranked.size(); ++i)
-    EXPECT_EQ(app::scoringShot(ranked[i].first.shooter).difficulty, int(i) + 1)
-        << "spot " << ranked[i].first.shooter << " measures as number " << i + 1 << " from the easiest";
+    EXPECT_EQ(app::scoringShot(ranked[i].shooter).difficulty, int(i) + 1)
+        << "spot " << ranked[i].shooter << " ranks number " << i + 1 << " from the easiest";
 }
 
 // The bend as the player sees it: from each spot's own camera, a flat swipe to the left

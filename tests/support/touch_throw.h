@@ -63,9 +63,14 @@ inline TouchResult throwByTouch(const TouchThrow& t, const std::string& scene = 
   if (!ball || ball->transform().parent()) return r;
   r.thrown = true;
   const std::string thud = "\"Floor\" oneshot thud";
-  for (int f = 0; f < int(4.f / kGameDt) && c.records({thud}).empty() && ball; ++f) {
+  // Until it lands, or has scored, or has fallen far below the ring (no bounce off the
+  // floor comes back up to it).
+  for (int f = 0; f < int(4.f / kGameDt) && c.records({thud}).empty() && ball && Score::score == start; ++f) {
     c.run(1);
-    if (inFlight && ball) inFlight(c, *ball);
+    if (!ball) break;
+    if (inFlight) inFlight(c, *ball);
+    const eng::Rigidbody* body = ball->getComponent<eng::Rigidbody>();
+    if (body && body->velocity().y < 0.f && ball->transform().position().y < 1.2f) break;
   }
   r.scored = Score::score != start;
   r.touchedRim = !c.records({"\"Rim\" oneshot rim"}).empty();
