@@ -65,6 +65,8 @@ class HouseAds {
   void coveredInput(const InputFrame& in);
   // The close button's box in screen pixels (origin top-left), once it shows.
   std::optional<Rect> closeBox(int screenW, int screenH) const;
+  // The pictures of the ads that have loaded, so a renderer can read them ahead.
+  void prefetch(std::vector<std::string>& out) const;
   // Appends the banner and any covering ad to a frame's GUI list, over everything.
   void overlay(gui::DrawList& out, int screenW, int screenH) const;
 

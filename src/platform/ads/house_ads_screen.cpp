@@ -47,6 +47,21 @@ void HouseAds::coveredInput(const InputFrame& in) {
   if (closeIt) close();
 }
 
+void HouseAds::prefetch(std::vector<std::string>& out) const {
+  bool covers = false;
+  auto want = [&](const Slot& s, bool covering) {
+    if (s.state != State::Loaded || !s.creative) return;
+    out.push_back(s.creative.name());
+    covers = covers || covering;
+  };
+  for (const Slot& b : banners_) want(b, false);
+  for (const Slot& i : interstitials_) want(i, true);
+  want(video_, true);
+  if (!covers) return;
+  for (const Texture* t : {&inventory_.closeButton, &inventory_.backdrop})
+    if (*t) out.push_back(t->name());
+}
+
 void HouseAds::overlay(gui::DrawList& out, int w, int h) const {
   const float d = config_.density;
   for (const Slot& b : banners_) {

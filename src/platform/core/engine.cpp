@@ -167,6 +167,8 @@ void Engine::gatherRenderFrame() {
   gatherSceneDrawing(drawSources_, renderFrame_);
   renderFrame_.gui = gui_->drawList();
   ads_->overlay(renderFrame_.gui, renderFrame_.screenWidth, renderFrame_.screenHeight);
+  renderFrame_.prefetch.clear();
+  ads_->prefetch(renderFrame_.prefetch);
   latest_ = &renderFrame_;
 }
 

@@ -52,6 +52,8 @@ struct RenderFrame {
   std::vector<ParticleDraw> particles;
   gui::DrawList gui;
   int screenWidth = 1280, screenHeight = 800;
+  // Textures the next frames may show (an ad that has loaded): read ahead, off the frame.
+  std::vector<std::string> prefetch;
   // Two equal frames make the same picture: a still screen is drawn once.
   bool operator==(const RenderFrame&) const = default;
 };

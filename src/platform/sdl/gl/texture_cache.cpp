@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <memory>
 #include <thread>
 
@@ -100,6 +102,36 @@ struct GlTextureCache::Decoded {
   }
 };
 
+struct GlTextureCache::Pending {
+  std::string name;
+  std::future<Decoded> decoded;
+};
+
+GlTextureCache::Pending* GlTextureCache::pendingFor(const std::string& name) {
+  for (auto& p : pending_)
+    if (p->name == name) return p.get();
+  return nullptr;
+}
+
+void GlTextureCache::prefetch(const std::vector<std::string>& names) {
+  for (const std::string& n : names) {
+    if (has(n, false) || pendingFor(n)) continue;
+    const std::string path = dir_ + "/" + n + ".png";
+    pending_.push_back(std::make_unique<Pending>(
+        Pending{n, std::async(std::launch::async, [path] { return Decoded(path, false); })}));
+  }
+}
+
+void GlTextureCache::collect() {
+  for (auto& p : pending_)
+    if (p->decoded.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      Decoded d = p->decoded.get();
+      store(p->name, d, false);
+      p.reset();
+    }
+  std::erase(pending_, nullptr);
+}
+
 GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool singleChannel, bool mipmaps) {
   return upload(pixels, width, height, singleChannel,
                 mipmaps ? smallerLevels(pixels, width, height, singleChannel ? 1 : 4) : std::vector<Level>{});
@@ -114,6 +146,7 @@ GlTextureCache::GlTextureCache(std::string dir, LogSink log) : dir_(std::move(di
 }
 
 GlTextureCache::~GlTextureCache() {
+  pending_.clear();  // waits for the reading threads
   for (auto& [name, t] : textures_)
     if (t.id != missing_.id) gl.DeleteTextures(1, &t.id);
   gl.DeleteTextures(1, &white_.id);
@@ -128,6 +161,11 @@ bool GlTextureCache::has(const std::string& name, bool mipmaps) const {
 const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
   if (const auto it = textures_.find(name); it != textures_.end() && (it->second.mipmapped || !mipmaps))
     return it->second;
+  if (Pending* p = pendingFor(name); p && !mipmaps) {
+    Decoded d = p->decoded.get();  // already read, or nearly
+    std::erase_if(pending_, [p](const std::unique_ptr<Pending>& q) { return q.get() == p; });
+    return store(name, d, false);
+  }
   Decoded d(dir_ + "/" + name + ".png", mipmaps);
   return store(name, d, mipmaps);
 }
@@ -135,7 +173,8 @@ const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
 void GlTextureCache::preload(const std::vector<const std::string*>& names, bool mipmaps) {
   todo_.clear();
   for (const std::string* n : names)
-    if (!has(*n, mipmaps) && std::none_of(todo_.begin(), todo_.end(), [n](const std::string* t) { return *t == *n; }))
+    if (!has(*n, mipmaps) && !(pendingFor(*n) && !mipmaps) &&
+        std::none_of(todo_.begin(), todo_.end(), [n](const std::string* t) { return *t == *n; }))
       todo_.push_back(n);
   if (todo_.size() < 2) return;  // get() loads a single one as well
   std::vector<Decoded> decoded(todo_.size());

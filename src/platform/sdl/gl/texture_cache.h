@@ -1,6 +1,7 @@
 #pragma once
 // Textures by resource name, read from <dir>/NAME.png on first use and kept. A missing
 // file gives a magenta stand-in and one log line, so the fault shows on screen.
+#include <future>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -37,6 +38,11 @@ class GlTextureCache {
   // Loads those of `names` that get() would load, decoding the files side by side: a
   // frame that shows many new images waits for the largest rather than for all in turn.
   void preload(const std::vector<const std::string*>& names, bool mipmaps);
+  // Starts reading GUI images on threads of their own, for pictures that are about to be
+  // shown (an ad that has loaded): the frame that first shows one then only uploads it.
+  void prefetch(const std::vector<std::string>& names);
+  // Stores the prefetched images that have been read by now.
+  void collect();
   // Plain white, for draws without a texture.
   const GlTexture& white() const { return white_; }
 
@@ -49,6 +55,9 @@ class GlTextureCache {
   GlTexture white_, missing_;
   std::unordered_map<std::string, GlTexture> textures_;
   std::vector<const std::string*> todo_;
+  struct Pending;
+  std::vector<std::unique_ptr<Pending>> pending_;
+  Pending* pendingFor(const std::string& name);
 };
 
 }  // namespace eng
