@@ -167,8 +167,6 @@ void Engine::gatherRenderFrame() {
   gatherSceneDrawing(drawSources_, renderFrame_);
   renderFrame_.gui = gui_->drawList();
   ads_->overlay(renderFrame_.gui, renderFrame_.screenWidth, renderFrame_.screenHeight);
-  renderFrame_.prefetch.clear();
-  ads_->prefetch(renderFrame_.prefetch);
   latest_ = &renderFrame_;
 }
 
@@ -476,6 +474,9 @@ void Engine::drawFrame() {
   if (!renderer_) return;
   const auto t0 = std::chrono::steady_clock::now();
   const double cpu0 = threadCpuSeconds();
+  prefetch_.clear();
+  ads_->prefetch(prefetch_);
+  renderer_->prefetch(prefetch_);
   gatherRenderFrame();
   drawn_ = redraw_ || !(renderFrame_ == lastDrawn_);
   if (drawn_) {

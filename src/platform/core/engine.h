@@ -220,6 +220,7 @@ class Engine {
   std::unique_ptr<BuildSettings> buildSettings_;
   std::unique_ptr<HouseAds> ads_;
   bool suspended_ = false;
+  std::vector<std::string> prefetch_;  // the ads' pictures, for the renderer to read ahead
   std::mt19937 rng_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;

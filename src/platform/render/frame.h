@@ -52,8 +52,6 @@ struct RenderFrame {
   std::vector<ParticleDraw> particles;
   gui::DrawList gui;
   int screenWidth = 1280, screenHeight = 800;
-  // Textures the next frames may show (an ad that has loaded): read ahead, off the frame.
-  std::vector<std::string> prefetch;
   // Two equal frames make the same picture: a still screen is drawn once.
   bool operator==(const RenderFrame&) const = default;
 };
@@ -64,6 +62,9 @@ class Renderer {
   virtual void draw(const RenderFrame& frame) = 0;
   // Writes the last drawn frame as a PNG; false if it could not.
   virtual bool screenshot(const std::string& path) = 0;
+  // Textures the next frames may show (an ad that has loaded), to read ahead off the frame
+  // that first shows them. Called every frame, drawn or not.
+  virtual void prefetch(const std::vector<std::string>& textures) { (void)textures; }
   // False while the last draw left something out that later frames will add (an image
   // still loading): the same frame is then drawn again.
   virtual bool settled() const { return true; }

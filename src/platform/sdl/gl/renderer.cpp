@@ -139,6 +139,11 @@ GlRenderer::GlRenderer(SdlWindow& window, GlRendererConfig config, LogSink log)
 
 GlRenderer::~GlRenderer() = default;
 
+void GlRenderer::prefetch(const std::vector<std::string>& textures) {
+  impl_->textures.prefetch(textures);
+  impl_->textures.collect();
+}
+
 void GlRenderer::draw(const RenderFrame& frame) {
   Impl& m = *impl_;
   m.glSeconds = 0;
@@ -146,8 +151,6 @@ void GlRenderer::draw(const RenderFrame& frame) {
   const glm::ivec2 size = m.window.drawableSize();
   if (size.x <= 0 || size.y <= 0) return;  // minimised
 
-  m.textures.prefetch(frame.prefetch);
-  m.textures.collect();
   // The renderer's own work first, so that all the rest is GL's.
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   const Mat4 viewProj = cameraProjection(frame.camera, aspect) * cameraView(frame.camera);

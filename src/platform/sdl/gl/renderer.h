@@ -41,6 +41,7 @@ class GlRenderer : public Renderer {
   ~GlRenderer() override;
 
   void draw(const RenderFrame& frame) override;
+  void prefetch(const std::vector<std::string>& textures) override;
   bool screenshot(const std::string& path) override;
   // Waits until the GPU has finished every frame drawn so far (benchmarks time this).
   void finish();
