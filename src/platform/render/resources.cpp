@@ -1,8 +1,10 @@
 #include "platform/render/resources.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -57,11 +59,31 @@ AudioClip loadClip(std::string_view name) {
 }
 }  // namespace Resources
 
+namespace {
+// An installed game keeps its data in <prefix>/share/basketball, found from the
+// program's own place (<prefix>/bin), so the prefix can move; a build tree has none.
+const AssetPaths* installedPaths() {
+  static const std::optional<AssetPaths> paths = []() -> std::optional<AssetPaths> {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    const std::filesystem::path data = exe.parent_path() / BB_INSTALL_DATA;
+    if (!std::filesystem::is_regular_file(data / "assets/scenes/scenes.json", ec)) return std::nullopt;
+    return AssetPaths{(data / "assets").lexically_normal().string(), (data / "built").lexically_normal().string()};
+  }();
+  return paths ? &*paths : nullptr;
+}
+}  // namespace
+
 AssetPaths AssetPaths::defaults() {
-  // BB_ASSETS / BB_BUILT_ASSETS let an installed game live away from its build tree.
+  // BB_ASSETS / BB_BUILT_ASSETS point a game at other data, installed or not.
   const char* src = std::getenv("BB_ASSETS");
   const char* built = std::getenv("BB_BUILT_ASSETS");
-  return AssetPaths{src && *src ? src : BB_SOURCE_ASSETS, built && *built ? built : BB_BUILD_ASSETS};
+  const AssetPaths* installed = installedPaths();
+  AssetPaths p = installed ? *installed : AssetPaths{BB_SOURCE_ASSETS, BB_BUILD_ASSETS};
+  if (src && *src) p.source = src;
+  if (built && *built) p.built = built;
+  return p;
 }
 
 void FieldCodec<Texture>::read(const nlohmann::json& j, Texture& v, LoadContext&) {

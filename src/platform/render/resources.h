@@ -47,7 +47,8 @@ AudioClip loadClip(std::string_view name);
 struct AssetPaths {
   std::string source;  // assets/ in the repository
   std::string built;   // build/assets: textures/, sounds/, catalog.json
-  // BB_ASSETS / BB_BUILT_ASSETS override the build tree's folders.
+  // The installed data beside the program, else the build tree's folders; BB_ASSETS /
+  // BB_BUILT_ASSETS override either.
   static AssetPaths defaults();
 };
 
