@@ -3,6 +3,8 @@
 #include "ads/ads_controller.h"
 #include "ads/interstitial.h"
 #include "app/game.h"
+#include "ads/advertisement_manager.h"
+#include "ads/share.h"
 #include "cameras/ball_center.h"
 #include "cameras/follow_ball.h"
 #include "cameras/player_cam.h"
@@ -51,6 +53,8 @@ void registerAllComponents() {
   registerBallCenter();
   registerMusic();
   registerSounds();
+  registerShare();
+  registerAdvertisementManager();
   registerMainMenu();
   registerBallFlight();
   registerShotFeedback();

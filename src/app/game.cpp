@@ -10,6 +10,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/frame_stats.h"
+#include "app/native_runtime.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/cpu_clock.h"
@@ -77,6 +78,7 @@ int runHeadless(const Options& o) {
     return 2;
   }
   eng::Engine engine(configFrom(o), std::move(input), std::make_unique<eng::NullAudio>());
+  flushEarlyLines(engine);
   engine.start();
   const long frames = o.frames.value_or(-1);
   // A screenshot needs only the last frame drawn, so the GPU stays idle until then.
@@ -176,6 +178,7 @@ int runWindowed(const Options& o) {
 
 int runGame(const Options& o) {
   registerAllComponents();
+  if (const std::string line = installNativeRuntime(o); !line.empty()) backendLog(line);
   try {
     return o.headless ? runHeadless(o) : runWindowed(o);
   } catch (const std::exception& e) {

@@ -37,6 +37,8 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   bool noAdFill = false;
   cli.add_flag("--no-ad-fill", noAdFill, "No ad ever loads, as offline: every placement stays empty");
   cli.add_flag("--fullscreen", o.fullscreen, "Start in fullscreen");
+  cli.add_option("--class-path", o.classPath,
+                 "Java class path: start a JVM for the native bridge (default: BB_CLASS_PATH, else none)");
   bool noVsync = false;
   cli.add_flag("--no-vsync", noVsync, "Do not wait for the display (for measuring frame times)");
   int fps = 0;

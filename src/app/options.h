@@ -29,6 +29,7 @@ struct Options {
   bool fullscreen = false;
   bool vsync = true;
   std::optional<int> fps;  // 30 or 60: the frame rate to hold (default: the stored setting)
+  std::string classPath;  // where the bridge's JVM finds the Java classes; empty: no JVM
 };
 
 // The stored setting for the frame rate: 30 saves battery, 60 (or none) follows the

@@ -62,5 +62,6 @@ void registerMainMenu() {
       .field("native_width", &MainMenu::native_width)
       .field("native_height", &MainMenu::native_height)
       .field("musicScript", &MainMenu::musicScript)
+      .field("share", &MainMenu::share, "Share")
       .op("getMsg", &MainMenu::getMsg);
 }

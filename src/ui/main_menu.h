@@ -37,6 +37,7 @@ class MainMenu : public eng::Component {
   float native_height = 0.f;
   std::string message;
   eng::Ref<Music> musicScript;
+  eng::Ref<eng::Component> share;  // the scene's Share; the menu calls none of its operations
 
   void start() override;
   void onGui() override;  // main_menu_gui.cpp

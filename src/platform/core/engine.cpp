@@ -123,10 +123,20 @@ void Engine::record(std::string_view kind, std::string_view object, std::string_
   if (config_.keepRecords) records_.push_back(std::move(line));
 }
 
-void Engine::hookFailed(const char* hook, Component& c, const char* what) {
-  std::string line = "Error in ";
+namespace {
+std::string hookLine(const char* head, const char* hook, Component& c, const char* what) {
+  std::string line = head;
   line.append(hook).append(" of ").append(c.typeName()).append(" on \"").append(c.gameObject().name()).append("\": ").append(what);
-  logError(line);
+  return line;
+}
+}  // namespace
+
+void Engine::hookFailed(const char* hook, Component& c, const char* what) {
+  logError(hookLine("Error in ", hook, c, what));
+}
+
+void Engine::hookUnavailable(const char* hook, Component& c, const char* what) {
+  log(hookLine("Ended ", hook, c, what));
 }
 
 void Engine::logError(const std::string& line) {

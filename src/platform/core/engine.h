@@ -137,6 +137,8 @@ class Engine {
     currentComponent_ = &c;
     try {
       f();
+    } catch (const UnavailableError& e) {
+      hookUnavailable(hook, c, e.what());
     } catch (const std::exception& e) {
       hookFailed(hook, c, e.what());
     }
@@ -194,6 +196,7 @@ class Engine {
   void hookFailed(const char* hook, Component& c, const char* what);
   void logError(const std::string& line);
   void endRepeats();
+  void hookUnavailable(const char* hook, Component& c, const char* what);
   void doLoadScene();
   void addAndStart(const std::vector<std::shared_ptr<GameObject>>& made);
   void runStarts();

@@ -17,4 +17,12 @@ class DataError : public std::runtime_error {
   explicit DataError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// A facility this build or device does not have (the native runtime on desktop). The hook
+// that needs it ends with one log line as for any error, but the game is not at fault, so
+// it is not counted among the errors.
+class UnavailableError : public std::runtime_error {
+ public:
+  explicit UnavailableError(const std::string& what) : std::runtime_error(what) {}
+};
+
 }  // namespace eng

@@ -66,6 +66,21 @@ std::string typeNameOf(std::type_index t) {
   return colon == std::string::npos ? n : n.substr(colon + 2);
 }
 
+void readComponentOfType(const nlohmann::json& j, Ref<Component>& v, LoadContext& ctx, std::string_view typeName) {
+  if (j.is_null()) {
+    v.reset();
+    return;
+  }
+  if (!j.is_string()) badValue("an object path", j);
+  ObjRef o = ctx.object(j.get<std::string>());
+  for (const auto& c : o->components())
+    if (!c->destroyed() && c->typeName() == typeName) {
+      v = Ref<Component>(c);
+      return;
+    }
+  throw DataError("object '" + j.get<std::string>() + "' has no " + std::string(typeName));
+}
+
 [[noreturn]] void badValue(const char* expected, const nlohmann::json& got) {
   throw DataError(std::string("expected ") + expected + ", got " + brief(got));
 }

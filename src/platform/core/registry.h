@@ -101,6 +101,13 @@ class TypeBuilder {
                              }});
     return *this;
   }
+  // A component reference that the scene fills with the component of `typeName`.
+  TypeBuilder& field(std::string name, Ref<Component> T::*member, std::string typeName) {
+    info_->fields.push_back({std::move(name), [member, typeName](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                               readComponentOfType(j, static_cast<T&>(c).*member, ctx, typeName);
+                             }});
+    return *this;
+  }
   TypeBuilder& op(std::string name, void (T::*f)()) {
     return addOp(std::move(name), [f](Component& c, const OpArg&) { (static_cast<T&>(c).*f)(); return OpResult{}; });
   }

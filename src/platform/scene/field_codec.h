@@ -98,6 +98,10 @@ struct FieldCodec<ObjRef> {
   static void read(const nlohmann::json& j, ObjRef& v, LoadContext& ctx);
 };
 
+// A reference to the component of the named type on the object a path names, for a field
+// whose component type lives in another game folder.
+void readComponentOfType(const nlohmann::json& j, Ref<Component>& v, LoadContext& ctx, std::string_view typeName);
+
 template <>
 struct FieldCodec<Template> {
   static void read(const nlohmann::json& j, Template& v, LoadContext& ctx);

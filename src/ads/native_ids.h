@@ -1,0 +1,21 @@
+#pragma once
+// The forms of the ad networks' identifiers that the native plug-ins take.
+#include <string_view>
+
+namespace NativeIds {
+
+constexpr bool allOf(std::string_view s, size_t length, bool (*ok)(char)) {
+  if (s.size() != length) return false;
+  for (char c : s)
+    if (!ok(c)) return false;
+  return true;
+}
+constexpr bool isDigit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool isLowerOrDigit(char c) { return isDigit(c) || (c >= 'a' && c <= 'z'); }
+
+// The legacy banner plug-in's publisher identifier: 15 lowercase letters and digits.
+constexpr bool isPublisherId(std::string_view s) { return allOf(s, 15, isLowerOrDigit); }
+// The LeadBolt section identifier: 9 decimal digits.
+constexpr bool isSectionId(std::string_view s) { return allOf(s, 9, isDigit); }
+
+}  // namespace NativeIds

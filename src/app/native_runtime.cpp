@@ -1,0 +1,38 @@
+#include "app/native_runtime.h"
+
+#include <cstdlib>
+
+#include "platform/bridge/runtime.h"
+#if defined(BB_ANDROID_VM)
+#include "platform/bridge/jni/android_vm.h"
+#elif defined(BB_DESKTOP_JVM)
+#include "platform/bridge/jni/desktop_jvm.h"
+#endif
+
+namespace app {
+
+std::string installNativeRuntime(const Options& o) {
+  try {
+#if defined(BB_ANDROID_VM)
+    (void)o;
+    eng::Native::install(eng::attachAndroidVm());
+    return "native runtime: the app's VM";
+#else
+    std::string classPath = o.classPath;
+    if (const char* setting = std::getenv("BB_CLASS_PATH"); classPath.empty() && setting) classPath = setting;
+    if (classPath.empty()) return "";
+#if defined(BB_DESKTOP_JVM)
+    eng::JvmConfig config;
+    config.classPath = classPath;
+    eng::Native::install(eng::startDesktopJvm(config));
+    return "native runtime: a JVM with class path " + classPath;
+#else
+    return "native runtime: none (this build has no JVM; the class path is not used)";
+#endif
+#endif
+  } catch (const std::exception& e) {
+    return std::string("native runtime: none (") + e.what() + ")";
+  }
+}
+
+}  // namespace app
