@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/native_config.h"
+#include "ads/native_ids.h"
 #include "platform/bridge/bridge.h"
 #include "platform/core/registry.h"
 
@@ -25,9 +26,10 @@ eng::NativeHandle bannerPlugin() { return eng::Native::openClass(std::string(nat
 // Only the first start in a process takes effect on the plug-in's side; later ones are
 // ignored there, so every scene start may ask.
 void AdvertisementManager::start() {
+  const std::string& publisher = NativeIds::publisherId();
   eng::NativeHandle plugin = bannerPlugin();
   eng::Native::callStatic(plugin, "start",
-                          {std::string(native_config::kBannerPublisherId), BANNER, HORIZONTAL, TOP,
+                          {publisher, BANNER, HORIZONTAL, TOP,
                            CENTER_HORIZONTAL, kTesting, SLIDE_IN_LEFT, FADE_OUT, LOW});
   eng::Native::callStatic(plugin, "enableAds");
 }

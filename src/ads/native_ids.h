@@ -1,5 +1,7 @@
 #pragma once
-// The forms of the ad networks' identifiers that the native plug-ins take.
+// The ad networks' identifiers that the native plug-ins take: build settings beside the
+// other ad identifiers, checked for their form when read, never logged.
+#include <string>
 #include <string_view>
 
 namespace NativeIds {
@@ -17,5 +19,9 @@ constexpr bool isLowerOrDigit(char c) { return isDigit(c) || (c >= 'a' && c <= '
 constexpr bool isPublisherId(std::string_view s) { return allOf(s, 15, isLowerOrDigit); }
 // The LeadBolt section identifier: 9 decimal digits.
 constexpr bool isSectionId(std::string_view s) { return allOf(s, 9, isDigit); }
+
+// This build's values; a missing or malformed one throws DataError naming the setting.
+const std::string& publisherId();
+const std::string& sectionId();
 
 }  // namespace NativeIds

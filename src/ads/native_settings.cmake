@@ -1,10 +1,7 @@
-# Build settings of the native plug-ins the ads components call. The identifiers are the
-# ad networks' values for this build: checked for form here, never printed (also not in
-# these messages), and compiled into the game only. The defaults are placeholders that no
-# network knows; a release sets its own with -D.
-set(BB_BANNER_PUBLISHER_ID "testpublisher01" CACHE STRING
-  "The legacy banner plug-in's publisher identifier: 15 lowercase letters and digits")
-set(BB_LEADBOLT_SECTION_ID "000000000" CACHE STRING "The LeadBolt section identifier: 9 decimal digits")
+# Build settings of the native plug-ins the ads components call: the Java class names of
+# the partner-ad wrapper, the legacy banner plug-in and the player class (the test build
+# compiles stand-ins under them). The two identifiers sit with the other ad identifiers in
+# BB_AD_SETTINGS; their form is checked here, and no message shows them.
 set(BB_PARTNER_AD_CLASS "com.corvalin.partner.LeadBoltWrapper" CACHE STRING
   "Java class of LeadBolt's wrapper (constructed with the host activity)")
 set(BB_BANNER_PLUGIN_CLASS "com.corvalin.partner.LegacyBanner" CACHE STRING
@@ -13,14 +10,19 @@ set(BB_PLAYER_CLASS "com.corvalin.basketball.GameActivity" CACHE STRING
   "Java class whose static field holds the host activity")
 set(BB_PLAYER_ACTIVITY_FIELD "currentActivity" CACHE STRING "That static field's name")
 
-string(LENGTH "${BB_BANNER_PUBLISHER_ID}" bb_len)
-if(NOT bb_len EQUAL 15 OR NOT BB_BANNER_PUBLISHER_ID MATCHES "^[a-z0-9]+$")
-  message(FATAL_ERROR "BB_BANNER_PUBLISHER_ID must be 15 lowercase letters and digits")
-endif()
-string(LENGTH "${BB_LEADBOLT_SECTION_ID}" bb_len)
-if(NOT bb_len EQUAL 9 OR NOT BB_LEADBOLT_SECTION_ID MATCHES "^[0-9]+$")
-  message(FATAL_ERROR "BB_LEADBOLT_SECTION_ID must be 9 decimal digits")
-endif()
+file(READ ${BB_AD_SETTINGS} bb_ad_json)
+foreach(check "legacyBannerPublisherID;^[a-z0-9]+$;15;15 lowercase letters and digits"
+              "leadBoltSectionID;^[0-9]+$;9;9 decimal digits")
+  list(GET check 0 bb_key)
+  list(GET check 1 bb_form)
+  list(GET check 2 bb_size)
+  list(GET check 3 bb_says)
+  string(JSON bb_id ERROR_VARIABLE bb_err GET "${bb_ad_json}" ${bb_key})
+  string(LENGTH "${bb_id}" bb_len)
+  if(bb_err OR NOT bb_len EQUAL bb_size OR NOT bb_id MATCHES "${bb_form}")
+    message(FATAL_ERROR "${BB_AD_SETTINGS}: '${bb_key}' must be ${bb_says}")
+  endif()
+endforeach()
 set(bb_java_name "[A-Za-z_$][A-Za-z0-9_$]*")
 foreach(v BB_PARTNER_AD_CLASS BB_BANNER_PLUGIN_CLASS BB_PLAYER_CLASS)
   if(NOT ${v} MATCHES "^${bb_java_name}(\\.${bb_java_name})+$")
@@ -33,3 +35,4 @@ endif()
 
 set(BB_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/native_config.h.in ${BB_GENERATED_DIR}/ads/native_config.h @ONLY)
+target_include_directories(bb_game PUBLIC ${BB_GENERATED_DIR})

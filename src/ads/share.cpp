@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/native_config.h"
+#include "ads/native_ids.h"
 #include "platform/bridge/bridge.h"
 #include "platform/core/registry.h"
 
@@ -20,10 +21,11 @@ void Share::share() {
 // The wrapper is released before a failure of "loadAd" reaches the caller: it is a local
 // of this frame.
 void Share::leadBolt() {
+  const std::string& section = NativeIds::sectionId();
   eng::NativeHandle player = eng::Native::openClass(std::string(native_config::kPlayerClass));
   eng::NativeHandle activity = eng::Native::getStatic(player, native_config::kPlayerActivityField);
   eng::NativeHandle wrapper = eng::Native::construct(native_config::kPartnerAdClass, {activity});
-  eng::Native::call(wrapper, "loadAd", {std::string(native_config::kLeadBoltSectionId)});
+  eng::Native::call(wrapper, "loadAd", {section});
   eng::Native::release(wrapper);
 }
 

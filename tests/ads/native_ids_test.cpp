@@ -1,8 +1,8 @@
 // The forms the build checks the ad networks' identifiers against.
 #include <gtest/gtest.h>
 
-#include "ads/native_config.h"
 #include "ads/native_ids.h"
+#include "platform/ads/build_settings.h"
 
 namespace {
 
@@ -30,8 +30,9 @@ TEST(NativeIds, SectionIdIsNineDigits) {
 }
 
 TEST(NativeIds, ThisBuildsIdentifiersHaveTheirForms) {
-  EXPECT_TRUE(NativeIds::isPublisherId(native_config::kBannerPublisherId));
-  EXPECT_TRUE(NativeIds::isSectionId(native_config::kLeadBoltSectionId));
+  const eng::BuildSettings settings = eng::BuildSettings::load(eng::BuildSettings::defaultPath());
+  EXPECT_TRUE(NativeIds::isPublisherId(settings.get("legacyBannerPublisherID")));
+  EXPECT_TRUE(NativeIds::isSectionId(settings.get("leadBoltSectionID")));
 }
 
 }  // namespace

@@ -4,13 +4,23 @@
 // AdvertisementManager.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ads/native_config.h"
 #include "ads/plugin_manager.h"
+#include "app/game.h"
 #include "ads/share.h"
+#include "platform/ads/build_settings.h"
 #include "platform/bridge/bridge.h"
+#include "platform/core/engine.h"
+#include "platform/headless/null_audio.h"
+#include "platform/headless/script_input.h"
+#include "support/probe.h"
 #include "support/jvm_env.h"
 #include "support/ui_harness.h"
 #include "ui/main_menu.h"
@@ -34,8 +44,15 @@ class PluginBridges : public jvmtest::JvmTest {
   }
 };
 
-const std::string kSection(native_config::kLeadBoltSectionId);
-const std::string kPublisher(native_config::kBannerPublisherId);
+const eng::BuildSettings kSettings = eng::BuildSettings::load(eng::BuildSettings::defaultPath());
+const std::string kSection = kSettings.get("leadBoltSectionID");
+const std::string kPublisher = kSettings.get("legacyBannerPublisherID");
+
+// The menu's Share asked for a LeadBolt ad.
+void askLeadBolt(eng::Engine& engine) {
+  for (const auto& o : engine.objects())
+    if (auto* share = o->getComponent<Share>()) share->leadBolt();
+}
 
 bool bannerOn() {
   std::string name(native_config::kBannerPluginClass);
@@ -136,7 +153,9 @@ TEST_F(PluginBridges, TheMenusShareOpensTheClassAndFetchesTheObjectOnEveryCall) 
 }
 
 TEST_F(PluginBridges, LeadBoltLoadsTheSectionThroughAWrapperBoundToTheHostActivity) {
-  Share share;
+  uitest::Game g({});
+  Share& share = g.the<Share>();
+  jvmtest::takeCalls();
   const long handles = Native::liveHandles();
   share.leadBolt();
   const Calls calls = jvmtest::takeCalls();
@@ -147,7 +166,9 @@ TEST_F(PluginBridges, LeadBoltLoadsTheSectionThroughAWrapperBoundToTheHostActivi
 }
 
 TEST_F(PluginBridges, AFailingLoadAdReleasesTheWrapperFirstThenReachesTheCaller) {
-  Share share;
+  uitest::Game g({});
+  Share& share = g.the<Share>();
+  jvmtest::takeCalls();
   const long handles = Native::liveHandles();
   jvmtest::plan("PartnerAd.loadAd", "throw");
   try {
@@ -204,6 +225,34 @@ TEST_F(PluginBridges, AFailingBannerStartEndsTheHookWithoutLoggingTheIdentifier)
   EXPECT_EQ(failures, 1);
   g.run(2);  // the menu plays on
   EXPECT_EQ(g.engine().sceneName(), "Main Menu");
+}
+
+TEST_F(PluginBridges, AnIdentifierOfTheWrongFormIsAnErrorThatDoesNotShowIt) {
+  const std::string dir = makeTempDir();
+  nlohmann::json settings = nlohmann::json::parse(readFile(eng::BuildSettings::defaultPath()));
+  settings["legacyBannerPublisherID"] = "Not-A-Good-Id-7";
+  settings["leadBoltSectionID"] = "12345";
+  std::ofstream(dir + "/ads.json") << settings.dump();
+  app::registerAllComponents();
+  eng::EngineConfig cfg;
+  cfg.buildSettingsPath = dir + "/ads.json";
+  cfg.prefsPath = dir + "/prefs.sqlite";
+  cfg.logPath = dir + "/log.txt";
+  {
+    eng::Engine engine(cfg, std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{}),
+                       std::make_unique<eng::NullAudio>());
+    engine.start();
+    engine.run(2);
+    EXPECT_THROW(askLeadBolt(engine), eng::DataError);
+  }
+  for (const std::string& call : jvmtest::takeCalls())  // checked before anything is asked
+    EXPECT_TRUE(call.find("start") == std::string::npos && call.find("PartnerAd") == std::string::npos) << call;
+  const std::string log = readFile(dir + "/log.txt");
+  EXPECT_NE(log.find("the build setting 'legacyBannerPublisherID' is not 15 lowercase letters and digits"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("Not-A-Good-Id-7"), std::string::npos);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include "ads/native_config.h"
 #include "app/game.h"
+#include "platform/ads/build_settings.h"
 #include "support/probe.h"
 
 namespace {
@@ -108,7 +109,8 @@ TEST(NativeRuntime, AClassPathByOptionOrSettingStartsAJvmTheMenuReaches) {
     EXPECT_EQ(log[0], "native runtime: a JVM with class path " + classes);
     for (const std::string& line : log) {
       EXPECT_FALSE(startsWith(line, "Ended ") || startsWith(line, "Error ")) << line;
-      EXPECT_EQ(line.find(std::string(native_config::kBannerPublisherId)), std::string::npos);
+      EXPECT_EQ(line.find(eng::BuildSettings::load(eng::BuildSettings::defaultPath()).get("legacyBannerPublisherID")),
+                std::string::npos);
     }
     std::filesystem::remove_all(dir);
   }
