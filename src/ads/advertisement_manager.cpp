@@ -26,8 +26,8 @@ eng::NativeHandle bannerPlugin() { return eng::Native::openClass(std::string(nat
 // Only the first start in a process takes effect on the plug-in's side; later ones are
 // ignored there, so every scene start may ask.
 void AdvertisementManager::start() {
-  const std::string& publisher = NativeIds::publisherId();
   eng::NativeHandle plugin = bannerPlugin();
+  const std::string& publisher = NativeIds::publisherId();  // checked before the plug-in is asked
   eng::Native::callStatic(plugin, "start",
                           {publisher, BANNER, HORIZONTAL, TOP,
                            CENTER_HORIZONTAL, kTesting, SLIDE_IN_LEFT, FADE_OUT, LOW});

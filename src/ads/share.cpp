@@ -21,8 +21,8 @@ void Share::share() {
 // The wrapper is released before a failure of "loadAd" reaches the caller: it is a local
 // of this frame.
 void Share::leadBolt() {
-  const std::string& section = NativeIds::sectionId();
   eng::NativeHandle player = eng::Native::openClass(std::string(native_config::kPlayerClass));
+  const std::string& section = NativeIds::sectionId();  // checked before the Java side is asked
   eng::NativeHandle activity = eng::Native::getStatic(player, native_config::kPlayerActivityField);
   eng::NativeHandle wrapper = eng::Native::construct(native_config::kPartnerAdClass, {activity});
   eng::Native::call(wrapper, "loadAd", {section});
