@@ -102,6 +102,23 @@ TEST_F(AudioTest, PlayRestartsTheOwnClipAndStopLeavesOneShotsRunning) {
   EXPECT_TRUE(audio_->playingChannels(s).empty());
 }
 
+TEST_F(AudioTest, ASuspendPausesEverythingAndTheResumeLeavesWhatTheGameHadPaused) {
+  const int music = audio_->createSource("court"), menu = audio_->createSource("menu");
+  audio_->play(music, "tone", true);
+  audio_->playOneShot(music, "tone");
+  audio_->play(menu, "tone", true);
+  audio_->pause(menu);  // the game's own pause (music switched off)
+  const std::vector<int> sounding = audio_->playingChannels(music);
+  const int paused = audio_->playingChannels(menu).at(0);
+  ASSERT_EQ(sounding.size(), 2u);
+  audio_->suspend(true);
+  for (int ch : sounding) EXPECT_TRUE(Mix_Paused(ch)) << "channel " << ch;
+  audio_->suspend(false);
+  for (int ch : sounding) EXPECT_FALSE(Mix_Paused(ch)) << "channel " << ch;
+  EXPECT_TRUE(Mix_Paused(paused));
+  EXPECT_EQ(audio_->playingChannels(music), sounding);
+}
+
 TEST_F(AudioTest, OneShotsOverlapBeyondTheFirstChannels) {
   const int s = audio_->createSource("crowd");
   for (int i = 0; i < 40; ++i) audio_->playOneShot(s, "tone");
