@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ads/ads_controller.h"
+#include "platform/ads/house_ads.h"
+#include "platform/sdl/gl/renderer.h"
+#include "platform/sdl/sdl_window.h"
 #include "support/court.h"
 #include "support/picture.h"
 
@@ -81,6 +85,33 @@ TEST_F(AdsRender, AnInterstitialCoversThePausedMatchWithItsCloseButtonAfterAMome
   const Picture after = shoot("ads_after_close", "--scene PlayMode --frames 330", pause + closeTap);
   ASSERT_TRUE(after.ok());
   EXPECT_FALSE(showsArt(after, "adInterArcade", whole, {200, 200, 880, 400}, 0.5f));
+}
+
+TEST_F(AdsRender, AVideoAdCountsDownOverTheMenuThenShowsItsCloseButton) {
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+  eng::WindowConfig wc;
+  wc.offscreen = true;
+  wc.vsync = false;
+  eng::SdlWindow window(wc);
+  eng::GlRenderer renderer(window, eng::GlRendererConfig{});
+  court::Court c("Main Menu");
+  c.runUntil(1.25);
+  c.the<AdsController>().ShowVideoAd();
+  const Rect whole{0, 0, 1280, 800}, close{1280 - 12 - 56, 12, 56, 56};
+  const auto shot = [&](const std::string& name) {
+    c.e().setRenderer(&renderer);
+    c.run(1);
+    c.e().setRenderer(nullptr);
+    EXPECT_TRUE(renderer.screenshot(dir_ + "/" + name + ".png"));
+    return Picture(dir_ + "/" + name + ".png");
+  };
+  const Picture counting = shot("ads_video");
+  ASSERT_TRUE(counting.ok());
+  EXPECT_TRUE(showsArt(counting, "adVideoCard", whole, {300, 300, 680, 300}));
+  EXPECT_FALSE(showsArt(counting, "adClose", close, 0.5f));
+  c.runUntil(double(c.e().unscaledTime()) + c.e().ads().config().videoLength);
+  const Picture done = shot("ads_video_done");
+  EXPECT_TRUE(showsArt(done, "adClose", close));
 }
 
 }  // namespace
