@@ -3,16 +3,25 @@
 #include <cstdlib>
 #include <new>
 
+// gcc says __SANITIZE_ADDRESS__; clang answers only through __has_feature.
+#if defined(__SANITIZE_ADDRESS__)
+#define BB_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BB_ASAN 1
+#endif
+#endif
+
 namespace bbtest {
 std::atomic<long> allocations{0};
-#ifdef __SANITIZE_ADDRESS__
+#ifdef BB_ASAN
 const bool countingAllocations = false;
 #else
 const bool countingAllocations = true;
 #endif
 }  // namespace bbtest
 
-#ifndef __SANITIZE_ADDRESS__
+#ifndef BB_ASAN
 void* operator new(std::size_t n) {
   bbtest::allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(n ? n : 1)) return p;

@@ -1,6 +1,10 @@
 // The free-function views of the facilities, over the running engine.
 #include <stdexcept>
 
+#if defined(__APPLE__)
+#include <TargetConditionals.h>
+#endif
+
 #include "platform/core/application.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/engine.h"
@@ -88,7 +92,7 @@ void setInt(std::string_view k, int v) { Engine::current().prefs().setInt(k, v);
 Platform currentPlatform() {
 #if defined(__ANDROID__)
   return Platform::Android;
-#elif defined(__APPLE__) && defined(TARGET_OS_IPHONE)
+#elif defined(__APPLE__) && TARGET_OS_IPHONE  // defined as 0 on macOS, so test its value
   return Platform::IPhone;
 #else
   return Platform::Desktop;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/autoplay.h"
+#include "app/game.h"
 #include "platform/gui/gui.h"
 #include "platform/core/registry.h"
 #include "support/probe.h"
@@ -128,5 +130,34 @@ TEST(EngineSafety, AFailedStartLeavesNothingBehindAndTheNextEngineRuns) {
   good->start();
   good->run(3);
   EXPECT_EQ(good->sceneName(), "First");
+  fs::remove_all(dir);
+}
+
+TEST(EngineSafety, RecordsGoToTheRecordFileAndStayInMemoryOnlyWhenAsked) {
+  app::registerAllComponents();
+  const std::string dir = makeTempDir();
+  size_t kept[2] = {0, 0};
+  for (const bool keep : {false, true}) {
+    eng::EngineConfig cfg;
+    cfg.firstScene = "PlayMode";
+    cfg.seed = 5;
+    cfg.prefsPath = dir + "/prefs.sqlite";
+    cfg.logPath = dir + "/log.txt";
+    cfg.recordPath = dir + "/record.txt";
+    cfg.keepRecords = keep;
+    {
+      eng::Engine e(cfg, std::make_unique<app::Autoplay>(nullptr, 5, 1.f), std::make_unique<eng::NullAudio>());
+      e.start();
+      e.run(900);
+      kept[keep] = e.records().size();
+    }
+    const std::string file = readFile(dir + "/record.txt");
+    const size_t lines = size_t(std::count(file.begin(), file.end(), '\n'));
+    EXPECT_GT(lines, 10u) << keep;  // music, throws, the crowd: the autoplayer asks for plenty
+    if (keep) {
+      EXPECT_EQ(kept[1], lines);
+    }
+  }
+  EXPECT_EQ(kept[0], 0u);
   fs::remove_all(dir);
 }

@@ -56,6 +56,7 @@ int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRendere
 }
 
 std::string GlRendererConfig::defaultTextureDir() { return AssetPaths::defaults().built + "/textures"; }
+std::string GlRendererConfig::defaultFontDir() { return AssetPaths::defaults().built + "/fonts"; }
 
 struct GlRenderer::Impl {
   Impl(SdlWindow& w, const GlRendererConfig& c, const LogSink& log)

@@ -16,7 +16,8 @@ class SdlWindow;
 struct GlRendererConfig {
   static std::string defaultTextureDir();  // <build assets>/textures
   std::string textureDir = defaultTextureDir();
-  std::string fontDir = "/usr/share/fonts/truetype/dejavu";
+  static std::string defaultFontDir();  // <build assets>/fonts
+  std::string fontDir = defaultFontDir();
   int shadowMapSize = 1024;     // 0: no shadows
   float shadowDistance = 25.f;  // metres of the view that get shadows
   // Multisampling; -1 picks 4 in a window on a GPU, and none offscreen (screenshots want

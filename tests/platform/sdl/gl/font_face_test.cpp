@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sdl/gl/font_face.h"
+#include "platform/sdl/gl/renderer.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using namespace eng;
 
 const FontFace& face() {
   static const FontFace f = [] {
-    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", std::ios::binary);
+    std::ifstream in(GlRendererConfig::defaultFontDir() + "/DejaVuSans-Bold.ttf", std::ios::binary);
     const std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     FontFace face;
     EXPECT_TRUE(face.bake(ttf, 20));
