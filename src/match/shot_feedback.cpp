@@ -82,7 +82,8 @@ void ShotFeedback::watchLaunches() {
 void ShotFeedback::watchFireBall() {
   const bool fire = LaunchState::tempBasketBall.name() == "Flameball";
   if (fire && !fire_) {
-    show({.kind = Kind::FireStart});
+    // After the basket's own pop-up has mostly gone, so the two never print over each other.
+    show({.kind = Kind::FireStart}, lifetime(Kind::Basket) * 0.7f);
     playAt(cues, fireSound, 1.f);
   }
   fire_ = fire;
@@ -111,15 +112,15 @@ void ShotFeedback::missed() {
 
 void ShotFeedback::impact(Impact kind, float speed) {
   if (speed < 0.3f) return;  // a ball settling on the rim
-  playAt(impacts, kind == Impact::Rim ? clankSound : boardSound, std::clamp(speed / 7.f, 0.f, 1.f));
+  playAt(impacts, kind == Impact::Rim ? clankSound : boardSound, std::clamp(speed / 12.f, 0.f, 1.f));
 }
 
-void ShotFeedback::show(Popup p) {
+void ShotFeedback::show(Popup p, float delay) {
   // The countdown replaces its own previous number; everything else queues up.
   if (p.kind == Kind::Count)
     for (Popup& q : popups_)
       if (q.kind == Kind::Count) q.born = -1.f;
-  p.born = eng::Time::time();
+  p.born = eng::Time::time() + delay;
   popups_[next_] = p;
   next_ = (next_ + 1) % popups_.size();
 }

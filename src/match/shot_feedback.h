@@ -50,7 +50,7 @@ class ShotFeedback : public eng::Component {
   static float lifetime(Kind k);
 
  private:
-  void show(Popup p);
+  void show(Popup p, float delay = 0.f);
   void watchLaunches();
   void watchFireBall();
   void watchClock();

@@ -1,8 +1,10 @@
 // ShotFeedback's GUI pass: the pop-ups over the court, on the 1280 x 800 canvas, clear of
 // the HUD's corners and its buttons. Nothing shows over the pause or game-over windows.
+#include <algorithm>
 #include <string>
 
 #include "match/feedback_text.h"
+#include "platform/core/game_time.h"
 #include "match/shot_feedback.h"
 #include "shared/match_state.h"
 #include "shared/virtual_canvas.h"
@@ -54,11 +56,17 @@ void draw(const ShotFeedback& f, const ShotFeedback::Popup& p, float t) {
 void ShotFeedback::onGui() {
   if (MatchState::isGameOver || MatchState::isGamePaused) return;
   VirtualCanvas::begin(native_width, native_height);
+  const float now = eng::Time::time();
+  auto live = [&](const Popup& p) { return p.born >= 0.f && now >= p.born && feedback::age(p.born, lifetime(p.kind)) < 1.f; };
+  // The fire-ball call takes the place of the basket that brought it.
+  float fireSince = -1.f;
+  for (const Popup& p : popups_)
+    if (p.kind == Kind::FireStart && live(p)) fireSince = std::max(fireSince, p.born);
   // Oldest first, so the newest lands on top.
   for (size_t k = 0; k < popups_.size(); ++k) {
     const Popup& p = popups_[(next_ + k) % popups_.size()];
-    if (p.born < 0.f) continue;
-    const float t = feedback::age(p.born, lifetime(p.kind));
-    if (t < 1.f) draw(*this, p, t);
+    if (!live(p)) continue;
+    if ((p.kind == Kind::Basket || p.kind == Kind::FireBasket) && p.born < fireSince) continue;
+    draw(*this, p, feedback::age(p.born, lifetime(p.kind)));
   }
 }

@@ -223,15 +223,16 @@ TEST_F(ShotFeedbackTest, NothingOverThePauseOrGameOverWindows) {
 TEST_F(ShotFeedbackTest, NeverCoversTheHud) {
   for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    Court c("PlayMode", "", {.width = w, .height = h, .totalTime = 4});
+    Court c("PlayMode", "", {.width = w, .height = h, .totalTime = 5});
     c.run(2);
     ShotFeedback& f = c.the<ShotFeedback>();
     ThroughHoop::hitCount = 3;
     c.the<ThroughHoop>().StartTimer();
+    NewBall::tempBasketBall = c.the<ThroughHoop>().flameBall;
+    c.run(60);  // the announcement waits for the basket's pop-up to go
     f.basket(false, true, 5.f);
     f.basket(true, false, 5.f);
     f.missed();
-    NewBall::tempBasketBall = c.the<ThroughHoop>().flameBall;
     c.run(2);
     std::vector<std::string> texts = feedbackTexts(c);
     for (const char* want : {"+1", "+5", "SWISH", "MISS", "FIRE BALL!", "swipe, hold, lift"})
