@@ -7,10 +7,14 @@
 # tests/scenarios/court_screenshot_test.cpp check, so what is looked at is what is tested.
 # Needs no display and no sound card. The court pictures also go, as JPEGs, to the README's
 # docs/screenshots/.
-#   docs/make_screenshots.sh [build-dir]     (default: build)
+#   docs/make_screenshots.sh [build-dir] [--readme]    (default: build)
+# With --readme it also makes the README's four feedback pictures at 640 x 400 in
+# docs/screenshots/: the menu, the first match's hint, a clean basket and the start of fire
+# balls (autoplayed).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
+readme="${2:-}"
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target test_ui test_ads test_scenarios
 out="$build/screenshots"
@@ -22,3 +26,19 @@ export MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy BB_SCREENSHOT_DIR="$
 mkdir -p "$root/docs/screenshots"
 cp "$out"/court_spot*.jpg "$root/docs/screenshots/"
 ls -1 "$out"/*.png
+if [[ "$readme" == --readme ]]; then
+  game="$build/src/app/basketball" pics="$root/docs/screenshots" prefs="$(mktemp -d)"
+  mkdir -p "$pics"
+  shot() {  # NAME ARGS...: a fresh store each time, so the first match's hint shows
+    local name="$1"; shift
+    rm -f "$prefs/p.sqlite"
+    MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy "$game" --headless --screen 640x400 \
+      --prefs "$prefs/p.sqlite" --log /dev/null --screenshot "$pics/$name.png" "$@"
+  }
+  shot menu --frames 3
+  shot hint --scene PlayMode --frames 30 --seed 5
+  shot swish --scene PlayMode --autoplay --seed 3 --frames 420
+  shot fire --scene PlayMode --autoplay --seed 3 --frames 850
+  rm -rf "$prefs"
+  ls -1 "$pics"/*.png
+fi

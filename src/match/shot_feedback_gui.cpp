@@ -35,7 +35,7 @@ void draw(const ShotFeedback& f, const ShotFeedback::Popup& p, float t) {
     case Kind::FireBasket: drawBasket(f, p, t); break;
     case Kind::Miss:
       // A small shake as it appears, then it fades.
-      feedback::text(Rect{540 + 6.f * (t < 0.25f ? (t < 0.125f ? 1.f : -1.f) : 0.f), 300, 200, 50}, "MISS",
+      feedback::text(Rect{540 + 6.f * (t < 0.25f ? (t < 0.125f ? 1.f : -1.f) : 0.f), 330, 200, 50}, "MISS",
                      f.labelStyle, kMiss, feedback::fadeOut(t, 0.4f));
       break;
     case Kind::FireStart: {

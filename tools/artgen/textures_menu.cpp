@@ -57,7 +57,7 @@ constexpr Rect kCourtCut{190, 420, 900, 330};
 void menuScene(Canvas& c, const Fonts& f) {
   float w = float(c.width()), h = float(c.height());
   c.fill(roundRect({0, 0, w, h}, 0), vertical(0, 560, {hex(0x040814), hex(0x0a1836), hex(0x15294f)}), {0, 0, w, h});
-  drawCrowd(c, {0, 300, w, 270}, {.rowSpacing = 18, .dimTop = 0.2f, .dimBottom = 0.55f, .blur = 0.6f, .seed = 5});
+  drawCrowd(c, {0, 300, w, 270}, {.rowSpacing = 22, .dimTop = 0.2f, .dimBottom = 0.55f, .blur = 1.0f, .seed = 5});
   // Advertising boards along the baseline, across the whole arena; the stanchion stands
   // on a join between two.
   const struct {

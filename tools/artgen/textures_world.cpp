@@ -43,7 +43,7 @@ void arenaWall(Canvas& c, const Fonts& f) {
 void upperStands(Canvas& c, const Fonts&) {
   float w = float(c.width()), h = float(c.height());
   c.fill(roundRect({0, 0, w, h}, 0), vertical(0, h, {hex(0x03050b), hex(0x141d36)}), {0, 0, w, h});
-  drawCrowd(c, {0, 6, w, h - 6}, {.rowSpacing = 14, .dimTop = 0.12f, .dimBottom = 0.5f, .blur = 0.3f, .wrap = true, .seed = 11});
+  drawCrowd(c, {0, 6, w, h - 6}, {.rowSpacing = 11, .dimTop = 0.12f, .dimBottom = 0.5f, .blur = 0.5f, .wrap = true, .seed = 11});
 }
 
 // The board over the stands behind the hoop: the game's name and two glowing clocks.
@@ -186,14 +186,7 @@ std::vector<TextureDef> worldTextures() {
   std::vector<TextureDef> out = {
       {"courtFloor", 1024, 1024, courtFloor},
       {"arenaWall", 1024, 256, arenaWall},
-      // The left wall shows its box's face the other way round: its art is drawn mirrored.
-      {"arenaWallLeft", 1024, 256, [](Canvas& c, const Fonts& f) {
-         Canvas plain(c.width(), c.height());
-         arenaWall(plain, f);
-         for (int y = 0; y < c.height(); ++y)
-           for (int x = 0; x < c.width(); ++x) c.set(x, y, plain.get(c.width() - 1 - x, y));
-       }},
-      {"upperStands", 512, 128, upperStands},
+      {"upperStands", 384, 96, upperStands},
       {"scoreboardTex", 512, 176, scoreboard},
       {"roofLamp", 32, 32, roofLamp},
       {"ballTex", 512, 256, ballTexture},
