@@ -8,9 +8,10 @@
 # open pause window at the game's own pace (CPU read from /proc between 3 and 6 s), and
 # Neverball's start when it is installed (it is never installed by this script). With
 # --base, the same game cases of an earlier build run in the same rounds.
-#   bench/measure.sh [-n RUNS] [-f FRAMES] [-b BUILD_DIR] [--base BUILD_DIR] [--no-build]
+#   bench/measure.sh [-n RUNS] [-f FRAMES] [-a FRAMES] [-b BUILD_DIR] [--base BUILD_DIR] [--no-build]
 #     -n RUNS      rounds (default 7)
 #     -f FRAMES    frames of a start-up run (default 300)
+#     -a FRAMES    frames of an autoplayed run (default 600)
 #     -b DIR       Release build to use or make (default build-release)
 #     --base DIR   an earlier Release build to set beside it ("before")
 #     --no-build   use the binaries as they are
@@ -18,16 +19,17 @@
 # gives the peak memory when installed (else VmHWM is watched in /proc).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-runs=7 frames=300 build="$root/build-release" base="" make=1
+runs=7 frames=300 autoFrames=600 build="$root/build-release" base="" make=1
 absdir() { (cd "$1" && pwd); }
 while (($#)); do
   case "$1" in
     -n) runs="$2"; shift 2 ;;
     -f) frames="$2"; shift 2 ;;
+    -a) autoFrames="$2"; shift 2 ;;
     -b) mkdir -p "$2"; build="$(absdir "$2")"; shift 2 ;;
     --base) base="$(absdir "$2")"; shift 2 ;;
     --no-build) make=0; shift ;;
-    -h|--help) sed -n '2,18p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -147,7 +149,7 @@ cold=(MESA_SHADER_CACHE_DISABLE=true)
 warm=(BB_MEASURE=1)
 common=(--screen 1280x800 --prefs "$scratch/prefs.sqlite" --log "$scratch/game.log")
 startArgs=(--frames "$frames" --no-vsync "${common[@]}")
-autoArgs=(--frames 900 --no-vsync --autoplay --seed 3 "${common[@]}")
+autoArgs=(--frames "$autoFrames" --no-vsync --autoplay --seed 3 "${common[@]}")
 builds=("new:$game")
 [[ -n "$base" ]] && builds+=("old:$base/src/app/basketball")
 
