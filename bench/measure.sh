@@ -53,7 +53,8 @@ scratch="$(mktemp -d)"
 xvfb=""
 cleanup() {
   [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null || true
-  rm -rf "$scratch"
+  # BB_MEASURE_KEEP=1 keeps every run's stats and logs.
+  if [[ -n "${BB_MEASURE_KEEP:-}" ]]; then echo "runs kept in $scratch" >&2; else rm -rf "$scratch"; fi
 }
 trap cleanup EXIT
 if [[ -z "${DISPLAY:-}" ]]; then
@@ -115,8 +116,8 @@ idle() {
   local pid=$!
   if ((pause)); then
     sleep 2.5
-    # The HUD's pause button, 56 px in from the top-right corner of the 1280x800 window.
-    xdotool mousemove --sync 1224 56 click 1 >/dev/null 2>&1 || true
+    # The HUD's pause button, 56 px in from the bottom-right corner of the 1280x800 window.
+    xdotool mousemove --sync 1224 744 click 1 >/dev/null 2>&1 || true
     sleep 0.5
   else
     sleep 3
@@ -179,14 +180,14 @@ done
 # med LABEL KEY: the median of a stats key over the rounds ("-" when none has it).
 med() {
   local f
-  for f in "$scratch/$1".[0-9]*.json; do [[ -f "$f" ]] && key "$f" "$2"; done | grep . | median
+  for f in "$scratch/$1".[0-9]*.json; do [[ -f "$f" ]] && key "$f" "$2"; done | { grep . || true; } | median || true
 }
 # out LABEL COLUMN: from the outside view (1: ms from launch to the first frame, 2: peak MB).
 out() {
   local f
-  for f in "$scratch/$1".[0-9]*.out; do [[ -f "$f" ]] && awk -v c="$2" '{print $c}' "$f"; done | median
+  for f in "$scratch/$1".[0-9]*.out; do [[ -f "$f" ]] && awk -v c="$2" '{print $c}' "$f"; done | median || true
 }
-cpu() { cat "$scratch/$1".[0-9]*.cpu 2>/dev/null | median; }
+cpu() { cat "$scratch/$1".[0-9]*.cpu 2>/dev/null | median || true; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b}'; }
 # The frame time of drawn frames where the build reports it (a still menu skips the rest).
 drawn() { local v; v="$(med "$1" drawnFrameMsMedian)"; [[ "$v" == - ]] && v="$(med "$1" frameMsMedian)"; echo "$v"; }
