@@ -33,12 +33,12 @@ if [[ "$readme" == --readme ]]; then
     local name="$1"; shift
     rm -f "$prefs/p.sqlite"
     MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy "$game" --headless --screen 640x400 \
-      --prefs "$prefs/p.sqlite" --log /dev/null --screenshot "$pics/$name.png" "$@"
+      --prefs "$prefs/p.sqlite" --log /dev/null --screenshot "$pics/$name.jpg" "$@"
   }
   shot menu --frames 3
   shot hint --scene PlayMode --frames 30 --seed 5
   shot swish --scene PlayMode --autoplay --seed 3 --frames 420
   shot fire --scene PlayMode --autoplay --seed 3 --frames 850
   rm -rf "$prefs"
-  ls -1 "$pics"/*.png
+  ls -1 "$pics"/{menu,hint,swish,fire}.jpg
 fi
