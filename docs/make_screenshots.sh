@@ -27,10 +27,12 @@ mkdir -p "$root/docs/screenshots"
 cp "$out"/court_spot*.jpg "$root/docs/screenshots/"
 # The two ad places as the README shows them, straight from the program.
 game="$build/src/app/basketball"
-"$game" --headless --frames 120 --log /dev/null --screenshot "$root/docs/screenshots/ads_menu_banner.jpg"
+rm -f "$out/ads_prefs.sqlite"  # a store of its own: the player's saved values stay untouched
+"$game" --headless --frames 120 --prefs "$out/ads_prefs.sqlite" --log /dev/null \
+  --screenshot "$root/docs/screenshots/ads_menu_banner.jpg"
 printf '2.0 touch 1 began 1224 56\n2.05 touch 1 ended 1224 56\n' > "$out/pause.txt"
-"$game" --headless --scene PlayMode --frames 300 --input "$out/pause.txt" --log /dev/null \
-  --screenshot "$root/docs/screenshots/ads_interstitial.jpg"
+"$game" --headless --scene PlayMode --frames 300 --input "$out/pause.txt" --prefs "$out/ads_prefs.sqlite" \
+  --log /dev/null --screenshot "$root/docs/screenshots/ads_interstitial.jpg"
 ls -1 "$out"/*.png
 if [[ "$readme" == --readme ]]; then
   game="$build/src/app/basketball" pics="$root/docs/screenshots" prefs="$(mktemp -d)"
