@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "app/find_component.h"
 #include "app/shot_plan.h"
 #include "match/score.h"
 #include "platform/ads/house_ads.h"
@@ -18,26 +19,6 @@ namespace app {
 
 namespace {
 
-// Where to stop the power bar for each band: mid-band, so a frame either way still hits it.
-struct PowerBand {
-  float speedFactor, power;
-};
-constexpr std::array<PowerBand, 4> kPowerBands{{{-0.9f, 30.f}, {0.f, 95.f}, {0.75f, 130.f}, {1.5f, 170.f}}};
-
-// The lift point, from the touch's start, that gives each sideways band. A leftward swipe
-// bends the throw to +x; diagonal down (55 degrees off straight down) gives 0.8, level 1.2.
-// Straight up is no sideways swipe at all.
-struct SwipeBand {
-  float swipeFactore;
-  eng::Vec2 slide;
-};
-constexpr std::array<SwipeBand, 5> kSwipeBands{{{0.f, {0.f, 80.f}},
-                                                {0.8f, {-100.f, -70.f}},
-                                                {-0.8f, {100.f, -70.f}},
-                                                {1.2f, {-100.f, 20.f}},
-                                                {-1.2f, {100.f, 20.f}}}};
-
-constexpr eng::Vec2 kDrag{0.f, 80.f};  // past both swipe thresholds in one frame
 // In the timed match the next swipe starts once the ball has begun to fall, as a player
 // racing the clock does: the fire ball needs five baskets within 12 seconds, and the next
 // ball reaches the ring long after this one has passed it. In the limited-balls match the
@@ -51,26 +32,6 @@ constexpr double kLongestFlight = 6.0;
 
 constexpr std::array<eng::ObjRef NewBall::*, 5> kBalls{&NewBall::ball1, &NewBall::ball2, &NewBall::ball3,
                                                        &NewBall::ball4, &NewBall::ball5};
-
-template <class T>
-T* findComponent(const eng::Engine& e) {
-  for (const auto& o : e.objects())
-    if (!o->destroyed() && o->activeInHierarchy())
-      if (T* c = o->getComponent<T>()) return c;
-  return nullptr;
-}
-
-float powerFor(float speedFactor) {
-  for (const PowerBand& b : kPowerBands)
-    if (b.speedFactor == speedFactor) return b.power;
-  return kPowerBands.front().power;
-}
-
-eng::Vec2 slideFor(float swipeFactore) {
-  for (const SwipeBand& b : kSwipeBands)
-    if (b.swipeFactore == swipeFactore) return b.slide;
-  return kSwipeBands.front().slide;
-}
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
 #include "platform/sdl/gl/renderer.h"
+#include "platform/sdl/host.h"
 #include "platform/sdl/input_settings.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -107,70 +108,104 @@ int runHeadless(const Options& o) {
   return 0;
 }
 
-int runWindowed(const Options& o) {
-  eng::WindowConfig wc;
-  wc.width = o.screenWidth;
-  wc.height = o.screenHeight;
-  wc.fullscreen = o.fullscreen;
-  wc.vsync = o.vsync;
-  eng::SdlWindow window(wc);
-  eng::GlRendererConfig rc;
-  rc.drawIntoWindow = o.screenshot.empty();  // a screenshot reads the renderer's own buffer
-  eng::GlRenderer renderer(window, rc, backendLog);
-  std::unique_ptr<eng::InputSource> input =
-      std::make_unique<eng::SdlInput>(window, eng::InputSettings::load(eng::InputSettings::defaultPath()));
-  if (o.autoplay) input = std::make_unique<Autoplay>(std::move(input), o.seed);
-  std::unique_ptr<eng::AudioDevice> audio = eng::SdlAudio::open(backendLog);
-  if (!audio) audio = std::make_unique<eng::NullAudio>();
-  eng::EngineConfig cfg = configFrom(o);
-  const glm::ivec2 size = window.drawableSize();
-  cfg.screenWidth = size.x;
-  cfg.screenHeight = size.y;
-  cfg.displayDensity = window.density();
-  eng::Engine engine(cfg, std::move(input), std::move(audio));
-  flushEarlyLines(engine);  // "audio: ... running silent" among them when there is no sound
-  engine.setRenderer(&renderer);
-  engine.start();
-  FrameStats stats;
-  stats.reserve(size_t(o.frames.value_or(3600)));
-  // --fps, else the stored setting, else the display's own rate.
-  const int capHz = o.fps ? *o.fps : engine.prefs().getInt(kFrameRateKey);
-  FramePacer pacer(window.refreshRate(), capHz == 30 || capHz == 60 ? capHz : 0, window.vsync());
-  const bool paced = o.vsync;  // --no-vsync runs flat out, for measuring
-  const double freq = double(SDL_GetPerformanceFrequency());
-  auto seconds = [freq] { return double(SDL_GetPerformanceCounter()) / freq; };
-  double last = seconds();
-  for (long f = 0; !engine.quitRequested() && (!o.frames || f < *o.frames); ++f) {
+// A windowed run: everything the frames need, owned together so that a host that calls
+// the frames after runWindowed has returned (a browser page) finds it alive.
+struct WindowedRun {
+  explicit WindowedRun(const Options& options)
+      : o(options), window(windowConfig(options)), renderer(window, rendererConfig(options), backendLog) {
+    std::unique_ptr<eng::InputSource> input =
+        std::make_unique<eng::SdlInput>(window, eng::InputSettings::load(eng::InputSettings::defaultPath()));
+    if (o.autoplay) input = std::make_unique<Autoplay>(std::move(input), o.seed);
+    std::unique_ptr<eng::AudioDevice> audio = eng::SdlAudio::open(backendLog);
+    if (!audio) audio = std::make_unique<eng::NullAudio>();
+    eng::EngineConfig cfg = configFrom(o);
+    const glm::ivec2 size = window.drawableSize();
+    cfg.screenWidth = size.x;
+    cfg.screenHeight = size.y;
+    cfg.displayDensity = window.density();
+    cfg.prefsSaved = eng::host::prefsSaved;
+    engine = std::make_unique<eng::Engine>(cfg, std::move(input), std::move(audio));
+    flushEarlyLines(*engine);  // "audio: ... running silent" among them when there is no sound
+    engine->setRenderer(&renderer);
+    engine->start();
+    stats.reserve(size_t(o.frames.value_or(3600)));
+    // --fps, else the stored setting, else the display's own rate.
+    const int capHz = o.fps ? *o.fps : engine->prefs().getInt(kFrameRateKey);
+    pacer = std::make_unique<FramePacer>(window.refreshRate(), capHz == 30 || capHz == 60 ? capHz : 0, window.vsync());
+    last = seconds();
+  }
+
+  static eng::WindowConfig windowConfig(const Options& o) {
+    eng::WindowConfig wc;
+    wc.width = o.screenWidth;
+    wc.height = o.screenHeight;
+    wc.fullscreen = o.fullscreen;
+    wc.vsync = o.vsync;
+    wc.gles = eng::host::glesOnly();
+    return wc;
+  }
+  static eng::GlRendererConfig rendererConfig(const Options& o) {
+    eng::GlRendererConfig rc;
+    rc.drawIntoWindow = o.screenshot.empty();  // a screenshot reads the renderer's own buffer
+    return rc;
+  }
+  static double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+  // One frame; false once the run is over.
+  bool frame() {
+    if (engine->quitRequested() || (o.frames && frames >= *o.frames)) return false;
     const double now = seconds();
     const double cpu0 = eng::threadCpuSeconds();
-    // A long stall (a dragged window) must not throw balls through the floor.
+    // A long stall (a dragged window, a hidden tab) must not throw balls through the floor.
     const float dt = std::clamp(float(now - last), 1e-4f, 0.1f);
     last = now;
-    engine.setScreenSize(window.drawableSize().x, window.drawableSize().y);
-    if (window.takeDamage()) engine.requestRedraw();
-    engine.frame(dt);  // the renderer shows the frame in the window, unless it is unchanged
-    const bool drawn = engine.frameDrawn();
+    engine->setScreenSize(window.drawableSize().x, window.drawableSize().y);
+    if (window.takeDamage()) engine->requestRedraw();
+    engine->frame(dt);  // the renderer shows the frame in the window, unless it is unchanged
+    const bool drawn = engine->frameDrawn();
     if (drawn) stats.firstFrameShown();
     FrameSample sample;
     sample.wall = seconds() - now;
     sample.cpu = eng::threadCpuSeconds() - cpu0;
     sample.drawn = drawn;
     if (drawn) {
-      sample.renderWall = engine.renderSeconds();
+      sample.renderWall = engine->renderSeconds();
       sample.glWall = renderer.glSeconds();
-      sample.renderCpu = engine.renderCpuSeconds();
+      sample.renderCpu = engine->renderCpuSeconds();
       sample.glCpu = renderer.glCpuSeconds();
     }
     // With vsync the wait for the display counts too: measure with --no-vsync.
     stats.add(sample);
-    if (paced)
-      if (const double wait = pacer.afterFrame(seconds(), drawn); wait > 0)
+    // --no-vsync runs flat out, for measuring; a browser calls each frame at its own pace.
+    if (o.vsync && !eng::host::pacesFrames())
+      if (const double wait = pacer->afterFrame(seconds(), drawn); wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    ++frames;
+    return true;
   }
-  if (!o.stats.empty()) stats.write(o.stats);
-  if (!o.screenshot.empty()) renderer.screenshot(o.screenshot);
-  engine.setRenderer(nullptr);
-  if (!o.state.empty()) writeState(engine, o.state);
+
+  void finish() {
+    if (!o.stats.empty()) stats.write(o.stats);
+    if (!o.screenshot.empty()) renderer.screenshot(o.screenshot);
+    engine->setRenderer(nullptr);
+    if (!o.state.empty()) writeState(*engine, o.state);
+  }
+
+  Options o;
+  eng::SdlWindow window;
+  eng::GlRenderer renderer;
+  std::unique_ptr<eng::Engine> engine;
+  FrameStats stats;
+  std::unique_ptr<FramePacer> pacer;
+  double last = 0;
+  long frames = 0;
+};
+
+int runWindowed(const Options& o) {
+  eng::host::start(backendLog);
+  auto run = std::make_shared<WindowedRun>(o);
+  eng::host::exposeState([run] { return stateJson(*run->engine, true); });
+  eng::host::run([run] { return run->frame(); }, [run] { run->finish(); });
   return 0;
 }
 

@@ -18,5 +18,8 @@ int runGame(const Options& options);
 // The end-of-run summary: scene, frame, time, errors, stored preferences and every
 // class-level value under "Type.field".
 void writeState(eng::Engine& engine, const std::string& path);
+// The same as JSON text; `withNextShot` adds "nextShot": the shooter up now and how a
+// finger makes the throw that scores from its spot (null off the court).
+std::string stateJson(eng::Engine& engine, bool withNextShot = false);
 
 }  // namespace app

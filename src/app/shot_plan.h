@@ -4,6 +4,7 @@
 // ring, so this table and the scene data go together: change one, re-run the court table
 // test. The README's scoring table says the same in words.
 #include <array>
+#include <glm/vec2.hpp>
 #include <stdexcept>
 #include <string>
 
@@ -49,6 +50,42 @@ inline constexpr std::array<ScoringShot, 5> kScoringShots{{
 inline const ScoringShot& scoringShot(int shooter) {
   if (shooter < 1 || shooter > int(kScoringShots.size())) throw std::out_of_range("no shooter " + std::to_string(shooter));
   return kScoringShots[size_t(shooter - 1)];
+}
+
+// How a finger makes each band (the autoplayer's touches, and the browser test's), in
+// pixels with the origin at the bottom-left.
+// Where to stop the power bar for each band: mid-band, so a frame either way still hits it.
+// The bar fills through the bands in this order.
+struct PowerBand {
+  float speedFactor, power;
+};
+inline constexpr std::array<PowerBand, 4> kPowerBands{{{-0.9f, 30.f}, {0.f, 95.f}, {0.75f, 130.f}, {1.5f, 170.f}}};
+
+// The lift point, from the touch's start, that gives each sideways band. A leftward swipe
+// bends the throw to +x; diagonal down (55 degrees off straight down) gives 0.8, level 1.2.
+// Straight up is no sideways swipe at all.
+struct SwipeBand {
+  float swipeFactore;
+  glm::vec2 slide;
+};
+inline constexpr std::array<SwipeBand, 5> kSwipeBands{{{0.f, {0.f, 80.f}},
+                                                       {0.8f, {-100.f, -70.f}},
+                                                       {-0.8f, {100.f, -70.f}},
+                                                       {1.2f, {-100.f, 20.f}},
+                                                       {-1.2f, {100.f, 20.f}}}};
+
+inline constexpr glm::vec2 kDrag{0.f, 80.f};  // past both swipe thresholds in one frame
+
+inline float powerFor(float speedFactor) {
+  for (const PowerBand& b : kPowerBands)
+    if (b.speedFactor == speedFactor) return b.power;
+  return kPowerBands.front().power;
+}
+
+inline glm::vec2 slideFor(float swipeFactore) {
+  for (const SwipeBand& b : kSwipeBands)
+    if (b.swipeFactore == swipeFactore) return b.slide;
+  return kSwipeBands.front().slide;
 }
 
 }  // namespace app

@@ -3,14 +3,39 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/find_component.h"
 #include "app/game.h"
+#include "app/shot_plan.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/store.h"
 #include "platform/core/registry.h"
+#include "shooting/new_ball.h"
 
 namespace app {
 
-void writeState(eng::Engine& e, const std::string& path) {
+namespace {
+
+// The shooter up now and the throw the court's plan says scores from its spot, as touches
+// make it: for a test that plays through real touches from outside (a browser's).
+nlohmann::ordered_json nextShot(const eng::Engine& e) {
+  const NewBall* launcher = findComponent<NewBall>(e);
+  if (!launcher || launcher->shootBall < 1 || launcher->shootBall > int(kScoringShots.size())) return nullptr;
+  const ScoringShot& shot = scoringShot(launcher->shootBall);
+  nlohmann::ordered_json bands = nlohmann::ordered_json::array();
+  for (const PowerBand& b : kPowerBands) bands.push_back(b.speedFactor);
+  const glm::vec2 slide = slideFor(shot.swipeFactore);
+  return {{"shooter", shot.shooter},
+          {"ready", launcher->isBallShootedFirst || launcher->ballReady(launcher->shootBall)},
+          {"speedFactor", shot.speedFactor},
+          {"swipeFactore", shot.swipeFactore},
+          {"powerBands", bands},
+          {"drag", {kDrag.x, kDrag.y}},
+          {"slide", {slide.x, slide.y}}};
+}
+
+}  // namespace
+
+std::string stateJson(eng::Engine& e, bool withNextShot) {
   nlohmann::ordered_json j;
   j["scene"] = e.sceneName();
   j["sceneIndex"] = e.sceneIndex();
@@ -26,9 +51,14 @@ void writeState(eng::Engine& e, const std::string& path) {
     cv.get(v);
     j[cv.key] = v;
   }
+  if (withNextShot) j["nextShot"] = nextShot(e);
+  return j.dump(2);
+}
+
+void writeState(eng::Engine& e, const std::string& path) {
   std::ofstream out(path);
   if (!out) throw std::runtime_error("cannot write the state file " + path);
-  out << j.dump(2) << "\n";
+  out << stateJson(e) << "\n";
 }
 
 }  // namespace app

@@ -60,6 +60,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
   }
   prefs_ = PrefsStore::open(config_.prefsPath.empty() ? PrefsStore::defaultPath() : config_.prefsPath,
                             [this](const std::string& l) { log(l); });
+  if (config_.prefsSaved) prefs_->onSaved(config_.prefsSaved);
   physics_ = std::make_unique<Physics>(*this);
   gui_ = std::make_unique<gui::Context>();
   scenes_ = std::make_unique<SceneList>(SceneList::load(config_.assets.source + "/scenes/scenes.json"));

@@ -38,6 +38,7 @@ struct EngineConfig {
   float dt = 1.f / 60.f;          // frame time when the loop is stepped with no real clock
   std::uint32_t seed = 1;
   std::string prefsPath;          // empty: the per-user preference folder
+  std::function<void()> prefsSaved;  // after every committed preferences set (see PrefsStore::onSaved)
   std::string logPath;            // empty: standard error
   std::string recordPath;         // what the facilities were asked to do, one line each; empty: none
   bool keepRecords = false;       // also keep those lines in memory, for records()

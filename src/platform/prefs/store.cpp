@@ -323,6 +323,7 @@ bool PrefsStore::flush() {
     failing_ = false;
     if (log_) log_("prefs: saving to " + path_ + " works again");
   }
+  if (saved_) saved_();
   return true;
 }
 

@@ -61,6 +61,9 @@ class PrefsStore {
   // The same at once; true when nothing is left unsaved.
   bool retryNow();
   static constexpr std::chrono::seconds kRetryInterval{2};
+  // Called after every save that reaches the file, where the file must then be copied to
+  // storage that outlives the program (a browser's).
+  void onSaved(std::function<void()> saved) { saved_ = std::move(saved); }
 
   // SDL's per-user folder for this game plus "prefs.sqlite".
   static std::string defaultPath();
@@ -91,6 +94,7 @@ class PrefsStore {
   bool failing_ = false;  // a failure was logged and nothing has been saved since
   std::chrono::steady_clock::time_point nextTry_{};
   std::string lastKey_;  // the newest write, named when saving fails
+  std::function<void()> saved_;
 };
 
 }  // namespace eng

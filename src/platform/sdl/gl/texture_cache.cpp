@@ -7,6 +7,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <system_error>
 #include <thread>
 
 namespace eng {
@@ -185,7 +186,11 @@ void GlTextureCache::preload(const std::vector<const std::string*>& names, bool 
   // A few threads: the largest file sets the pace, and each thread leaves a malloc arena.
   const std::size_t helpers = std::min<std::size_t>({todo_.size(), kDecoders, std::max(1u, std::thread::hardware_concurrency())}) - 1;
   std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  try {
+    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had (a browser page has none): this one decodes the rest.
+  }
   work();
   for (std::thread& t : threads) t.join();
   for (std::size_t i = 0; i < todo_.size(); ++i) store(*todo_[i], decoded[i], mipmaps);

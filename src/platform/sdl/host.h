@@ -1,0 +1,33 @@
+#pragma once
+// What the program that hosts the game's window does differently: a desktop process runs
+// its own frame loop and keeps files on disk; a browser page calls each frame itself, keeps
+// the preferences in its persistent storage and reads the game's state from the outside.
+#include <functional>
+#include <string>
+
+namespace eng::host {
+
+using Log = std::function<void(const std::string&)>;
+
+// Before anything else: says on `log` what the host could not give (storage the browser
+// refused, for one).
+void start(const Log& log);
+
+// Calls `frame` until it returns false, then `finish`. A desktop process loops here; in a
+// browser the page calls `frame` once per display frame and this returns at once.
+void run(std::function<bool()> frame, std::function<void()> finish);
+
+// Whether the host calls each frame at the display's rate itself (a browser), so that the
+// game adds no pacing of its own.
+bool pacesFrames();
+
+// Whether only GLES 3.0 contexts exist here (WebGL 2 in a browser).
+bool glesOnly();
+
+// The preferences file has just changed: copy it to storage that outlives the page.
+void prefsSaved();
+
+// The game's state as JSON, for a page or test that reads it from outside.
+void exposeState(std::function<std::string()> state);
+
+}  // namespace eng::host

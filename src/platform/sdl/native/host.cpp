@@ -1,0 +1,22 @@
+#include "platform/sdl/host.h"
+
+namespace eng::host {
+
+void start(const Log&) {}
+
+void run(std::function<bool()> frame, std::function<void()> finish) {
+  while (frame()) {
+  }
+  if (finish) finish();
+}
+
+bool pacesFrames() { return false; }
+bool glesOnly() { return false; }
+
+// Every set is already on disk when the store's commit returns.
+void prefsSaved() {}
+
+// A desktop run writes its state with --state at the end instead.
+void exposeState(std::function<std::string()>) {}
+
+}  // namespace eng::host

@@ -1,0 +1,118 @@
+// The browser page as the game's host: the page's display frames drive the loop, the
+// preferences file lives on the page's persistent storage (IndexedDB, mounted by
+// storage.js) and the page reads the game's state through the functions exported here.
+#include "platform/sdl/host.h"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+
+namespace eng::host {
+namespace {
+
+struct Loop {
+  std::function<bool()> frame;
+  std::function<void()> finish;
+};
+std::unique_ptr<Loop> gLoop;
+std::function<std::string()> gState;
+std::string gStateText;
+
+// What each frame costs the page, for measurements from outside.
+struct FrameCost {
+  double totalMs = 0, worstMs = 0;
+  int frames = 0;
+} gCost;
+
+// storage.js leaves the browser's reason here when it refused persistent storage.
+EM_JS(char*, storageProblem, (), {
+  var p = Module.bbStorageProblem;
+  return p ? allocateUTF8(String(p)) : 0;
+});
+
+void end() {
+  emscripten_cancel_main_loop();
+  std::unique_ptr<Loop> loop = std::move(gLoop);
+  try {
+    if (loop && loop->finish) loop->finish();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "basketball: %s\n", e.what());
+  }
+  EM_ASM({ if (Module.bbEnded) Module.bbEnded(); });
+}
+
+void step() {
+  if (!gLoop) return;
+  const double start = emscripten_get_now();
+  bool more = false;
+  try {
+    more = gLoop->frame();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "basketball: %s\n", e.what());
+  }
+  const double ms = emscripten_get_now() - start;
+  gCost.totalMs += ms;
+  gCost.worstMs = ms > gCost.worstMs ? ms : gCost.worstMs;
+  ++gCost.frames;
+  if (!more) end();
+}
+
+}  // namespace
+
+void start(const Log& log) {
+  if (char* problem = storageProblem()) {
+    if (log)
+      log(std::string("prefs: the browser refuses persistent storage (") + problem +
+          "), so settings last only for this visit");
+    std::free(problem);
+  }
+}
+
+void run(std::function<bool()> frame, std::function<void()> finish) {
+  gLoop = std::make_unique<Loop>(Loop{std::move(frame), std::move(finish)});
+  // 0 frames per second: the browser's own display rate. run() returns and the page lives on.
+  emscripten_set_main_loop(step, 0, 0);
+}
+
+bool pacesFrames() { return true; }
+bool glesOnly() { return true; }
+
+void prefsSaved() {
+  EM_ASM({ if (Module.bbPersist) Module.bbPersist(); });
+}
+
+void exposeState(std::function<std::string()> state) { gState = std::move(state); }
+
+}  // namespace eng::host
+
+// Called by the page.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* bb_state() {
+  using namespace eng::host;
+  gStateText = gState ? gState() : std::string("null");
+  return gStateText.c_str();
+}
+
+// The browser's back gesture during a match: the phone's back key, never a page change.
+EMSCRIPTEN_KEEPALIVE void bb_back() {
+  for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+    e.key.keysym.sym = SDLK_AC_BACK;
+    SDL_PushEvent(&e);
+  }
+}
+
+EMSCRIPTEN_KEEPALIVE int bb_cost_frames() { return eng::host::gCost.frames; }
+EMSCRIPTEN_KEEPALIVE double bb_cost_total_ms() { return eng::host::gCost.totalMs; }
+EMSCRIPTEN_KEEPALIVE double bb_cost_worst_ms() { return eng::host::gCost.worstMs; }
+EMSCRIPTEN_KEEPALIVE void bb_cost_reset() { eng::host::gCost = {}; }
+
+}  // extern "C"

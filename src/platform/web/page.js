@@ -1,0 +1,128 @@
+// The page around the game: a loading bar while the files arrive, fullscreen and landscape
+// on the first tap on a phone, sound from the first touch on (browsers hold it until one),
+// the browser's back gesture kept from ending a match, and the game's state for tests
+// (window.bbState(): the same as the program's --state, plus what the page knows).
+(function () {
+  'use strict';
+  var canvas = document.getElementById('canvas');
+  var cover = document.getElementById('cover');
+  var statusText = document.getElementById('status');
+  var fill = document.getElementById('fill');
+  var page = { firstFrameMs: -1, frames: 0, touched: false, fullscreen: false, orientation: '', ended: false };
+  var phone = navigator.maxTouchPoints > 0 && matchMedia('(pointer: coarse)').matches;
+
+  function show(text) {
+    statusText.textContent = text;
+    cover.classList.remove('gone');
+  }
+
+  // Emscripten reports "Downloading data... (got/total)" while the preloaded files arrive.
+  function progress(text) {
+    var m = /\((\d+(?:\.\d+)?)\/(\d+)\)/.exec(text || '');
+    if (m && Number(m[2]) > 0) fill.style.width = ((100 * Number(m[1])) / Number(m[2])).toFixed(1) + '%';
+    if (text) statusText.textContent = text.replace(/\.*\s*\(.*\)\s*$/, '…');
+  }
+
+  // Only a few options may come from the address: ?scene=ArcadeMode&seed=4&autoplay
+  function argumentsFromAddress() {
+    var args = [];
+    var q = new URLSearchParams(location.search);
+    ['scene', 'seed'].forEach(function (k) {
+      if (q.get(k)) args.push('--' + k, q.get(k));
+    });
+    if (q.has('autoplay')) args.push('--autoplay');
+    return args;
+  }
+
+  function audioContext() {
+    return Module.SDL2 && Module.SDL2.audioContext;
+  }
+
+  function resumeSound() {
+    var ctx = audioContext();
+    if (ctx && ctx.state !== 'running') ctx.resume().catch(function () {});
+  }
+
+  function fullscreenAndLandscape() {
+    var el = document.documentElement;
+    var request = el.requestFullscreen || el.webkitRequestFullscreen;
+    if (!request) return;
+    Promise.resolve(request.call(el, { navigationUI: 'hide' }))
+      .then(function () {
+        if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
+        throw new Error('no orientation lock');
+      })
+      .then(
+        function () { page.orientation = 'landscape'; },
+        function (e) { page.orientation = 'free (' + (e && e.message) + ')'; }
+      );
+  }
+
+  // The first touch or click: sound on, a phone goes fullscreen in landscape, and one
+  // history entry is kept in front of the game so that "back" reaches the game first.
+  function gesture() {
+    resumeSound();
+    if (page.touched) return;
+    page.touched = true;
+    if (phone) fullscreenAndLandscape();
+    history.pushState({ basketball: true }, '');
+  }
+  ['touchend', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, gesture, { capture: true, passive: true });
+  });
+  document.addEventListener('fullscreenchange', function () {
+    page.fullscreen = !!document.fullscreenElement;
+  });
+
+  // Back on the menu leaves the page (nothing is lost there); anywhere else it is the
+  // phone's back key for the game, and the page stays.
+  window.addEventListener('popstate', function () {
+    if (!page.touched || page.ended) return;
+    var s = window.bbState();
+    if (!s || s.sceneIndex === 0) {
+      history.back();
+      return;
+    }
+    history.pushState({ basketball: true }, '');
+    Module._bb_back();
+  });
+
+  window.bbState = function () {
+    if (!Module.calledRun || !Module._bb_state) return null;
+    var s = JSON.parse(Module.UTF8ToString(Module._bb_state()));
+    if (!s) return null;
+    var ctx = audioContext();
+    s.page = Object.assign({}, page, {
+      sound: ctx ? ctx.state : 'none',
+      storage: Module.bbStorage || null,
+      storageProblem: Module.bbStorageProblem || '',
+      canvas: [canvas.width, canvas.height],
+      cost: { frames: Module._bb_cost_frames(), totalMs: Module._bb_cost_total_ms(), worstMs: Module._bb_cost_worst_ms() }
+    });
+    return s;
+  };
+  window.bbResetCost = function () { Module._bb_cost_reset(); };
+
+  window.Module = {
+    canvas: canvas,
+    arguments: argumentsFromAddress(),
+    setStatus: progress,
+    print: function (t) { console.log(t); },
+    printErr: function (t) { console.warn(t); },
+    postMainLoop: function () {
+      page.frames++;
+      if (page.firstFrameMs < 0) {
+        page.firstFrameMs = performance.now();
+        cover.classList.add('gone');
+      }
+    },
+    bbEnded: function () {
+      page.ended = true;
+      show('Thanks for playing. Tap to play again.');
+      cover.addEventListener('click', function () { location.reload(); }, { once: true });
+    },
+    onAbort: function (what) {
+      show('The game stopped: ' + what);
+    }
+  };
+})();
