@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Builds the game and runs the whole test suite.
 # Usage: scripts/test.sh [build-dir] [extra cmake args...]
+# The browser build and its tests in headless Chromium run too (see scripts/web.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}; shift || true
+# BB_WEB=0 leaves out the browser build and its tests (a second, sanitized run has them already).
+web=${BB_WEB:-1}
+if [ "$web" = 1 ]; then
+  export BB_WEB_PACKAGES=1
+  set -- "$@" -DBB_WEB_PAGE="$(realpath -m "$build")/web/game/src/app"
+fi
 scripts/setup.sh "$build" "$@"
+if [ "$web" = 1 ]; then scripts/web.sh --build-only --assets "$build/assets" "$build/web"; fi
 export MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy
 cd "$build"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"

@@ -9,7 +9,8 @@ Module.preRun.push(function () {
   var refused = function (what) {
     Module.bbStorageProblem = String((what && (what.message || what.name)) || what);
   };
-  var state = { loaded: false, saves: 0, pending: false, again: false, failed: '' };
+  // requested: sets so far; saved: how many of them are on the storage (all when equal).
+  var state = { loaded: false, requested: 0, saved: 0, pending: false, again: false, failed: '' };
   Module.bbStorage = state;
   try {
     FS.mkdir(dir);
@@ -27,12 +28,8 @@ Module.preRun.push(function () {
   });
 
   // One write in flight at a time; sets that come meanwhile go in the next one.
-  Module.bbPersist = function () {
-    if (Module.bbStorageProblem) return;
-    if (state.pending) {
-      state.again = true;
-      return;
-    }
+  var write = function () {
+    var upTo = state.requested;
     state.pending = true;
     FS.syncfs(false, function (e) {
       state.pending = false;
@@ -40,11 +37,17 @@ Module.preRun.push(function () {
         state.failed = String(e.message || e.name || e);
         err('prefs: the browser would not store the preferences (' + state.failed + ')');
       }
-      if (!e) state.saves++;
+      if (!e) state.saved = upTo;
       if (state.again) {
         state.again = false;
-        Module.bbPersist();
+        write();
       }
     });
+  };
+  Module.bbPersist = function () {
+    if (Module.bbStorageProblem) return;
+    state.requested++;
+    if (state.pending) state.again = true;
+    else write();
   };
 });
