@@ -18,8 +18,10 @@ int runGame(const Options& options);
 // The end-of-run summary: scene, frame, time, errors, stored preferences and every
 // class-level value under "Type.field".
 void writeState(eng::Engine& engine, const std::string& path);
-// The same as JSON text; `withNextShot` adds "nextShot": the shooter up now and how a
-// finger makes the throw that scores from its spot (null off the court).
-std::string stateJson(eng::Engine& engine, bool withNextShot = false);
+// The same as JSON text. `withPlayHelp` adds what a test playing through real touches from
+// outside needs: "nextShot", the shooter up now and how a finger makes the throw that
+// scores from its spot (null off the court), and "adCover", whether an ad suspends the
+// game and its close button's box (pixels, origin top-left) once it shows.
+std::string stateJson(eng::Engine& engine, bool withPlayHelp = false);
 
 }  // namespace app

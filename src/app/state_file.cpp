@@ -1,4 +1,5 @@
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -8,6 +9,7 @@
 #include "app/shot_plan.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/store.h"
+#include "platform/ads/house_ads.h"
 #include "platform/core/registry.h"
 #include "shooting/new_ball.h"
 
@@ -35,7 +37,7 @@ nlohmann::ordered_json nextShot(const eng::Engine& e) {
 
 }  // namespace
 
-std::string stateJson(eng::Engine& e, bool withNextShot) {
+std::string stateJson(eng::Engine& e, bool withPlayHelp) {
   nlohmann::ordered_json j;
   j["scene"] = e.sceneName();
   j["sceneIndex"] = e.sceneIndex();
@@ -51,7 +53,14 @@ std::string stateJson(eng::Engine& e, bool withNextShot) {
     cv.get(v);
     j[cv.key] = v;
   }
-  if (withNextShot) j["nextShot"] = nextShot(e);
+  if (withPlayHelp) {
+    j["nextShot"] = nextShot(e);
+    // An ad that covers the game suspends it until its close button is tapped.
+    const std::optional<eng::Rect> close = e.ads().closeBox(e.screenWidth(), e.screenHeight());
+    j["adCover"] = {{"suspended", e.suspended()},
+                    {"closeButton", close ? nlohmann::ordered_json{close->x, close->y, close->width, close->height}
+                                          : nlohmann::ordered_json(nullptr)}};
+  }
   return j.dump(2);
 }
 

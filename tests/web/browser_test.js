@@ -71,9 +71,24 @@ function fromGame(view, [x, y]) {
   return [x / view.deviceScaleFactor, view.height - y / view.deviceScaleFactor];
 }
 
+// An ad covering the game (the house interstitial) suspends it: tap its close button once
+// it shows, as a player would. Returns false if an ad stayed.
+async function closeCoveringAd(page, view) {
+  const s = await state(page);
+  if (!s || !s.adCover.suspended) return true;
+  const shown = await waitFor(page, (t) => !t.adCover.suspended || t.adCover.closeButton, 10, 'the ad shows its close button');
+  if (!shown) return false;
+  if (shown.adCover.suspended) {
+    const [x, y, w, h] = shown.adCover.closeButton;
+    await page.touchscreen.tap((x + w / 2) / view.deviceScaleFactor, (y + h / 2) / view.deviceScaleFactor);
+  }
+  return Boolean(await waitFor(page, (t) => !t.adCover.suspended, 10, 'the close button closes the ad'));
+}
+
 // One throw made the way a finger makes it, with the band the court's plan names for the
 // shooter up now. Returns true if the score went up.
 async function throwPlannedShot(page, view) {
+  if (!(await closeCoveringAd(page, view))) return false;
   const s0 = await waitFor(page, (s) => s.nextShot && s.nextShot.ready && !s['Score.isGamePaused'], 15, 'a ball ready to throw');
   if (!s0) return false;
   const shot = s0.nextShot;
@@ -193,6 +208,9 @@ async function phoneSession(browser, url) {
 
   // Pause holds game time; resume lets it run.
   await page.touchscreen.tap(...fromVirtual(kPhone, kPause));
+  // Pausing may bring an interstitial over the game first.
+  await waitFor(page, (s) => s.adCover.suspended || (s['Score.isGamePaused'] && s.timeScale === 0), 10, 'the pause button reacts');
+  await closeCoveringAd(page, kPhone);
   const paused = await waitFor(page, (s) => s['Score.isGamePaused'] && s.timeScale === 0, 10, 'the pause button pauses');
   if (paused) {
     await sleep(700);
