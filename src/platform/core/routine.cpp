@@ -13,7 +13,7 @@ void Routine::resume() {
   if (done()) return;
   // The routine may start another on its component, which can move this Routine inside
   // the component's list: after resuming, only the handle (the frame) is still ours to touch.
-  const auto h = h_;
+  auto h = h_;  // not const: the browser build's handle type resumes only when mutable
   h.resume();
   if (h.promise().error) {
     auto err = std::exchange(h.promise().error, nullptr);
