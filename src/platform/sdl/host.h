@@ -21,6 +21,10 @@ void run(std::function<bool()> frame, std::function<void()> finish);
 // game adds no pacing of its own.
 bool pacesFrames();
 
+// Whether threads can be started (a browser page without shared memory has none: a
+// std::async there blocks for good).
+bool hasThreads();
+
 // Whether only GLES 3.0 contexts exist here (WebGL 2 in a browser).
 bool glesOnly();
 

@@ -78,6 +78,7 @@ void run(std::function<bool()> frame, std::function<void()> finish) {
   emscripten_set_main_loop(step, 0, 0);
 }
 
+bool hasThreads() { return false; }
 bool pacesFrames() { return true; }
 bool glesOnly() { return true; }
 

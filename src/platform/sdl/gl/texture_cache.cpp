@@ -1,4 +1,5 @@
 #include "platform/sdl/gl/texture_cache.h"
+#include "platform/sdl/host.h"
 
 #include <stb/stb_image.h>
 
@@ -7,7 +8,6 @@
 #include <chrono>
 #include <future>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 namespace eng {
@@ -118,6 +118,12 @@ void GlTextureCache::prefetch(const std::vector<std::string>& names) {
   for (const std::string& n : names) {
     if (has(n, false) || pendingFor(n)) continue;
     const std::string path = dir_ + "/" + n + ".png";
+    if (!host::hasThreads()) {
+      // A browser page has no threads: read it now instead.
+      Decoded d(path, false);
+      store(n, d, false);
+      continue;
+    }
     pending_.push_back(std::make_unique<Pending>(
         Pending{n, std::async(std::launch::async, [path] { return Decoded(path, false); })}));
   }
@@ -184,13 +190,9 @@ void GlTextureCache::preload(const std::vector<const std::string*>& names, bool 
     for (std::size_t i; (i = next++) < todo_.size();) decoded[i] = Decoded(dir_ + "/" + *todo_[i] + ".png", mipmaps);
   };
   // A few threads: the largest file sets the pace, and each thread leaves a malloc arena.
-  const std::size_t helpers = std::min<std::size_t>({todo_.size(), kDecoders, std::max(1u, std::thread::hardware_concurrency())}) - 1;
+  const std::size_t helpers = host::hasThreads() ? std::min<std::size_t>({todo_.size(), kDecoders, std::max(1u, std::thread::hardware_concurrency())}) - 1 : 0;
   std::vector<std::thread> threads;
-  try {
-    for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-  } catch (const std::system_error&) {
-    // No more threads to be had (a browser page has none): this one decodes the rest.
-  }
+  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
   work();
   for (std::thread& t : threads) t.join();
   for (std::size_t i = 0; i < todo_.size(); ++i) store(*todo_[i], decoded[i], mipmaps);

@@ -10,6 +10,7 @@ void run(std::function<bool()> frame, std::function<void()> finish) {
   if (finish) finish();
 }
 
+bool hasThreads() { return true; }
 bool pacesFrames() { return false; }
 bool glesOnly() { return false; }
 
