@@ -7,6 +7,11 @@ cd "$(dirname "$0")/.."
 build=${1:-build}; shift || true
 # BB_WEB=0 leaves out the browser build and its tests (a second, sanitized run has them already).
 web=${BB_WEB:-1}
+if [ "$web" = 1 ] && ! scripts/web/deps.sh --where >/dev/null 2>&1; then
+  echo "test.sh: SKIPPING the browser build and its tests: no dependency tarballs found" \
+       "(set BB_DEPS_DIR to the folder with SDL2, SDL2_mixer, Bullet and SQLite's sources)" >&2
+  web=0
+fi
 if [ "$web" = 1 ]; then
   export BB_WEB_PACKAGES=1
   set -- "$@" -DBB_WEB_PAGE="$(realpath -m "$build")/web/game/src/app"

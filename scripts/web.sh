@@ -7,7 +7,7 @@
 #   --assets DIR   generated art and sound of an existing desktop build (its assets/ folder);
 #                  by default a desktop build of the art tool goes into <build-dir>/host
 # The page lands in <build-dir>/game/src/app (default build-dir: build-web).
-# The dependency tarballs come from BB_DEPS_DIR (default /work/shared/deps); see
+# The dependency tarballs come from BB_DEPS_DIR (default ../shared/deps beside the checkout); see
 # scripts/web/deps.sh for its cache.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -5,7 +5,7 @@
 # Prints the cached prefix (include/, lib/) on its last line.
 #
 # Settings (environment):
-#   BB_DEPS_DIR        where the tarballs are (default /work/shared/deps)
+#   BB_DEPS_DIR        where the tarballs are (default: ../shared/deps beside the checkout)
 #   BB_WEB_DEPS_CACHE  the cache folder (default ${XDG_CACHE_HOME:-~/.cache}/basketball/web-deps)
 #   BB_JOBS            parallel compiles (default: the number of cores)
 #
@@ -13,17 +13,26 @@
 # ships: its own CMake configure runs the compiler for every check and takes ~12 minutes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-deps=${BB_DEPS_DIR:-/work/shared/deps}
+# The tarballs sit beside the checkout (../shared/deps) unless BB_DEPS_DIR says otherwise.
+deps=${BB_DEPS_DIR:-}
+if [ -z "$deps" ]; then
+  for d in "$here/../../../shared/deps" /work/shared/deps; do
+    if [ -d "$d" ]; then deps=$(cd "$d" && pwd); break; fi
+  done
+  deps=${deps:-$here/../../../shared/deps}
+fi
 cache=${BB_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/basketball/web-deps}
 jobs=${BB_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 say() { echo "web-deps: $*" >&2; }
-command -v emcc >/dev/null || { say "emcc not found (Debian package emscripten)"; exit 1; }
 if [ ! -d "$deps" ]; then
   say "no dependency tarballs in $deps: set BB_DEPS_DIR to the folder that holds them"
   exit 1
 fi
+# --where: only say where the tarballs are (exit 1 when there are none).
+if [ "${1:-}" = --where ]; then echo "$deps"; exit 0; fi
+command -v emcc >/dev/null || { say "emcc not found (Debian package emscripten)"; exit 1; }
 
 # The checksums we build against are ours, kept beside this script; the tarballs must match.
 (cd "$deps" && sha256sum --quiet -c "$here/deps.sha256") || {
