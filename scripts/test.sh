@@ -17,7 +17,13 @@ if [ "$web" = 1 ]; then
   set -- "$@" -DBB_WEB_PAGE="$(realpath -m "$build")/web/game/src/app"
 fi
 scripts/setup.sh "$build" "$@"
-if [ "$web" = 1 ]; then scripts/web.sh --build-only --assets "$build/assets" "$build/web"; fi
+# A browser build that fails (no dependency tarballs in BB_DEPS_DIR, say) leaves no page, so
+# the browser test fails in ctest while the rest of the suite still runs.
+if [ "$web" = 1 ]; then
+  rm -f "$build/web/game/src/app/basketball.wasm"
+  scripts/web.sh --build-only --assets "$build/assets" "$build/web" ||
+    echo "test.sh: the browser build failed; its test (web_browser) will fail" >&2
+fi
 export MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy
 cd "$build"
 ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
