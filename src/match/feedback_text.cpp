@@ -1,7 +1,6 @@
 #include "match/feedback_text.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/core/game_time.h"
 #include "platform/gui/gui.h"
@@ -13,12 +12,9 @@ void text(eng::Rect r, std::string_view s, const eng::gui::Style& style, eng::Co
   const float shadowOffset = std::max(2.f, float(style.fontSize) / 18.f);
   // A label under the pointer takes its hover colour: both states get the same ink.
   auto ink = [&st](eng::Color c) { st.normal.textColor = st.hover.textColor = st.disabled.textColor = c; };
-  // A dark halo all round, and a deeper shadow below and to the right.
-  ink(eng::Color{0.02f, 0.03f, 0.08f, 0.55f * alpha});
-  const float h = shadowOffset * 0.6f;
-  for (const auto& [dx, dy] : {std::pair{-h, 0.f}, std::pair{h, 0.f}, std::pair{0.f, -h}, std::pair{0.f, h}})
-    eng::GUI::label(eng::Rect{r.x + dx, r.y + dy, r.width, r.height}, s, st);
-  ink(eng::Color{0.02f, 0.03f, 0.08f, 0.7f * alpha});
+  // One dark copy below and to the right: a halo all round read better over the scoreboard
+  // but cost a software GL four more passes of every glyph, each frame.
+  ink(eng::Color{0.02f, 0.03f, 0.08f, 0.8f * alpha});
   eng::GUI::label(eng::Rect{r.x + shadowOffset, r.y + shadowOffset, r.width, r.height}, s, st);
   ink(eng::Color{colour.r, colour.g, colour.b, colour.a * alpha});
   eng::GUI::label(r, s, st);

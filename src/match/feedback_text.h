@@ -1,6 +1,6 @@
 #pragma once
-// Text of the shot feedback, drawn over the moving court: a dark halo and a shadow below
-// and to the right keep it legible on the bright floor, the crowd and the scoreboard alike.
+// Text of the shot feedback, drawn over the moving court: a dark copy a little below and to
+// the right keeps it legible on the bright floor and the crowd alike.
 #include <string_view>
 
 #include "platform/gui/style.h"
