@@ -17,7 +17,7 @@ if [ "$web" = 1 ]; then
   set -- "$@" -DBB_WEB_PAGE="$(realpath -m "$build")/web/game/src/app"
 fi
 scripts/setup.sh "$build" "$@"
-# A browser build that fails (no dependency tarballs in BB_DEPS_DIR, say) leaves no page, so
+# A browser build that fails leaves no page (an old one would pass for it), so
 # the browser test fails in ctest while the rest of the suite still runs.
 if [ "$web" = 1 ]; then
   rm -f "$build/web/game/src/app/basketball.wasm"
