@@ -53,6 +53,12 @@ Texture loadTexture(std::string_view name) {
   return it == t.end() ? Texture() : Texture(std::string(name), it->second.first, it->second.second);
 }
 
+std::vector<std::string> textureNames() {
+  std::vector<std::string> names;
+  for (const auto& [name, size] : catalog().textures) names.push_back(name);
+  return names;
+}
+
 AudioClip loadClip(std::string_view name) {
   const auto& s = catalog().sounds;
   return s.count(name) ? AudioClip(std::string(name)) : AudioClip();

@@ -3,6 +3,7 @@
 // build writes beside the generated art, so layouts work without a GPU.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace eng {
 
@@ -41,6 +42,8 @@ namespace Resources {
 // An unknown name gives an empty texture; using it throws MissingReferenceError.
 Texture loadTexture(std::string_view name);
 AudioClip loadClip(std::string_view name);
+// Every texture the catalog lists: all that scenes and templates can name.
+std::vector<std::string> textureNames();
 }  // namespace Resources
 
 // Where the game's data lives: scene files and other sources, and what the build generated.

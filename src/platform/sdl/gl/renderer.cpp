@@ -24,6 +24,8 @@ namespace eng {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Read-ahead images stored per frame: a few for a frame in a match, more on a still one.
+constexpr std::size_t kUploadsPerFrame = 2, kUploadsPerStillFrame = 8;
 
 GLuint makeSampler(GLint wrap, GLint minFilter) {
   GLuint s = 0;
@@ -69,7 +71,8 @@ struct GlRenderer::Impl {
         particles(w.gles()),
         gui(w.gles(), textures, fonts),
         worldSampler(makeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR)),
-        guiSampler(makeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)) {
+        guiSampler(makeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)),
+        preloadTextures(c.preloadTextures) {
     // Every program before the first frame, all begun before any is waited for (a driver
     // with GL_KHR_parallel_shader_compile compiles them side by side), then one draw each:
     // a software GL compiles its code for a program's state on the first draw that uses it,
@@ -132,6 +135,8 @@ struct GlRenderer::Impl {
   GlGuiPass gui;
   GLuint worldSampler, guiSampler;
   bool drawn = false;
+  bool preloadTextures;
+  bool drewSincePrefetch = false;
   double glSeconds = 0, glCpuSeconds = 0;
 };
 
@@ -141,9 +146,18 @@ GlRenderer::GlRenderer(SdlWindow& window, GlRendererConfig config, LogSink log)
 GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::prefetch(const std::vector<std::string>& textures) {
-  impl_->textures.prefetch(textures);
-  impl_->textures.collect();
+  Impl& m = *impl_;
+  m.textures.prefetch(textures);
+  m.textures.collect();
+  // Called every frame, drawn or not: one that drew nothing since the last has time to spare.
+  if (m.preloadTextures && m.drawn) m.textures.preloadAll(Resources::textureNames());
+  m.textures.uploadPreloaded(m.drewSincePrefetch ? kUploadsPerFrame : kUploadsPerStillFrame);
+  m.drewSincePrefetch = false;
 }
+
+bool GlRenderer::textureResident(const std::string& name) const { return impl_->textures.has(name, false); }
+std::size_t GlRenderer::texturesPreloading() const { return impl_->textures.preloading(); }
+std::size_t GlRenderer::texturesReadOnDemand() const { return impl_->textures.readOnDemand(); }
 
 void GlRenderer::draw(const RenderFrame& frame) {
   Impl& m = *impl_;
@@ -172,6 +186,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     m.window.present();
   }
   m.drawn = true;
+  m.drewSincePrefetch = true;
   m.glSeconds = std::chrono::duration<double>(Clock::now() - gathered).count();
   m.glCpuSeconds = threadCpuSeconds() - gatheredCpu;
 }

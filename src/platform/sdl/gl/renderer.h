@@ -28,6 +28,10 @@ struct GlRendererConfig {
   // copy each frame. Frames are then read back only as far as the driver keeps the back
   // buffer after a swap, so a run that wants a screenshot turns this off.
   bool drawIntoWindow = true;
+  // After the first frame, read every texture of the catalog on other threads and upload
+  // a few per frame (more on frames that show nothing new), so that no frame of a match
+  // waits for an image file.
+  bool preloadTextures = true;
 };
 
 // The multisampling a renderer takes: the configured count, or for -1, 4 in a window on
@@ -51,6 +55,11 @@ class GlRenderer : public Renderer {
   double glSeconds() const;
   // The same in CPU time of the calling thread (a software GL draws on other threads).
   double glCpuSeconds() const;
+  // Textures: ready on the GPU; read ahead but not uploaded yet; read by a frame that
+  // wanted them before they were ready.
+  bool textureResident(const std::string& name) const;
+  std::size_t texturesPreloading() const;
+  std::size_t texturesReadOnDemand() const;
 
  private:
   struct Impl;

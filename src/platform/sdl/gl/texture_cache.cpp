@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace eng {
@@ -108,6 +110,97 @@ struct GlTextureCache::Pending {
   std::future<Decoded> decoded;
 };
 
+// The images a match may show, read ahead one at a time by a few threads.
+struct GlTextureCache::Background {
+  enum State : int { Waiting, Reading, Read, Taken };
+  std::string dir;
+  std::vector<std::string> names;
+  std::vector<Decoded> decoded;
+  std::unique_ptr<std::atomic<int>[]> state;
+  std::size_t left = 0;
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable done;
+  std::vector<std::thread> threads;
+
+  Background(std::string d, std::vector<std::string> n)
+      : dir(std::move(d)), names(std::move(n)), decoded(names.size()),
+        state(std::make_unique<std::atomic<int>[]>(names.size())), left(names.size()) {}
+  ~Background() {
+    stop = true;
+    for (std::thread& t : threads) t.join();
+  }
+  // Slot i for the calling thread; false if another thread has it.
+  bool claim(std::size_t i) {
+    int waiting = Waiting;
+    return state[i].compare_exchange_strong(waiting, Reading);
+  }
+  void read(std::size_t i) {
+    decoded[i] = Decoded(dir + "/" + names[i] + ".png", true);
+    const std::lock_guard lock(mutex);
+    state[i] = Read;
+    done.notify_all();
+  }
+  bool readNext() {
+    for (std::size_t i; !stop && (i = next++) < names.size();)
+      if (claim(i)) {
+        read(i);
+        return true;
+      }
+    return false;
+  }
+  void waitFor(std::size_t i) {
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return state[i] != Reading; });
+  }
+};
+
+void GlTextureCache::preloadAll(std::vector<std::string> names) {
+  if (background_) return;
+  std::erase_if(names, [this](const std::string& n) { return has(n, true); });
+  if (names.empty()) return;
+  background_ = std::make_unique<Background>(dir_, std::move(names));
+  // Few threads, so the menu's own drawing keeps its cores.
+  const std::size_t threads = host::hasThreads() ? std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, kDecoders) : 0;
+  for (std::size_t i = 0; i < threads; ++i)
+    background_->threads.emplace_back([b = background_.get()] { while (b->readNext()) {} });
+}
+
+void GlTextureCache::uploadPreloaded(std::size_t count) {
+  if (!background_) return;
+  Background& b = *background_;
+  if (b.threads.empty()) b.readNext();
+  for (std::size_t i = 0; i < b.names.size() && count > 0; ++i)
+    if (b.state[i] == Background::Read) {
+      takePreloaded(b.names[i]);
+      --count;
+    }
+  if (b.left == 0) background_.reset();
+}
+
+std::size_t GlTextureCache::preloading() const { return background_ ? background_->left : 0; }
+
+bool GlTextureCache::takePreloaded(const std::string& name) {
+  if (!background_) return false;
+  Background& b = *background_;
+  const auto it = std::find(b.names.begin(), b.names.end(), name);
+  if (it == b.names.end()) return false;
+  const auto i = static_cast<std::size_t>(it - b.names.begin());
+  if (b.state[i] == Background::Taken) return false;
+  if (b.claim(i)) {
+    ++readOnDemand_;
+    b.read(i);
+  }
+  b.waitFor(i);
+  b.state[i] = Background::Taken;
+  --b.left;
+  Decoded d = std::move(b.decoded[i]);
+  if (!d.pixels) return false;
+  if (!has(name, true)) store(name, d, true);
+  return true;
+}
+
 GlTextureCache::Pending* GlTextureCache::pendingFor(const std::string& name) {
   for (auto& p : pending_)
     if (p->name == name) return p.get();
@@ -153,6 +246,7 @@ GlTextureCache::GlTextureCache(std::string dir, LogSink log) : dir_(std::move(di
 }
 
 GlTextureCache::~GlTextureCache() {
+  background_.reset();
   pending_.clear();  // waits for the reading threads
   for (auto& [name, t] : textures_)
     if (t.id != missing_.id) gl.DeleteTextures(1, &t.id);
@@ -173,6 +267,8 @@ const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
     std::erase_if(pending_, [p](const std::unique_ptr<Pending>& q) { return q.get() == p; });
     return store(name, d, false);
   }
+  if (takePreloaded(name)) return textures_.at(name);
+  ++readOnDemand_;
   Decoded d(dir_ + "/" + name + ".png", mipmaps);
   return store(name, d, mipmaps);
 }
@@ -180,10 +276,11 @@ const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
 void GlTextureCache::preload(const std::vector<const std::string*>& names, bool mipmaps) {
   todo_.clear();
   for (const std::string* n : names)
-    if (!has(*n, mipmaps) && !(pendingFor(*n) && !mipmaps) &&
+    if (!has(*n, mipmaps) && !(pendingFor(*n) && !mipmaps) && !takePreloaded(*n) &&
         std::none_of(todo_.begin(), todo_.end(), [n](const std::string* t) { return *t == *n; }))
       todo_.push_back(n);
   if (todo_.size() < 2) return;  // get() loads a single one as well
+  readOnDemand_ += todo_.size();
   std::vector<Decoded> decoded(todo_.size());
   std::atomic<std::size_t> next{0};
   const auto work = [&] {

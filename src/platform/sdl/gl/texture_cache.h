@@ -2,6 +2,7 @@
 // Textures by resource name, read from <dir>/NAME.png on first use and kept. A missing
 // file gives a magenta stand-in and one log line, so the fault shows on screen.
 #include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,19 @@ class GlTextureCache {
   void prefetch(const std::vector<std::string>& names);
   // Stores the prefetched images that have been read by now.
   void collect();
+  // Reads all of `names` on a few threads of their own, one at a time, for every image a
+  // match may show: uploadPreloaded() then stores a few per frame, and get() takes one it wants
+  // before its turn (waiting for it if it is being read). Read with the smaller levels,
+  // so the world and the GUI both take them as they are. A file that cannot be read is
+  // left to get(), which reports it when something shows it.
+  void preloadAll(std::vector<std::string> names);
+  // Stores up to `count` of the images preloadAll() has read by now; without threads,
+  // reads the next one first.
+  void uploadPreloaded(std::size_t count);
+  // Images preloadAll() has not stored yet.
+  std::size_t preloading() const;
+  // Images get() and preload() had to read themselves: each one a frame that waited.
+  std::size_t readOnDemand() const { return readOnDemand_; }
   // Plain white, for draws without a texture.
   const GlTexture& white() const { return white_; }
 
@@ -58,6 +72,11 @@ class GlTextureCache {
   struct Pending;
   std::vector<std::unique_ptr<Pending>> pending_;
   Pending* pendingFor(const std::string& name);
+  struct Background;
+  std::unique_ptr<Background> background_;
+  // Stores the preloaded `name` if it is due; true if it was.
+  bool takePreloaded(const std::string& name);
+  std::size_t readOnDemand_ = 0;
 };
 
 }  // namespace eng
