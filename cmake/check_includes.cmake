@@ -1,5 +1,6 @@
 # The one-way include rule of the source tree (docs/architecture.md), checked on every
-# file: run as a test, a violation fails the suite and is listed with file and line.
+# file: run by every build (target bb_layers) and as a test, a violation fails both and is
+# listed with file and line.
 #   cmake -DSRC=<src folder> [-DEXPECT=<file of the expected violation lines>] -P check_includes.cmake
 # Layers, lowest first; each may include its own folder and those below it:
 #   platform/<family>   the engine's facilities; never a backend, never the game
