@@ -30,8 +30,9 @@ struct GlRendererConfig {
   bool drawIntoWindow = true;
   // After the first frame, read every texture of the catalog on other threads and upload
   // a few per frame (more on frames that show nothing new), so that no frame of a match
-  // waits for an image file.
-  bool preloadTextures = true;
+  // waits for an image file. Off by default: measured, it kept about 80 MB more resident
+  // (every image with its mip levels) for no frame-time gain a player would see.
+  bool preloadTextures = false;
 };
 
 // The multisampling a renderer takes: the configured count, or for -1, 4 in a window on
