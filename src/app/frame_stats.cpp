@@ -129,6 +129,21 @@ void FrameStats::write(const std::string& path) const {
   j["gameCpuMsWorst"] = worst(game);
   j["outsideGlCpuMsMedian"] = median(outsideGl);  // game, gathering, culling and layout
   j["outsideGlCpuMsWorst"] = worst(outsideGl);
+  // The slowest frames after the first, by index, to line them up with a log or a record.
+  {
+    std::vector<size_t> order(f.size() > 1 ? f.size() - 1 : 0);
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i + 1;
+    const size_t n = std::min<size_t>(5, order.size());
+    std::partial_sort(order.begin(), order.begin() + long(n), order.end(),
+                      [&](size_t a, size_t b) { return f[a].wall > f[b].wall; });
+    nlohmann::ordered_json slow = nlohmann::ordered_json::array();
+    for (size_t k = 0; k < n; ++k) {
+      const FrameSample& s = f[order[k]];
+      slow.push_back({{"frame", order[k]}, {"ms", s.wall * 1e3}, {"renderMs", s.renderWall * 1e3},
+                      {"cpuMs", s.cpu * 1e3}, {"glCpuMs", s.glCpu * 1e3}});
+    }
+    j["slowestFrames"] = slow;
+  }
   j["firstFrameMs"] = firstFrameMs_;
   j["firstFrameUnixMs"] = firstFrameUnixMs_;
   // Every thread's CPU from the first frame on, over the wall time since: 100 is one core.

@@ -53,6 +53,11 @@ TEST(FrameStats, SplitsEachFrameIntoGameDrawingAndGl) {
       {"outsideGlCpuMsWorst", 8},
   };
   for (const Want& w : wants) EXPECT_NEAR(j[w.key].get<double>(), w.ms, 1e-9) << w.key;
+  // The slowest frames after the first, slowest first, by index.
+  ASSERT_EQ(j["slowestFrames"].size(), 3u);
+  const int order[] = {2, 1, 3};
+  for (int k = 0; k < 3; ++k) EXPECT_EQ(j["slowestFrames"][k]["frame"], order[k]) << k;
+  EXPECT_NEAR(j["slowestFrames"][0]["glCpuMs"].get<double>(), 2, 1e-9);
   EXPECT_GE(j["firstFrameMs"].get<double>(), 0);
   EXPECT_GT(j["firstFrameUnixMs"].get<double>(), 1e12);  // after 2001
 }
