@@ -51,6 +51,47 @@ std::vector<Level> smallerLevels(const unsigned char* pixels, int w, int h, std:
   return levels;
 }
 
+bool powerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+
+int nextPowerOfTwo(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+// The image stretched to `w` x `h` (no smaller than it), each texel the bilinear blend of
+// the four source texels around its centre, edges clamped.
+std::vector<unsigned char> stretched(const unsigned char* src, int sw, int sh, int w, int h, std::size_t channels) {
+  struct Tap {
+    int lo, hi;
+    float t;
+  };
+  const auto taps = [](int from, int to) {
+    std::vector<Tap> v(static_cast<std::size_t>(to));
+    const float scale = static_cast<float>(from) / static_cast<float>(to);
+    for (int i = 0; i < to; ++i) {
+      const float at = std::max(0.f, (static_cast<float>(i) + 0.5f) * scale - 0.5f);
+      const int lo = std::min(static_cast<int>(at), from - 1);
+      v[static_cast<std::size_t>(i)] = {lo, std::min(lo + 1, from - 1), at - static_cast<float>(lo)};
+    }
+    return v;
+  };
+  const std::vector<Tap> xs = taps(sw, w), ys = taps(sh, h);
+  std::vector<unsigned char> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * channels);
+  const auto at = [&](int x, int y, std::size_t c) {
+    return static_cast<float>(src[(static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)) * channels + c]);
+  };
+  unsigned char* o = out.data();
+  for (const Tap& y : ys)
+    for (const Tap& x : xs)
+      for (std::size_t c = 0; c < channels; ++c) {
+        const float top = at(x.lo, y.lo, c) + (at(x.hi, y.lo, c) - at(x.lo, y.lo, c)) * x.t;
+        const float bottom = at(x.lo, y.hi, c) + (at(x.hi, y.hi, c) - at(x.lo, y.hi, c)) * x.t;
+        *o++ = static_cast<unsigned char>(top + (bottom - top) * y.t + 0.5f);
+      }
+  return out;
+}
+
 void image(int level, const unsigned char* pixels, int width, int height, bool singleChannel) {
   gl.TexImage2D(GL_TEXTURE_2D, level, singleChannel ? GL_R8 : GL_RGBA8, width, height, 0,
                 singleChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
@@ -80,10 +121,17 @@ GLuint upload(const unsigned char* pixels, int width, int height, bool singleCha
 // A file read and made ready for upload, on any thread.
 struct GlTextureCache::Decoded {
   std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the file's
   bool translucent = false;
+  // For the world, the image at power-of-two sides where it has others: a software GL
+  // compiles its shader code for each kind of texture it samples, and a side that is
+  // not a power of two is another kind. So one compile serves every world texture.
+  std::vector<unsigned char> stretchedPixels;
+  int levelWidth = 0, levelHeight = 0;  // of level 0 as stored
   std::vector<Level> smaller;
   std::string error;
+
+  const unsigned char* level0() const { return stretchedPixels.empty() ? pixels.get() : stretchedPixels.data(); }
 
   Decoded() = default;
   Decoded(const std::string& path, bool mipmaps) {
@@ -101,7 +149,15 @@ struct GlTextureCache::Decoded {
                        p + row * static_cast<std::size_t>(height - 1 - y));
     const std::size_t bytes = row * static_cast<std::size_t>(height);
     for (std::size_t i = 3; i < bytes && !translucent; i += 4) translucent = p[i] < 250;
-    if (mipmaps) smaller = smallerLevels(p, width, height, 4);
+    levelWidth = width;
+    levelHeight = height;
+    if (!mipmaps) return;
+    if (!powerOfTwo(width) || !powerOfTwo(height)) {
+      levelWidth = nextPowerOfTwo(width);
+      levelHeight = nextPowerOfTwo(height);
+      stretchedPixels = stretched(p, width, height, levelWidth, levelHeight, 4);
+    }
+    smaller = smallerLevels(level0(), levelWidth, levelHeight, 4);
   }
 };
 
@@ -238,11 +294,14 @@ GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool si
 }
 
 GlTextureCache::GlTextureCache(std::string dir, LogSink log) : dir_(std::move(dir)), log_(std::move(log)) {
-  const unsigned char white[4] = {255, 255, 255, 255};
-  white_ = {uploadTexture(white, 1, 1, false, false), 1, 1, false, true};
+  // Both with a smaller level, as world textures have, so that plain draws share their
+  // compiled code on a software GL.
+  const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
+                                   255, 255, 255, 255, 255, 255, 255, 255};
+  white_ = {uploadTexture(white, 2, 2, false, true), 2, 2, false, true};
   const unsigned char magenta[16] = {255, 0, 255, 255, 255, 0, 255, 255,
                                      255, 0, 255, 255, 255, 0, 255, 255};
-  missing_ = {uploadTexture(magenta, 2, 2, false, false), 2, 2, false, true};
+  missing_ = {uploadTexture(magenta, 2, 2, false, true), 2, 2, false, true};
 }
 
 GlTextureCache::~GlTextureCache() {
@@ -302,6 +361,10 @@ const GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool
     t.mipmapped = true;
     if (d.pixels && t.id != missing_.id) {
       gl.BindTexture(GL_TEXTURE_2D, t.id);
+      if (!d.stretchedPixels.empty()) {
+        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        image(0, d.level0(), d.levelWidth, d.levelHeight, false);
+      }
       uploadSmaller(d.smaller, false);
     }
     return t;
@@ -310,7 +373,7 @@ const GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool
     if (log_) log_("renderer: cannot read texture " + dir_ + "/" + name + ".png (" + d.error + ")");
     return textures_.emplace(name, missing_).first->second;
   }
-  const GlTexture t{upload(d.pixels.get(), d.width, d.height, false, d.smaller), d.width, d.height,
+  const GlTexture t{upload(d.level0(), d.levelWidth, d.levelHeight, false, d.smaller), d.width, d.height,
                     d.translucent, mipmaps};
   return textures_.emplace(name, t).first->second;
 }

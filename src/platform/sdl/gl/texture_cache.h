@@ -33,7 +33,9 @@ class GlTextureCache {
   GlTextureCache& operator=(const GlTextureCache&) = delete;
 
   // The GUI draws its images near their own size and asks for no mipmaps; the world
-  // asks for them, and gets them added to an image the GUI loaded first.
+  // asks for them, and gets them added to an image the GUI loaded first. The world's
+  // copy is stored stretched to power-of-two sides (see Decoded); width and height stay
+  // the file's, which is what the GUI lays out.
   const GlTexture& get(const std::string& name, bool mipmaps);
   bool has(const std::string& name, bool mipmaps) const;
   // Loads those of `names` that get() would load, decoding the files side by side: a

@@ -24,7 +24,10 @@ constexpr int kW = 320, kH = 200;
 struct Shot {
   std::vector<unsigned char> rgb;
   int w = 0, h = 0;
-  int grey(int x, int y) const { return rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3]; }
+  const unsigned char* at(int x, int y) const {
+    return &rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+  }
+  int grey(int x, int y) const { return at(x, y)[0]; }
 };
 
 Shot shoot(GlRenderer& r, const RenderFrame& f, const std::filesystem::path& dir) {
@@ -75,6 +78,7 @@ class RendererStartup : public ::testing::Test {
     bbtest::headlessEnvironment();
     dir_ = bbtest::scratchDir("startup");
     writeChecker(dir_ / "checker.png", 256);
+    writeChecker(dir_ / "checkerOdd.png", 200);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
@@ -106,28 +110,96 @@ TEST(MsaaChoice, OnlyAWindowOnAGpuGetsItUnasked) {
 }
 
 // Far away, a fine checker must read as grey: the world's textures have smaller levels
-// even when the GUI showed the same image first, without any.
+// even when the GUI showed the same image first, without any, and whatever their sides.
 TEST_F(RendererStartup, MinifiedWorldTexturesAverageTheirTexels) {
+  for (const char* name : {"checker", "checkerOdd"})
+    for (const bool guiFirst : {false, true}) {
+      SdlWindow window(WindowConfig{"test", kW, kH, false, false, true});
+      auto r = renderer(window);
+      if (guiFirst) {
+        RenderFrame g;
+        g.gui.push_back(image(name, {0, 0, 256, 256}));
+        r->draw(g);
+      }
+      RenderFrame f;
+      f.hasCamera = true;
+      // Some 35 pixels across for 256 texels; emissive, so the texture shows unlit.
+      f.meshes.push_back({"quad", trs({0, 0, 20}, Quat(1, 0, 0, 0), {4, 4, 1}), {1, 1, 1, 1}, name, true});
+      const Shot s = shoot(*r, f, dir_);
+      ASSERT_EQ(s.w, kW);
+      // Unlit grey 0.5 glows to 0.5 * 1.3 + 0.1.
+      const int want = static_cast<int>(255 * (0.5f * 1.3f + 0.1f));
+      int off = 0;
+      for (int y = kH / 2 - 8; y < kH / 2 + 8; ++y)
+        for (int x = kW / 2 - 8; x < kW / 2 + 8; ++x) off += std::abs(s.grey(x, y) - want) > 24;
+      EXPECT_EQ(off, 0) << name << (guiFirst ? ", after the GUI showed it" : ", world only");
+    }
+}
+
+// World textures are stored at power-of-two sides; one that has others still shows its
+// whole picture across the mesh, in its proportions, and the GUI still lays it out at
+// the file's own size, whichever of the two read it first.
+TEST_F(RendererStartup, AWorldTextureOfAnySizeShowsTheWholeImage) {
+  // Three upright bands, red, green and blue, on a 30 x 10 image.
+  std::vector<unsigned char> px(30 * 10 * 4, 255);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 30; ++x) {
+      unsigned char* p = &px[static_cast<std::size_t>((y * 30 + x) * 4)];
+      for (int c = 0; c < 3; ++c) p[c] = c == x / 10 ? 255 : 0;
+    }
+  stbi_write_png((dir_ / "bands.png").c_str(), 30, 10, 4, px.data(), 30 * 4);
   for (const bool guiFirst : {false, true}) {
     SdlWindow window(WindowConfig{"test", kW, kH, false, false, true});
     auto r = renderer(window);
-    if (guiFirst) {
-      RenderFrame g;
-      g.gui.push_back(image("checker", {0, 0, 256, 256}));
-      r->draw(g);
-    }
+    // The GUI's picture: the image at its own size, centred in a larger box.
+    gui::DrawCmd b;
+    b.kind = gui::DrawKind::Button;
+    b.screenRect = {100, 60, 120, 80};
+    b.texture = Texture("bands", 1, 1);
+    b.style.alignment = gui::Align::MiddleCenter;
+    RenderFrame g;
+    g.gui.push_back(b);
+    if (guiFirst) r->draw(g);
     RenderFrame f;
     f.hasCamera = true;
-    // Some 35 pixels across for 256 texels; emissive, so the texture shows unlit.
-    f.meshes.push_back({"quad", trs({0, 0, 20}, Quat(1, 0, 0, 0), {4, 4, 1}), {1, 1, 1, 1}, "checker", true});
+    f.camera.position = {0, 1, -3};
+    f.camera.clear = {0, 0, 0, 1};
+    // Emissive (unlit), across the middle of the view: a full channel glows to 255, an
+    // empty one to 0.1.
+    f.meshes.push_back({"quad", trs({0, 1, 0}, Quat(1, 0, 0, 0), {3, 1, 1}), {1, 1, 1, 1}, "bands", true});
     const Shot s = shoot(*r, f, dir_);
     ASSERT_EQ(s.w, kW);
-    // Unlit grey 0.5 glows to 0.5 * 1.3 + 0.1.
-    const int want = static_cast<int>(255 * (0.5f * 1.3f + 0.1f));
-    int off = 0;
-    for (int y = kH / 2 - 8; y < kH / 2 + 8; ++y)
-      for (int x = kW / 2 - 8; x < kW / 2 + 8; ++x) off += std::abs(s.grey(x, y) - want) > 24;
-    EXPECT_EQ(off, 0) << (guiFirst ? "after the GUI showed it" : "world only");
+    const auto channel = [&](int x, int y) {
+      const unsigned char* p = s.at(x, y);
+      if (p[0] > 200 && p[1] < 60 && p[2] < 60) return 0;
+      if (p[1] > 200 && p[0] < 60 && p[2] < 60) return 1;
+      if (p[2] > 200 && p[0] < 60 && p[1] < 60) return 2;
+      return -1;
+    };
+    // Along the middle row: three bands of the same width, green in the middle.
+    int counts[3] = {}, first = -1, last = -1;
+    for (int x = 0; x < kW; ++x)
+      if (const int c = channel(x, kH / 2 + 2); c >= 0) {
+        ++counts[c];
+        if (first < 0) first = c;
+        last = c;
+      }
+    const char* what = guiFirst ? "after the GUI showed it" : "world first";
+    EXPECT_EQ(channel(kW / 2, kH / 2 + 2), 1) << what;
+    EXPECT_EQ(first + last, 2) << what << ": red and blue at the two ends";
+    EXPECT_NE(first, 1) << what;
+    const int across = counts[0] + counts[1] + counts[2];
+    EXPECT_GT(across, kW / 3) << what;
+    for (const int n : counts) EXPECT_NEAR(n, across / 3, 4) << what;
+
+    // The GUI after the world: 30 x 10 pixels at the box's centre (160, 100).
+    const Shot gs = shoot(*r, g, dir_);
+    const auto lit = [&](int x, int y) { return gs.at(x, y)[0] + gs.at(x, y)[1] + gs.at(x, y)[2] > 120; };
+    int wide = 0, high = 0;
+    for (int x = 100; x < 220; ++x) wide += lit(x, 100);
+    for (int y = 60; y < 140; ++y) high += lit(160, y);
+    EXPECT_NEAR(wide, 30, 1) << what;
+    EXPECT_NEAR(high, 10, 1) << what;
   }
 }
 
