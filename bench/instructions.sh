@@ -5,17 +5,19 @@
 # renderer that draws nothing; only its counted frames are collected. "Game" is all of a
 # frame but btDiscreteDynamicsWorld::stepSimulation: our components, the engine's loop,
 # the GUI passes, physics glue, gathering the picture.
-#   bench/instructions.sh [-f FRAMES] [-b BUILD_DIR] [--no-build] [--top N]
+#   bench/instructions.sh [-f FRAMES] [-b BUILD_DIR] [--no-build] [--top N] [--keep FILE]
+# --keep FILE leaves callgrind's output there, for callgrind_annotate --inclusive=yes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-frames=600 build="$root/build-release" make=1 top=0
+frames=600 build="$root/build-release" make=1 top=0 keep=""
 while (($#)); do
   case "$1" in
     -f) frames="$2"; shift 2 ;;
     -b) mkdir -p "$2"; build="$(cd "$2" && pwd)"; shift 2 ;;
     --no-build) make=0; shift ;;
     --top) top="$2"; shift 2 ;;
-    -h|--help) sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --keep) keep="$2"; shift 2 ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "instructions.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -28,6 +30,7 @@ out="$(mktemp)"
 trap 'rm -f "$out" "$out.log"' EXIT
 valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect=courtFrames \
   "$build/bench/court_frame" "$frames" >"$out.log" 2>&1 || { tail -20 "$out.log" >&2; exit 1; }
+[[ -n "$keep" ]] && cp "$out" "$keep"
 annotated="$(callgrind_annotate --inclusive=yes --threshold=100 "$out" 2>/dev/null)"
 # inclusive FUNCTION-PATTERN: the first matching line's count.
 inclusive() { grep -m1 -E "$1" <<<"$annotated" | awk '{gsub(",", "", $1); print $1}'; }

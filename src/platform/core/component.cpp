@@ -12,6 +12,7 @@ const std::string& Component::typeName() const { return type_->name; }
 void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
+  ++activityEpoch_;
   if (owner_->activeInHierarchy()) Services::enableChanged(owner_->engine(), *this, on);
 }
 

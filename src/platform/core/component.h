@@ -1,6 +1,7 @@
 #pragma once
 // A behaviour attached to an object. The game loop calls the hooks a component
 // overrides; a hook that throws ends there and the loop logs it.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,10 @@ class Component : public std::enable_shared_from_this<Component> {
   void setEnabled(bool on);
   bool isActiveAndEnabled() const;
   bool destroyed() const { return destroyed_; }
+  // Moves on whenever a component is switched on or off, or an object's activity in the
+  // scene may have changed: a list of the live ones made from these flags is made again
+  // when it moves, instead of asking every flag every frame.
+  static std::uint64_t activityEpoch() { return activityEpoch_; }
 
   template <class T>
   T* getComponent() const;
@@ -79,6 +84,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool destroyed_ = false;
   unsigned long long seq_ = 0;  // creation order, for a stable step order
   std::vector<Routine> routines_;
+  static inline std::uint64_t activityEpoch_ = 0;
 };
 
 inline bool isDestroyed(const Component& c) { return c.destroyed(); }

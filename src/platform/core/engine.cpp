@@ -90,7 +90,7 @@ Engine::~Engine() {
   updateList_.clear();
   stepList_.clear();
   guiList_.clear();
-  drawSources_.clear();
+  sceneGatherer_.clear();
   pendingStart_.clear();
   // The store's last save may still log, while the log and its state are whole.
   prefs_.reset();
@@ -173,12 +173,17 @@ void Engine::reportError(const std::string& what) {
 
 void Engine::gatherRenderFrame() {
   if (updateListDirty_) rebuildUpdateList();
+  bool changed = renderFrame_.screenWidth != screenWidth() || renderFrame_.screenHeight != screenHeight();
   renderFrame_.screenWidth = screenWidth();
   renderFrame_.screenHeight = screenHeight();
-  gatherSceneDrawing(drawSources_, renderFrame_);
+  changed |= sceneGatherer_.gather(renderFrame_);
+  unshownChange_ |= changed;
+  // The drawn list goes aside for the still-frame test; one gathered and never drawn (a
+  // test gathering between frames) is simply written over.
+  if (frameShown_) std::swap(renderFrame_.gui, lastGui_);
+  frameShown_ = false;
   renderFrame_.gui = gui_->drawList();
   ads_->overlay(renderFrame_.gui, renderFrame_.screenWidth, renderFrame_.screenHeight);
-  latest_ = &renderFrame_;
 }
 
 // ---- scenes ----
@@ -326,6 +331,7 @@ void Engine::destroy(GameObject& o) {
     c.destroyed_ = true;
   }
   o.destroyed_ = true;
+  ++Component::activityEpoch_;
   anyDestroyed_ = true;
   updateListDirty_ = true;
 }
@@ -377,7 +383,7 @@ void Engine::rebuildUpdateList() {
     if (c->type_->hasUpdate) stepList_.push_back(c);
     if (c->type_->hasGui) guiList_.push_back(c);
   }
-  collectDrawSources(objects_, drawSources_);
+  sceneGatherer_.collect(objects_);
   updateListDirty_ = false;
 }
 
@@ -489,13 +495,13 @@ void Engine::drawFrame() {
   ads_->prefetch(prefetch_);
   renderer_->prefetch(prefetch_);
   gatherRenderFrame();
-  drawn_ = redraw_ || !(renderFrame_ == lastDrawn_);
+  drawn_ = redraw_ || unshownChange_ || !(renderFrame_.gui == lastGui_);
   if (drawn_) {
     renderer_->draw(renderFrame_);
-    std::swap(renderFrame_, lastDrawn_);
-    latest_ = &lastDrawn_;
     redraw_ = !renderer_->settled();
   }
+  unshownChange_ = false;
+  frameShown_ = true;
   renderSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   renderCpuSeconds_ = threadCpuSeconds() - cpu0;
 }

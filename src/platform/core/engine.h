@@ -16,6 +16,7 @@
 #include "platform/core/game_object.h"
 #include "platform/input/state.h"
 #include "platform/render/frame.h"
+#include "platform/render/gather.h"
 #include "platform/render/resources.h"
 
 namespace eng {
@@ -160,7 +161,7 @@ class Engine {
   void requestRedraw() { redraw_ = true; }
   // Whether the last frame was drawn and shown.
   bool frameDrawn() const { return drawn_; }
-  const RenderFrame& renderFrame() const { return *latest_; }
+  const RenderFrame& renderFrame() const { return renderFrame_; }
   // Wall time of the last frame's gathering and drawing, in seconds.
   double renderSeconds() const { return renderSeconds_; }
   // The same in CPU time of the loop's thread.
@@ -232,7 +233,7 @@ class Engine {
   std::vector<Component*> stepList_, guiList_;  // those with a per-frame step / GUI pass
   // What a frame's picture is gathered from (cameras, lights, meshes, emitters), in
   // object order, made again when the step list is.
-  std::vector<Component*> drawSources_;
+  SceneGatherer sceneGatherer_;
   bool updateListDirty_ = true;
   std::vector<Component*> pendingStart_;
   struct Scheduled {
@@ -243,11 +244,13 @@ class Engine {
   std::vector<Scheduled> scheduled_;
 
   InputFrame inputFrame_;
-  // Gathered into renderFrame_; a drawn frame is swapped into lastDrawn_ (no copy), which
-  // the next frame is compared with.
+  // Gathered over itself every frame. Whether it differs from the last frame drawn is
+  // known from the gathering for the scene and from lastGui_ (the GUI list of the frame
+  // before) for the GUI.
   RenderFrame renderFrame_;
-  RenderFrame lastDrawn_;
-  const RenderFrame* latest_ = &renderFrame_;
+  gui::DrawList lastGui_;
+  bool frameShown_ = false;    // renderFrame_ is the last frame drawn, or one equal to it
+  bool unshownChange_ = false;  // a gathering since the last frame drawn changed its scene
   Renderer* renderer_ = nullptr;
   bool redraw_ = true, drawn_ = false;
   std::function<void(Engine&)> observer_;

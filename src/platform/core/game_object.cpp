@@ -19,6 +19,7 @@ void GameObject::refreshActive() {
   const Transform* p = transform_.parent();
   const bool on = active_ && (!p || p->gameObject().activeInHierarchy_);
   activeInHierarchy_ = on;
+  ++Component::activityEpoch_;
   for (Transform* ch : transform_.children()) ch->gameObject().refreshActive();
 }
 

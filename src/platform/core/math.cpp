@@ -47,8 +47,11 @@ float angleBetween(Vec3 a, Vec3 b) {
   return glm::degrees(std::acos(d));
 }
 
+// translate * rotate * scale written out: the rotation's columns scaled, then the
+// position (two full 4x4 products gave the same numbers at four times the work).
 Mat4 trs(Vec3 t, Quat r, Vec3 s) {
-  return glm::translate(Mat4(1), t) * glm::mat4_cast(r) * glm::scale(Mat4(1), s);
+  const glm::mat3 m = glm::mat3_cast(r);
+  return Mat4(Vec4(m[0] * s.x, 0), Vec4(m[1] * s.y, 0), Vec4(m[2] * s.z, 0), Vec4(t, 1));
 }
 
 }  // namespace eng

@@ -1,6 +1,7 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/core/game_object.h"
 
@@ -8,14 +9,19 @@ namespace eng {
 
 void Transform::setLocalPosition(Vec3 p) {
   localPos_ = p;
-  moved();
+  localChanged();
 }
 void Transform::setLocalRotation(Quat r) {
   localRot_ = glm::normalize(r);
-  moved();
+  localChanged();
 }
 void Transform::setLocalScale(Vec3 s) {
   localScale_ = s;
+  localChanged();
+}
+
+void Transform::localChanged() {
+  localDirty_ = true;
   moved();
 }
 
@@ -27,16 +33,22 @@ void Transform::moved() {
   for (Transform* ch : children_) ch->moved();
 }
 
-const Mat4& Transform::worldMatrix() const {
-  if (worldDirty_) {
-    const Mat4 local = trs(localPos_, localRot_, localScale_);
-    world_ = parent_ ? parent_->worldMatrix() * local : local;
-    worldDirty_ = false;
-  }
-  return world_;
-}
+namespace {
+std::atomic<std::uint64_t> gWorldStamps{0};
+}  // namespace
 
-Mat4 Transform::localToWorld() const { return worldMatrix(); }
+void Transform::refreshWorld() const {
+  if (localDirty_) {
+    local_ = trs(localPos_, localRot_, localScale_);
+    localDirty_ = false;
+  }
+  const Mat4 world = parent_ ? parent_->worldMatrix() * local_ : local_;
+  // Set again to where it was (a pose played over itself): the same stamp, so nothing
+  // that drew it needs to draw again.
+  if (worldStamp_ == 0 || world != world_) worldStamp_ = ++gWorldStamps;
+  world_ = world;
+  worldDirty_ = false;
+}
 
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
 Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
@@ -44,13 +56,13 @@ Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * lo
 
 void Transform::setPosition(Vec3 world) {
   localPos_ = parent_ ? parent_->inverseTransformPoint(world) : world;
-  moved();
+  localChanged();
 
 }
 
 void Transform::setRotation(Quat world) {
   localRot_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
-  moved();
+  localChanged();
 
 }
 
@@ -76,7 +88,7 @@ void Transform::setParent(Transform* p, bool stays) {
     localScale_ = ws / ps;
   }
 
-  moved();
+  localChanged();
   owner_->hierarchyChanged();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -36,9 +37,19 @@ class Transform {
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
-  Mat4 localToWorld() const;
+  Mat4 localToWorld() const { return worldMatrix(); }
   // The same, kept until this transform or one above it changes.
-  const Mat4& worldMatrix() const;
+  const Mat4& worldMatrix() const {
+    if (worldDirty_) refreshWorld();
+    return world_;
+  }
+  // Differs from every earlier stamp of any transform each time worldMatrix() takes a new
+  // value, and only then: one who kept a copy of the matrix with its stamp knows the copy
+  // is still right when the stamps match.
+  std::uint64_t worldStamp() const {
+    if (worldDirty_) refreshWorld();
+    return worldStamp_;
+  }
   Vec3 transformPoint(Vec3 local) const;
   // Rotation only: neither scale nor position applies.
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
@@ -53,7 +64,9 @@ class Transform {
   Transform* root();
 
  private:
-  void moved();
+  void localChanged();  // the local pose changed: its matrix and the world's are made again
+  void moved();         // this or a transform above it changed: the world matrix is made again
+  void refreshWorld() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -61,7 +74,10 @@ class Transform {
   Vec3 localPos_{0};
   Quat localRot_{1, 0, 0, 0};
   Vec3 localScale_{1};
+  mutable Mat4 local_{1};
   mutable Mat4 world_{1};
+  mutable std::uint64_t worldStamp_ = 0;
+  mutable bool localDirty_ = true;
   mutable bool worldDirty_ = true;
 };
 

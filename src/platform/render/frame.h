@@ -6,14 +6,15 @@
 
 #include "platform/gui/draw.h"
 #include "platform/core/math.h"
+#include "platform/core/name.h"
 
 namespace eng {
 
 struct MeshDraw {
-  std::string mesh;      // a built-in primitive or a mesh file's name (see the renderer)
+  Name mesh;             // a built-in primitive or a mesh file's name (see the renderer)
   Mat4 model{1};         // local-to-world, scale included
   Color color{1, 1, 1, 1};
-  std::string texture;   // texture resource name; empty: plain colour
+  Name texture;          // texture resource name; empty: plain colour
   bool emissive = false; // glows: unlit, used for the fire ball
   bool castsShadow = true;
   bool operator==(const MeshDraw&) const = default;

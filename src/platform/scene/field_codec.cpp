@@ -34,6 +34,12 @@ void FieldCodec<std::string>::read(const nlohmann::json& j, std::string& v, Load
 }
 void FieldCodec<std::string>::write(nlohmann::json& out, const std::string& v) { out = v; }
 
+void FieldCodec<Name>::read(const nlohmann::json& j, Name& v, LoadContext& ctx) {
+  std::string text;
+  FieldCodec<std::string>::read(j, text, ctx);
+  v = Name(text);
+}
+
 void FieldCodec<Vec2>::read(const nlohmann::json& j, Vec2& v, LoadContext&) {
   if (!j.is_array() || j.size() != 2) badValue("[x, y]", j);
   v = Vec2(readNumber(j[0]), readNumber(j[1]));

@@ -11,6 +11,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/math.h"
+#include "platform/core/name.h"
 #include "platform/core/object_template.h"
 #include "platform/core/ref.h"
 #include "platform/render/resources.h"
@@ -71,6 +72,12 @@ struct FieldCodec<std::string> {
   // A text, or {"setting": NAME}: the build setting of that name.
   static void read(const nlohmann::json& j, std::string& v, LoadContext& ctx);
   static void write(nlohmann::json& out, const std::string& v);
+};
+
+template <>
+struct FieldCodec<Name> {
+  // As a text.
+  static void read(const nlohmann::json& j, Name& v, LoadContext& ctx);
 };
 
 template <>

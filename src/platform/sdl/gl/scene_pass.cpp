@@ -130,7 +130,7 @@ void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& 
   const float pixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(cam.fovY) * 0.5f);
   newTextures_.clear();
   for (const MeshDraw& d : frame.meshes)
-    if (!d.texture.empty() && !textures_.has(d.texture, true)) newTextures_.push_back(&d.texture);
+    if (!d.texture.empty() && !textures_.has(d.texture, true)) newTextures_.push_back(&d.texture.str());
   textures_.preload(newTextures_, true);
   for (const MeshDraw& d : frame.meshes) {
     const GlMesh* mesh = meshes_.get(d.mesh);
