@@ -36,7 +36,8 @@
   X(RenderbufferStorage, RENDERBUFFERSTORAGE)                                               \
   X(RenderbufferStorageMultisample, RENDERBUFFERSTORAGEMULTISAMPLE)                         \
   X(SamplerParameteri, SAMPLERPARAMETERI) X(Scissor, SCISSOR) X(ShaderSource, SHADERSOURCE) \
-  X(TexImage2D, TEXIMAGE2D) X(TexParameteri, TEXPARAMETERI) X(Uniform1f, UNIFORM1F)         \
+  X(TexImage2D, TEXIMAGE2D) X(TexParameteri, TEXPARAMETERI) X(TexSubImage2D, TEXSUBIMAGE2D)  \
+  X(Uniform1f, UNIFORM1F)                                                                   \
   X(Uniform1i, UNIFORM1I) X(Uniform2f, UNIFORM2F) X(Uniform3f, UNIFORM3F)                   \
   X(Uniform4f, UNIFORM4F) X(UniformMatrix3fv, UNIFORMMATRIX3FV)                             \
   X(UniformMatrix4fv, UNIFORMMATRIX4FV) X(UseProgram, USEPROGRAM)                           \

@@ -10,33 +10,61 @@ namespace {
 constexpr const char* kDefaultFont = "DejaVuSans-Bold.ttf";
 }
 
-const std::vector<unsigned char>& GlFontCache::data(const std::string& file) {
+std::shared_ptr<const std::vector<unsigned char>> GlFontCache::data(const std::string& file) {
   for (const auto& [name, bytes] : files_)
     if (name == file) return bytes;
   std::ifstream in(dir_ + "/" + file, std::ios::binary);
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (bytes.empty() && log_) log_("renderer: cannot read font " + dir_ + "/" + file);
-  files_.emplace_back(file, std::move(bytes));
-  return files_.back().second;
+  auto bytes = std::make_shared<const std::vector<unsigned char>>((std::istreambuf_iterator<char>(in)),
+                                                                   std::istreambuf_iterator<char>());
+  if (bytes->empty() && log_) log_("renderer: cannot read font " + dir_ + "/" + file);
+  files_.emplace_back(file, bytes);
+  return bytes;
 }
 
-const GlFont* GlFontCache::get(const std::string& file, int pixelSize) {
+GlFont* GlFontCache::get(const std::string& file, int pixelSize) {
   for (const Sized& s : sized_)
     if (s.size == pixelSize && s.file == file) return s.use;
   auto font = std::make_unique<GlFont>();
   if (font->face.bake(data(file), static_cast<float>(pixelSize))) {
-    // Text is drawn at the size it was baked for, so one level is all it needs.
+    // Text is drawn at the size it was made for, so one level is all it needs.
     font->texture = uploadTexture(font->face.atlas().data(), font->face.atlasWidth(),
                                   font->face.atlasHeight(), true, false);
-    font->face.releaseAtlas();
+    font->uploadedSide = font->face.atlasWidth();
   } else {
     font.reset();
   }
-  const GlFont* use = font.get();
+  GlFont* use = font.get();
   // An unusable file falls back to the default face at the same size.
   if (!use && file != kDefaultFont) use = get(kDefaultFont, pixelSize);
   sized_.push_back({file, pixelSize, std::move(font), use});
   return use;
+}
+
+void GlFontCache::upload() {
+  for (Sized& s : sized_) {
+    if (!s.font) continue;
+    GlFont& f = *s.font;
+    const auto [first, end] = f.face.takeChangedRows();
+    if (first >= end) continue;
+    const int side = f.face.atlasWidth();
+    const unsigned char* atlas = f.face.atlas().data();
+    gl.BindTexture(GL_TEXTURE_2D, f.texture);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (side != f.uploadedSide) {
+      gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, side, side, 0, GL_RED, GL_UNSIGNED_BYTE, atlas);
+      f.uploadedSide = side;
+    } else {
+      gl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, side, end - first, GL_RED, GL_UNSIGNED_BYTE,
+                       atlas + static_cast<std::size_t>(first) * static_cast<std::size_t>(side));
+    }
+  }
+}
+
+int GlFontCache::layouts() const {
+  int n = 0;
+  for (const Sized& s : sized_)
+    if (s.font) n += s.font->face.layouts();
+  return n;
 }
 
 GlFontCache::~GlFontCache() {

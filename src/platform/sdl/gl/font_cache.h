@@ -1,5 +1,6 @@
 #pragma once
-// Fonts by file name (in the font folder) and pixel size, each baked once on first use.
+// Fonts by file name (in the font folder) and pixel size, each made on first use; their
+// glyphs are rasterised as text first shows them and reach the GPU with upload().
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace eng {
 struct GlFont {
   FontFace face;
   GLuint texture = 0;
+  int uploadedSide = 0;  // of the atlas as the texture holds it
 };
 
 class GlFontCache {
@@ -23,20 +25,24 @@ class GlFontCache {
   GlFontCache& operator=(const GlFontCache&) = delete;
 
   // Null if neither the file nor the default font can be read (logged once).
-  const GlFont* get(const std::string& file, int pixelSize);
+  GlFont* get(const std::string& file, int pixelSize);
+  // Stores the glyphs rasterised since the last upload in the fonts' textures.
+  void upload();
+  // Grows with every atlas that grew: quads laid out before then are stale.
+  int layouts() const;
 
  private:
   struct Sized {
     std::string file;
     int size;
     std::unique_ptr<GlFont> font;  // null: this file cannot be used
-    const GlFont* use;             // this font, or the default one standing in
+    GlFont* use;                   // this font, or the default one standing in
   };
-  const std::vector<unsigned char>& data(const std::string& file);
+  std::shared_ptr<const std::vector<unsigned char>> data(const std::string& file);
 
   std::string dir_;
   LogSink log_;
-  std::vector<std::pair<std::string, std::vector<unsigned char>>> files_;
+  std::vector<std::pair<std::string, std::shared_ptr<const std::vector<unsigned char>>>> files_;
   std::vector<Sized> sized_;
 };
 

@@ -93,9 +93,9 @@ void GlGuiPass::text(const gui::DrawCmd& cmd, Color color) {
   const int size = cmd.style.fontSize > 0 ? cmd.style.fontSize : kDefaultFontSize;
   // Past a few hundred pixels the glyph atlas would outgrow what a phone can spare.
   const int pixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * cmd.scale.y)), 1, 256);
-  const GlFont* font = fonts_.get(cmd.style.font, pixels);
+  GlFont* font = fonts_.get(cmd.style.font, pixels);
   if (!font) return;
-  const FontFace& face = font->face;
+  FontFace& face = font->face;
   const Rect& r = cmd.screenRect;
   face.layout(cmd.text, r.width, cmd.style.wordWrap, lines_);
   const TextPlacement place = placeText(face, r, cmd.style.alignment, lines_.size());
@@ -143,9 +143,17 @@ void GlGuiPass::gather(const gui::DrawList& list) {
     if (cmd.kind != gui::DrawKind::Texture) want(shownState(cmd).background);
   }
   textures_.preload(newTextures_, false);
+  const int layouts = fonts_.layouts();
   verts_.clear();
   batches_.clear();
   for (const gui::DrawCmd& cmd : list) add(cmd);
+  // A glyph atlas that grew on the way moved the glyphs of the quads before it.
+  if (fonts_.layouts() != layouts) {
+    verts_.clear();
+    batches_.clear();
+    for (const gui::DrawCmd& cmd : list) add(cmd);
+  }
+  fonts_.upload();
 }
 
 void GlGuiPass::draw(glm::ivec2 screen, GLuint sampler) {

@@ -7,10 +7,12 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
+#include "platform/sdl/gl/draw_states.h"
 #include "platform/sdl/gl/font_cache.h"
 #include "platform/sdl/gl/gui_pass.h"
 #include "platform/sdl/gl/mesh_cache.h"
@@ -18,6 +20,7 @@
 #include "platform/sdl/gl/render_target.h"
 #include "platform/sdl/gl/scene_pass.h"
 #include "platform/sdl/gl/texture_cache.h"
+#include "platform/sdl/gl/warm_up.h"
 #include "platform/sdl/sdl_window.h"
 
 namespace eng {
@@ -59,6 +62,10 @@ int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRendere
 
 std::string GlRendererConfig::defaultTextureDir() { return AssetPaths::defaults().built + "/textures"; }
 std::string GlRendererConfig::defaultFontDir() { return AssetPaths::defaults().built + "/fonts"; }
+bool GlRendererConfig::defaultNoteDrawStates() {
+  const char* on = std::getenv("BB_DRAW_STATES");
+  return on && std::string_view(on) == "1";
+}
 
 struct GlRenderer::Impl {
   Impl(SdlWindow& w, const GlRendererConfig& c, const LogSink& log)
@@ -72,7 +79,9 @@ struct GlRenderer::Impl {
         gui(w.gles(), textures, fonts),
         worldSampler(makeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR)),
         guiSampler(makeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)),
-        preloadTextures(c.preloadTextures) {
+        preloadTextures(c.preloadTextures),
+        log(log),
+        states(c.noteDrawStates ? std::make_unique<GlDrawStates>() : nullptr) {
     // Every program before the first frame, all begun before any is waited for (a driver
     // with GL_KHR_parallel_shader_compile compiles them side by side), then one draw each:
     // a software GL compiles its code for a program's state on the first draw that uses it,
@@ -82,6 +91,8 @@ struct GlRenderer::Impl {
     scene.finishShaders();
     particles.finishShaders();
     warm();
+    if (states) warmedStates = states->seen().size();
+    for (std::size_t i = 0; i < warmedStates && log; ++i) log("renderer: warm-up draws " + states->seen()[i].describe());
   }
   ~Impl() {
     gl.DeleteSamplers(1, &worldSampler);
@@ -104,18 +115,21 @@ struct GlRenderer::Impl {
     gui.draw(size, guiSampler);
   }
 
-  // One small frame with what a match draws (a lit mesh, a see-through one, a glowing one,
-  // shadows, both kinds of particle) into the frame's own target, which the first real
-  // frame clears: the same formats and states, so the same compiled code.
+  // The warm-up frame (warm_up.h) into the frame's own target, which the first real frame
+  // clears: the same target, formats and states, so the same compiled code.
   void warm() {
-    RenderFrame f;
-    f.hasCamera = true;
-    f.camera.position = {0, 1, -4};
-    f.meshes = {{"sphere", glm::translate(Mat4(1), Vec3(0, 1, 0)), {1, 1, 1, 1}, "", false, true},
-                {"cube", glm::translate(Mat4(1), Vec3(0.6f, 0.5f, 0.5f)), {1, 1, 1, 0.5f}, "", false, true},
-                {"sphere", glm::translate(Mat4(1), Vec3(-0.6f, 1, 0)), {1, 0.5f, 0, 1}, "", true, false},
-                {"plane", Mat4(1), {0.5f, 0.5f, 0.5f, 1}, "", false, true}};
-    f.particles = {{{0, 1, 0}, 0.3f, {1, 0.6f, 0.1f, 1}, true}, {{0.2f, 1, 0}, 0.3f, {1, 1, 1, 0.5f}, false}};
+    std::vector<std::pair<int, int>> sizes;
+    for (const std::string& name : Resources::textureNames()) {
+      const Texture t = Resources::loadTexture(name);
+      sizes.emplace_back(t.width(), t.height());
+    }
+    const std::vector<StandIn> images = standIns(imageKinds(sizes));
+    for (const StandIn& s : images) {
+      const std::vector<unsigned char> white(static_cast<std::size_t>(s.width * s.height * 4), 255);
+      textures.adopt(s.name, {uploadTexture(white.data(), s.width, s.height, false, s.mipmaps), s.width, s.height,
+                              false, s.mipmaps});
+    }
+    RenderFrame f = warmUpFrame(images);
     const glm::ivec2 size{64, 64};
     const Mat4 viewProj = cameraProjection(f.camera, 1.f) * cameraView(f.camera);
     scene.gather(f, size, viewProj);
@@ -138,6 +152,9 @@ struct GlRenderer::Impl {
   bool preloadTextures;
   bool drewSincePrefetch = false;
   double glSeconds = 0, glCpuSeconds = 0;
+  LogSink log;
+  std::unique_ptr<GlDrawStates> states;
+  std::size_t warmedStates = 0, frames = 0;
 };
 
 GlRenderer::GlRenderer(SdlWindow& window, GlRendererConfig config, LogSink log)
@@ -158,6 +175,8 @@ void GlRenderer::prefetch(const std::vector<std::string>& textures) {
 bool GlRenderer::textureResident(const std::string& name) const { return impl_->textures.has(name, false); }
 std::size_t GlRenderer::texturesPreloading() const { return impl_->textures.preloading(); }
 std::size_t GlRenderer::texturesReadOnDemand() const { return impl_->textures.readOnDemand(); }
+const GlDrawStates* GlRenderer::drawStates() const { return impl_->states.get(); }
+std::size_t GlRenderer::warmedDrawStates() const { return impl_->warmedStates; }
 
 void GlRenderer::draw(const RenderFrame& frame) {
   Impl& m = *impl_;
@@ -178,7 +197,17 @@ void GlRenderer::draw(const RenderFrame& frame) {
   const double gatheredCpu = threadCpuSeconds();
 
   m.target.resize(size);
-  m.passes(frame, size, viewProj, m.target.drawFramebuffer());
+
+  if (m.states) {
+    const std::size_t before = m.states->seen().size();
+    m.passes(frame, size, viewProj, m.target.drawFramebuffer());
+    for (std::size_t i = before; i < m.states->seen().size() && m.log; ++i)
+      m.log("renderer: frame " + std::to_string(m.frames) + " draws what the warm-up did not: " +
+            m.states->seen()[i].describe());
+  } else {
+    m.passes(frame, size, viewProj, m.target.drawFramebuffer());
+  }
+  ++m.frames;
 
   m.target.resolve();
   if (!m.window.offscreen()) {

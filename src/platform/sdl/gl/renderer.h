@@ -12,6 +12,7 @@
 namespace eng {
 
 class SdlWindow;
+class GlDrawStates;
 
 struct GlRendererConfig {
   static std::string defaultTextureDir();  // <build assets>/textures
@@ -33,6 +34,11 @@ struct GlRendererConfig {
   // waits for an image file. Off by default: measured, it kept about 80 MB more resident
   // (every image with its mip levels) for no frame-time gain a player would see.
   bool preloadTextures = false;
+  // Note the GL state of every draw (see draw_states.h) and log each one that the warm-up
+  // before the first frame did not draw. Slows every draw: for tests and diagnosis; the
+  // environment's BB_DRAW_STATES=1 turns it on.
+  bool noteDrawStates = defaultNoteDrawStates();
+  static bool defaultNoteDrawStates();
 };
 
 // The multisampling a renderer takes: the configured count, or for -1, 4 in a window on
@@ -61,6 +67,10 @@ class GlRenderer : public Renderer {
   bool textureResident(const std::string& name) const;
   std::size_t texturesPreloading() const;
   std::size_t texturesReadOnDemand() const;
+  // With noteDrawStates: every distinct state drawn so far, the warm-up's first (null without).
+  const GlDrawStates* drawStates() const;
+  // How many of those the warm-up drew.
+  std::size_t warmedDrawStates() const;
 
  private:
   struct Impl;

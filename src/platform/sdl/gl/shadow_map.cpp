@@ -90,6 +90,8 @@ void GlShadowMap::begin() {
   gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl.Viewport(0, 0, size_, size_);
   gl.Enable(GL_DEPTH_TEST);
+  // Set here, not left from the scene's last frame: the warm-up's draw must match.
+  gl.DepthFunc(GL_LEQUAL);
   gl.DepthMask(GL_TRUE);
   gl.Clear(GL_DEPTH_BUFFER_BIT);
   // Both faces cast: planes and quads are one-sided.

@@ -345,6 +345,41 @@ TEST_F(RendererTest, WordWrapBreaksLongTextIntoLines) {
   }
 }
 
+// Glyphs are rasterised as text first shows them: a frame whose text outgrows its font's
+// atlas half way (which moves the glyphs already laid out) looks like the same frame again,
+// when every glyph is there from the start; and a text drawn before shows as it did.
+TEST_F(RendererTest, TextThatGrowsItsGlyphAtlasMidFrameIsDrawnAsTheNextFrame) {
+  const auto label = [](Rect r, std::string text) {
+    gui::DrawCmd cmd;
+    cmd.kind = gui::DrawKind::Label;
+    cmd.screenRect = r;
+    cmd.text = std::move(text);
+    cmd.style.fontSize = 40;
+    cmd.style.wordWrap = true;
+    return cmd;
+  };
+  RenderFrame few;
+  few.gui.push_back(label({0, 0, 320, 50}, "AB"));
+  const Image before = shoot(few);
+  std::string all;
+  for (char c = '!'; c <= '~'; ++c) all += c, all += ' ';
+  RenderFrame many = few;
+  many.gui.push_back(label({0, 50, 320, 150}, all));
+  const Image first = shoot(many);
+  const Image next = shoot(many);
+  const Image again = shoot(few);
+  ASSERT_TRUE(first.ok() && next.ok() && before.ok() && again.ok());
+  int differ = 0, beforeDiffers = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      differ += brightness(first.at(x, y)) != brightness(next.at(x, y));
+      beforeDiffers += brightness(before.at(x, y)) != brightness(again.at(x, y));
+    }
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(beforeDiffers, 0);
+  EXPECT_GT(inked(next, {0, 50, 320, 150}), 1500);
+}
+
 TEST_F(RendererTest, AMissingTextureShowsMagentaAndIsLoggedOnce) {
   RenderFrame f;
   gui::DrawCmd cmd;

@@ -1,0 +1,86 @@
+// A software GL compiles code for every new draw state (program, blending, depth, texture
+// kind...) on the first draw that uses it, which stalls that frame. The renderer's warm-up
+// before the first frame must have drawn every state a real game goes on to draw: the
+// menu, the tap on Play, baskets and their pop-ups, the fire ball, the interstitial over
+// the end of the match and the game over window.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/render/resources.h"
+#include "platform/sdl/gl/draw_states.h"
+#include "platform/sdl/gl/renderer.h"
+#include "platform/sdl/gl/warm_up.h"
+#include "platform/sdl/sdl_window.h"
+#include "support/render_env.h"
+#include "support/ui_harness.h"
+
+namespace {
+
+using namespace eng;
+
+TEST(WarmUp, ImagesOfEachKindStandInForTheirKind) {
+  struct Case {
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<ImageKind> want;
+  } cases[] = {
+      {{}, {}},
+      {{{64, 64}, {8, 8}, {1, 1}}, {{true, true}}},
+      {{{1280, 800}, {1024, 640}, {26, 194}, {256, 160}}, {{false, false}, {true, false}}},
+      {{{3, 4}, {4, 3}, {5, 5}, {16, 16}}, {{false, false}, {false, true}, {true, false}, {true, true}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(imageKinds(c.sizes), c.want) << c.sizes.size();
+
+  const std::vector<StandIn> images = standIns({{false, true}, {true, true}});
+  ASSERT_EQ(images.size(), 4u);  // each kind with and without smaller levels
+  const auto names = Resources::textureNames();
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const StandIn& s = images[i];
+    const ImageKind k = i < 2 ? ImageKind{false, true} : ImageKind{true, true};
+    EXPECT_EQ(imageKinds({{s.width, s.height}}), std::vector<ImageKind>{k}) << s.name;
+    EXPECT_EQ(s.mipmaps, i % 2 == 1) << s.name;
+    EXPECT_EQ(std::count(names.begin(), names.end(), s.name), 0) << s.name;
+  }
+}
+
+TEST(WarmUp, AWholeAutoplayedGameDrawsNoStateTheWarmUpDidNot) {
+  bbtest::headlessEnvironment();
+  WindowConfig wc{"test", 320, 200, false, false, true};
+  SdlWindow window(wc);
+  GlRendererConfig config;
+  config.noteDrawStates = true;
+  GlRenderer renderer(window, config);
+  ASSERT_NE(renderer.drawStates(), nullptr);
+  const std::size_t warmed = renderer.warmedDrawStates();
+  ASSERT_GT(warmed, 0u);
+
+  // From the menu: the autoplayer taps Play, plays the timed match to its end, closes the
+  // interstitial and looks at the game over window. Every fourth frame is drawn: what a
+  // game shows stays for longer than that.
+  uitest::Game game({.screen = {320, 200}, .autoplay = true});
+  const auto saw = [&](const std::string& part) {
+    const auto& r = game.engine().records();
+    return std::any_of(r.begin(), r.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  int closedAt = -1;
+  for (int frame = 0; frame < 64 * 70 && (closedAt < 0 || frame < closedAt + 128); ++frame) {
+    game.engine().setRenderer(frame % 4 == 0 ? &renderer : nullptr);
+    game.run(1);
+    if (closedAt < 0 && frame % 16 == 0 && saw("\"interstitial 1\" closed")) closedAt = frame;
+  }
+  game.engine().setRenderer(nullptr);
+  for (const char* moment : {"\"Foam\" emission on", "\"Fire\" emission on", "\"interstitial 1\" show",
+                             "\"interstitial 1\" closed"})
+    EXPECT_TRUE(saw(moment)) << "the game never got to " << moment;
+
+  const std::vector<GlDrawState>& seen = renderer.drawStates()->seen();
+  EXPECT_GT(renderer.drawStates()->draws(), 1000u);
+  std::string late;
+  for (std::size_t i = warmed; i < seen.size(); ++i) late += "\n  " + seen[i].describe();
+  EXPECT_EQ(seen.size(), warmed) << "drawn first in the game, not in the warm-up:" << late;
+}
+
+}  // namespace
