@@ -124,11 +124,7 @@ struct GlRenderer::Impl {
       sizes.emplace_back(t.width(), t.height());
     }
     const std::vector<StandIn> images = standIns(imageKinds(sizes));
-    for (const StandIn& s : images) {
-      const std::vector<unsigned char> white(static_cast<std::size_t>(s.width * s.height * 4), 255);
-      textures.adopt(s.name, {uploadTexture(white.data(), s.width, s.height, false, s.mipmaps), s.width, s.height,
-                              false, s.mipmaps});
-    }
+    for (const StandIn& s : images) textures.adopt(s.name, s.width, s.height, s.mipmaps);
     RenderFrame f = warmUpFrame(images);
     const glm::ivec2 size{64, 64};
     const Mat4 viewProj = cameraProjection(f.camera, 1.f) * cameraView(f.camera);

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -147,7 +149,19 @@ struct GlTextureCache::Decoded {
     for (int y = 0; y < height / 2; ++y)
       std::swap_ranges(p + row * static_cast<std::size_t>(y), p + row * static_cast<std::size_t>(y + 1),
                        p + row * static_cast<std::size_t>(height - 1 - y));
-    const std::size_t bytes = row * static_cast<std::size_t>(height);
+    ready(mipmaps);
+  }
+  // A plain white image of that size, made ready as a file of it would be.
+  Decoded(int w, int h, bool mipmaps) : width(w), height(h) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    pixels.reset(static_cast<unsigned char*>(std::malloc(bytes)));  // stbi_image_free frees it
+    std::memset(pixels.get(), 255, bytes);
+    ready(mipmaps);
+  }
+  // Level 0 is in place, rows bottom-up.
+  void ready(bool mipmaps) {
+    const unsigned char* p = pixels.get();
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
     for (std::size_t i = 3; i < bytes && !translucent; i += 4) translucent = p[i] < 250;
     levelWidth = width;
     levelHeight = height;
@@ -211,6 +225,12 @@ struct GlTextureCache::Background {
     done.wait(lock, [&] { return state[i] != Reading; });
   }
 };
+
+void GlTextureCache::adopt(const std::string& name, int width, int height, bool mipmaps) {
+  if (has(name, mipmaps)) return;
+  Decoded d(width, height, mipmaps);
+  store(name, d, mipmaps);
+}
 
 void GlTextureCache::preloadAll(std::vector<std::string> names) {
   if (background_) return;

@@ -59,9 +59,9 @@ class GlTextureCache {
   std::size_t preloading() const;
   // Images get() and preload() had to read themselves: each one a frame that waited.
   std::size_t readOnDemand() const { return readOnDemand_; }
-  // Keeps a texture made elsewhere under `name`, as if read from a file (the renderer's
-  // warm-up draws stand-ins of each kind of image); deleted with the cache.
-  void adopt(const std::string& name, const GlTexture& texture) { textures_.emplace(name, texture); }
+  // Stores a plain white image of that size under `name`, as a file of that size would be
+  // stored: the renderer's warm-up draws one of each kind of image the catalog has.
+  void adopt(const std::string& name, int width, int height, bool mipmaps);
   // Plain white, for draws without a texture.
   const GlTexture& white() const { return white_; }
 
