@@ -35,6 +35,15 @@ void Transform::moved() {
 
 namespace {
 std::atomic<std::uint64_t> gWorldStamps{0};
+
+// a * b for two matrices whose last row is (0, 0, 0, 1), as every pose's is: the product
+// has the same numbers with a quarter fewer operations.
+Mat4 affineProduct(const Mat4& a, const Mat4& b) {
+  Mat4 r;
+  for (int c = 0; c < 3; ++c) r[c] = a[0] * b[c][0] + a[1] * b[c][1] + a[2] * b[c][2];
+  r[3] = a[0] * b[3][0] + a[1] * b[3][1] + a[2] * b[3][2] + a[3];
+  return r;
+}
 }  // namespace
 
 void Transform::refreshWorld() const {
@@ -42,7 +51,7 @@ void Transform::refreshWorld() const {
     local_ = trs(localPos_, localRot_, localScale_);
     localDirty_ = false;
   }
-  const Mat4 world = parent_ ? parent_->worldMatrix() * local_ : local_;
+  const Mat4 world = parent_ ? affineProduct(parent_->worldMatrix(), local_) : local_;
   // Set again to where it was (a pose played over itself): the same stamp, so nothing
   // that drew it needs to draw again.
   if (worldStamp_ == 0 || world != world_) worldStamp_ = ++gWorldStamps;

@@ -16,11 +16,16 @@ void registerRenderComponents() {
       .field("intensity", &Light::intensity)
       .field("ambient", &Light::ambient);
   TypeBuilder<MeshRenderer>("MeshRenderer")
-      .field("mesh", &MeshRenderer::mesh)
-      .field("color", &MeshRenderer::color)
-      .field("texture", &MeshRenderer::texture)
-      .field("emissive", &MeshRenderer::emissive)
-      .field("castsShadow", &MeshRenderer::castsShadow);
+      .field("mesh", &MeshRenderer::mesh_)
+      .field("color", &MeshRenderer::color_)
+      .field("texture", &MeshRenderer::texture_)
+      .field("emissive", &MeshRenderer::emissive_)
+      .field("castsShadow", &MeshRenderer::castsShadow_);
+}
+
+void MeshRenderer::takeLookStamp() const {
+  static std::uint64_t stamps = 0;
+  look_ = ++stamps;
 }
 
 }  // namespace eng

@@ -1,6 +1,8 @@
 #pragma once
 // What the renderer draws: the enabled camera with the highest depth, one directional
 // light, mesh renderers and particle emitters.
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/name.h"
 
@@ -22,15 +24,37 @@ class Light : public Component {
   Color ambient{0.35f, 0.35f, 0.4f, 1};
 };
 
+void registerRenderComponents();
+
 class MeshRenderer : public Component {
  public:
-  Name mesh = "cube";
-  Color color{1, 1, 1, 1};
-  Name texture;
-  bool emissive = false;
-  bool castsShadow = true;
-};
+  const Name& mesh() const { return mesh_; }
+  Color color() const { return color_; }
+  const Name& texture() const { return texture_; }  // empty: plain colour
+  bool emissive() const { return emissive_; }        // glows: unlit, used for the fire ball
+  bool castsShadow() const { return castsShadow_; }
+  void setMesh(Name m) { mesh_ = m, look_ = 0; }
+  void setColor(Color c) { color_ = c, look_ = 0; }
+  void setTexture(Name t) { texture_ = t, look_ = 0; }
+  void setEmissive(bool on) { emissive_ = on, look_ = 0; }
+  void setCastsShadow(bool on) { castsShadow_ = on, look_ = 0; }
 
-void registerRenderComponents();
+  // Differs from every earlier stamp of any renderer when the look above changed since it
+  // was last taken: a frame that kept a copy of the look with its stamp knows it is right.
+  std::uint64_t lookStamp() const {
+    if (look_ == 0) takeLookStamp();
+    return look_;
+  }
+
+ private:
+  friend void registerRenderComponents();  // a scene sets the fields themselves, before any stamp
+  void takeLookStamp() const;
+  Name mesh_ = "cube";
+  Color color_{1, 1, 1, 1};
+  Name texture_;
+  bool emissive_ = false;
+  bool castsShadow_ = true;
+  mutable std::uint64_t look_ = 0;  // 0: not taken since the last change
+};
 
 }  // namespace eng

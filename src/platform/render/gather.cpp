@@ -62,9 +62,9 @@ void SceneGatherer::collect(const std::vector<std::shared_ptr<GameObject>>& obje
 }
 
 bool SceneGatherer::gather(RenderFrame& f) {
-  if (&f != frame_ || f.meshes.size() != stamps_.size()) {
+  if (&f != frame_ || f.meshes.size() != kept_.size()) {
     frame_ = &f;
-    stamps_.assign(f.meshes.size(), 0);  // no stamp is 0: every matrix is looked at
+    kept_.assign(f.meshes.size(), {});  // every matrix and look is looked at
   }
   bool changed = false;
 
@@ -77,23 +77,30 @@ bool SceneGatherer::gather(RenderFrame& f) {
   }
   if (f.meshes.size() != liveMeshes_.size()) {
     f.meshes.resize(liveMeshes_.size());
-    stamps_.resize(liveMeshes_.size(), 0);
+    kept_.resize(liveMeshes_.size());
     changed = true;
   }
-  for (size_t n = 0; n < liveMeshes_.size(); ++n) {
-    const auto [m, t] = liveMeshes_[n];
-    MeshDraw& d = f.meshes[n];
+  // Through plain pointers: writing a draw cannot move them, so they stay in registers.
+  const LiveMesh* lives = liveMeshes_.data();
+  MeshDraw* draws = f.meshes.data();
+  Kept* kept = kept_.data();
+  for (size_t n = 0, count = liveMeshes_.size(); n < count; ++n) {
+    const auto [m, t] = lives[n];
+    MeshDraw& d = draws[n];
     // A new stamp is a new matrix: copied without comparing.
-    if (const std::uint64_t stamp = t->worldStamp(); stamps_[n] != stamp) {
-      stamps_[n] = stamp;
+    if (const std::uint64_t stamp = t->worldStamp(); kept[n].world != stamp) {
+      kept[n].world = stamp;
       d.model = t->worldMatrix();
       changed = true;
     }
-    changed |= keep(d.mesh, m->mesh);
-    changed |= keep(d.texture, m->texture);
-    changed |= keepBits(d.color, m->color);
-    changed |= keep(d.emissive, m->emissive);
-    changed |= keep(d.castsShadow, m->castsShadow);
+    if (const std::uint64_t look = m->lookStamp(); kept[n].look != look) {
+      kept[n].look = look;
+      changed |= keep(d.mesh, m->mesh());
+      changed |= keep(d.texture, m->texture());
+      changed |= keepBits(d.color, m->color());
+      changed |= keep(d.emissive, m->emissive());
+      changed |= keep(d.castsShadow, m->castsShadow());
+    }
   }
 
   // The enabled camera with the highest depth (the last of equals); none keeps the last view.

@@ -42,7 +42,11 @@ class SceneGatherer {
   std::vector<Light*> lights_;
   std::vector<ParticleSystem*> emitters_;
   const RenderFrame* frame_ = nullptr;
-  std::vector<std::uint64_t> stamps_;  // the world stamp of each of frame_'s mesh matrices
+  // Of each of frame_'s meshes: the stamps of its matrix and of its renderer's look.
+  struct Kept {
+    std::uint64_t world = 0, look = 0;  // no stamp is 0
+  };
+  std::vector<Kept> kept_;
 };
 
 }  // namespace eng

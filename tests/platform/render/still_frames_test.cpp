@@ -124,11 +124,11 @@ TEST(StillFrames, EveryChangeToAStillCourtIsDrawnOnceAsAFreshGatheringShowsIt) {
       {"a mesh moves", [](eng::Engine& e) { auto& t = object(e, "Pole").transform(); t.setLocalPosition(t.localPosition() + eng::Vec3(0.2f, 0, 0)); }},
       {"a mesh is put where it is", [](eng::Engine& e) { auto& t = object(e, "Pole").transform(); t.setLocalPosition(t.localPosition()); }, false},
       {"the object holding meshes turns", [](eng::Engine& e) { object(e, "Hoop").transform().setLocalRotation(eng::quatFromEuler({0, 10, 0})); }},
-      {"a colour", [](eng::Engine& e) { meshOf(e, "Pole").color = {0.2f, 0.9f, 0.3f, 1}; }},
-      {"a texture", [](eng::Engine& e) { meshOf(e, "Pole").texture = "netTex"; }},
-      {"a shape", [](eng::Engine& e) { meshOf(e, "Pole").mesh = "sphere"; }},
-      {"a glow", [](eng::Engine& e) { meshOf(e, "Pole").emissive = true; }},
-      {"no shadow", [](eng::Engine& e) { meshOf(e, "Pole").castsShadow = false; }},
+      {"a colour", [](eng::Engine& e) { meshOf(e, "Pole").setColor({0.2f, 0.9f, 0.3f, 1}); }},
+      {"a texture", [](eng::Engine& e) { meshOf(e, "Pole").setTexture("netTex"); }},
+      {"a shape", [](eng::Engine& e) { meshOf(e, "Pole").setMesh("sphere"); }},
+      {"a glow", [](eng::Engine& e) { meshOf(e, "Pole").setEmissive(true); }},
+      {"no shadow", [](eng::Engine& e) { meshOf(e, "Pole").setCastsShadow(false); }},
       {"an object goes", [&](eng::Engine&) { pad.setActive(false); }},
       {"and comes back", [&](eng::Engine&) { pad.setActive(true); }},
       {"a renderer is switched off", [](eng::Engine& e) { meshOf(e, "Arm").setEnabled(false); }},
@@ -139,7 +139,7 @@ TEST(StillFrames, EveryChangeToAStillCourtIsDrawnOnceAsAFreshGatheringShowsIt) {
          for (const auto& o : e.objects())
            if (auto* cam = o->getComponent<eng::Camera>()) cam->fieldOfView += 5;
        }},
-      {"a change gathered between frames", [](eng::Engine& e) { meshOf(e, "Pole").color = {1, 0, 0, 1}; }, true, true},
+      {"a change gathered between frames", [](eng::Engine& e) { meshOf(e, "Pole").setColor({1, 0, 0, 1}); }, true, true},
       {"a move gathered between frames", [](eng::Engine& e) { auto& t = object(e, "Pad").transform(); t.setLocalPosition(t.localPosition() + eng::Vec3(0, 0.3f, 0)); }, true, true},
   };
   g.engine().setRenderer(&r);
