@@ -1,6 +1,7 @@
 #include "platform/animation/animation.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <map>
 
@@ -39,6 +40,21 @@ Transform* findDescendant(Transform& t, const std::string& name) {
     if (Transform* d = findDescendant(*c, name)) return d;
   }
   return nullptr;
+}
+
+// Bit for bit: a pose written again must be the very same numbers.
+template <class T>
+bool same(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+Vec3 sample(const AnimClip::Track& tr, float t) {
+  auto hi = std::find_if(tr.keys.begin(), tr.keys.end(), [t](const AnimClip::Key& k) { return k.t > t; });
+  if (hi == tr.keys.begin()) return hi->euler;
+  if (hi == tr.keys.end()) return tr.keys.back().euler;
+  auto lo = hi - 1;
+  const float f = (t - lo->t) / std::max(1e-6f, hi->t - lo->t);
+  return glm::mix(lo->euler, hi->euler, f);
 }
 }  // namespace
 
@@ -94,6 +110,8 @@ void Animation::start() {
 void Animation::begin(const std::string& name) {
   current_ = name;
   t_ = 0;
+  clip_ = nullptr;  // stays so when the clips cannot be read: each frame then asks (and fails) again
+  clip_ = findClip(name);
   pose();
 }
 
@@ -109,7 +127,7 @@ void Animation::playQueued(const std::string& name) {
 void Animation::update() {
   if (current_.empty()) return;
   t_ += Services::deltaTime(gameObject().engine());
-  const AnimClip* clip = findClip(current_);
+  const AnimClip* clip = clip_ ? clip_ : findClip(current_);
   const float len = clip ? clip->length : 0.f;
   if (t_ >= len && (!clip || !clip->loop)) {
     if (!queue_.empty()) {
@@ -123,25 +141,37 @@ void Animation::update() {
   pose();
 }
 
+// Joints are looked up by name once per clip; any change of parents or names anywhere
+// looks them up again.
+void Animation::bind(const AnimClip& clip) {
+  bound_ = &clip;
+  boundVersion_ = Transform::hierarchyVersion();
+  bones_.assign(clip.tracks.size(), Bone{});
+  for (size_t i = 0; i < clip.tracks.size(); ++i)
+    if (!clip.tracks[i].keys.empty()) bones_[i].joint = findDescendant(transform(), clip.tracks[i].joint);
+}
+
+// A joint already showing the pose it would be given is left alone: a held or repeated
+// pose costs neither a rotation nor the world matrices below it.
 void Animation::pose() {
-  const AnimClip* clip = findClip(current_);
+  const AnimClip* clip = clip_ ? clip_ : findClip(current_);
   if (!clip) return;
+  if (clip != bound_ || boundVersion_ != Transform::hierarchyVersion()) bind(*clip);
   float t = t_;
   if (clip->loop && clip->length > 0) t = std::fmod(t, clip->length);
-  for (const auto& tr : clip->tracks) {
-    if (tr.keys.empty()) continue;
-    Transform* j = findDescendant(transform(), tr.joint);
-    if (!j) continue;
-    auto hi = std::find_if(tr.keys.begin(), tr.keys.end(), [t](const AnimClip::Key& k) { return k.t > t; });
-    Vec3 e;
-    if (hi == tr.keys.begin()) e = hi->euler;
-    else if (hi == tr.keys.end()) e = tr.keys.back().euler;
-    else {
-      auto lo = hi - 1;
-      const float f = (t - lo->t) / std::max(1e-6f, hi->t - lo->t);
-      e = glm::mix(lo->euler, hi->euler, f);
-    }
-    j->setLocalRotation(quatFromEuler(e));
+  const bool sameTime = same(t, posedAt_);
+  posedAt_ = t;
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    Bone& b = bones_[i];
+    if (!b.joint) continue;
+    const bool untouched = b.posed && same(b.joint->localRotation(), b.written);
+    if (sameTime && untouched) continue;
+    const Vec3 e = sample(clip->tracks[i], t);
+    if (untouched && same(e, b.euler)) continue;
+    b.joint->setLocalRotation(quatFromEuler(e));
+    b.euler = e;
+    b.written = b.joint->localRotation();
+    b.posed = true;
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Named clips on an object: the game queues them; the clip library poses the
 // object's named children (a shooter's joints) over time.
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <string>
@@ -45,11 +46,24 @@ class Animation : public Component {
   bool isPlaying(const std::string& name) const { return current_ == name; }
 
  private:
+  // A track's joint, found once per clip and hierarchy, and what was last written to it.
+  struct Bone {
+    Transform* joint = nullptr;
+    Vec3 euler{0};
+    Quat written{1, 0, 0, 0};
+    bool posed = false;
+  };
   void begin(const std::string& name);
   void pose();
+  void bind(const AnimClip& clip);
   std::string current_;
   float t_ = 0;
   std::deque<std::string> queue_;
+  const AnimClip* clip_ = nullptr;  // the current one's data
+  const AnimClip* bound_ = nullptr;
+  float posedAt_ = -1;
+  std::uint64_t boundVersion_ = 0;
+  std::vector<Bone> bones_;
 };
 
 void registerAnimationComponents();

@@ -22,6 +22,7 @@ void Component::startRoutine(Routine r, std::string name) {
   if (!r.valid() || destroyed_) return;
   r.setName(std::move(name));
   routines_.push_back(std::move(r));
+  if (routines_.size() == 1) Services::routinesBegan(owner_->engine(), *this);
   const size_t i = routines_.size() - 1;
   // Runs to its first wait now; an error there belongs to the caller.
   routines_[i].resume();

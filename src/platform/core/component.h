@@ -83,6 +83,7 @@ class Component : public std::enable_shared_from_this<Component> {
   bool enabledCalled_ = false;  // onEnable ran last (not onDisable)
   bool destroyed_ = false;
   unsigned long long seq_ = 0;  // creation order, for a stable step order
+  std::size_t listIndex_ = SIZE_MAX;  // place in the loop's step order, once it has one
   std::vector<Routine> routines_;
   static inline std::uint64_t activityEpoch_ = 0;
 };

@@ -90,6 +90,7 @@ Engine::~Engine() {
   updateList_.clear();
   stepList_.clear();
   guiList_.clear();
+  routineOwners_.clear();
   sceneGatherer_.clear();
   pendingStart_.clear();
   // The store's last save may still log, while the log and its state are whole.
@@ -332,6 +333,7 @@ void Engine::destroy(GameObject& o) {
   }
   o.destroyed_ = true;
   ++Component::activityEpoch_;
+  GameObject::componentsEdited();
   anyDestroyed_ = true;
   updateListDirty_ = true;
 }
@@ -379,9 +381,13 @@ void Engine::rebuildUpdateList() {
   });
   stepList_.clear();
   guiList_.clear();
-  for (Component* c : updateList_) {
+  routineOwners_.clear();
+  for (size_t i = 0; i < updateList_.size(); ++i) {
+    Component* c = updateList_[i];
+    c->listIndex_ = i;
     if (c->type_->hasUpdate) stepList_.push_back(c);
     if (c->type_->hasGui) guiList_.push_back(c);
+    if (!c->routines_.empty()) routineOwners_.push_back(i);
   }
   sceneGatherer_.collect(objects_);
   updateListDirty_ = false;
@@ -410,9 +416,23 @@ void Engine::runUpdates() {
   }
 }
 
+void Engine::routinesBegan(Component& c) {
+  // One not in the step order yet gets its place when the order is made again.
+  const size_t i = c.listIndex_;
+  if (i >= updateList_.size() || updateList_[i] != &c) return;
+  auto at = std::lower_bound(routineOwners_.begin(), routineOwners_.end(), i);
+  if (at == routineOwners_.end() || *at != i) routineOwners_.insert(at, i);
+}
+
 void Engine::runRoutines() {
   if (updateListDirty_) rebuildUpdateList();
-  for (size_t i = 0; i < updateList_.size(); ++i) {
+  // In step order by place, as a walk over every component would go: one that gets its
+  // first routine during the pass is visited in it when it comes later.
+  for (size_t next = 0;;) {
+    auto at = std::lower_bound(routineOwners_.begin(), routineOwners_.end(), next);
+    if (at == routineOwners_.end()) break;
+    const size_t i = *at;
+    next = i + 1;
     Component* c = updateList_[i];
     if (c->destroyed_ || c->routines_.empty()) continue;
     for (size_t k = 0; k < c->routines_.size(); ++k) {
@@ -422,6 +442,10 @@ void Engine::runRoutines() {
     }
     if (!c->destroyed_) std::erase_if(c->routines_, [](const Routine& r) { return r.done(); });
   }
+  std::erase_if(routineOwners_, [this](size_t i) {
+    const Component* c = updateList_[i];
+    return c->destroyed_ || c->routines_.empty();
+  });
   for (size_t i = 0; i < scheduled_.size(); ++i) {
     if (scheduled_[i].due > time_ + 1e-9) continue;
     auto target = scheduled_[i].target.lock();

@@ -175,6 +175,7 @@ class Engine {
   friend class Services;
   void componentAdded(Component& c);
   void schedule(Component& c, std::string_view op, float delay);
+  void routinesBegan(Component& c);
   void enableChanged(Component& c, bool nowActive);
   void activateComponents(GameObject& o);
 
@@ -231,6 +232,9 @@ class Engine {
   std::vector<std::shared_ptr<GameObject>> objects_;
   std::vector<Component*> updateList_;  // every component, in step order
   std::vector<Component*> stepList_, guiList_;  // those with a per-frame step / GUI pass
+  // Places in updateList_ of the components that have routines, in order: a frame's
+  // routine pass costs what runs, not what exists.
+  std::vector<std::size_t> routineOwners_;
   // What a frame's picture is gathered from (cameras, lights, meshes, emitters), in
   // object order, made again when the step list is.
   SceneGatherer sceneGatherer_;

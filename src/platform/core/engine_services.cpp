@@ -25,6 +25,7 @@ void Services::componentAdded(Engine& e, Component& c) { e.componentAdded(c); }
 void Services::enableChanged(Engine& e, Component& c, bool nowActive) { e.enableChanged(c, nowActive); }
 void Services::activateComponents(Engine& e, GameObject& o) { e.activateComponents(o); }
 void Services::schedule(Engine& e, Component& c, std::string_view op, float delay) { e.schedule(c, op, delay); }
+void Services::routinesBegan(Engine& e, Component& c) { e.routinesBegan(c); }
 
 void Services::runGuarded(Engine& e, const char* hook, Component& c, void (*call)(void*), void* f) {
   e.guarded(hook, c, [&] { call(f); });

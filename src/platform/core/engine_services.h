@@ -43,6 +43,8 @@ class Services {
   static void enableChanged(Engine& e, Component& c, bool nowActive);
   static void activateComponents(Engine& e, GameObject& o);
   static void schedule(Engine& e, Component& c, std::string_view op, float delay);
+  // The component has routines again: the loop resumes them from its next pass on.
+  static void routinesBegan(Engine& e, Component& c);
 
   // Runs a hook as the loop does: what it throws ends it with one log line.
   template <class F>

@@ -49,6 +49,7 @@ Component& GameObject::attach(const TypeInfo& type) {
   c->type_ = &type;
   c->typeId_ = type.id;
   components_.push_back(c);
+  componentsEdited();
   return *c;
 }
 

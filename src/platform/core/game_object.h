@@ -1,5 +1,6 @@
 #pragma once
 // An object of a scene: name, tag, active flag, transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   ~GameObject();
 
   const std::string& name() const { return name_; }
-  void setName(std::string n) { name_ = std::move(n); }
+  void setName(std::string n) {
+    name_ = std::move(n);
+    Transform::hierarchyEdited();
+  }
   const std::string& tag() const { return tag_; }
   void setTag(std::string t) { tag_ = std::move(t); }
 
@@ -86,7 +90,13 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Works the kept active-in-hierarchy flag out again, for this object and below.
   void refreshActive();
 
+  // Moves on whenever any object gains a component or any is destroyed: a component found
+  // by type on an object stays the answer while it is the same.
+  static std::uint64_t componentsVersion() { return componentsVersion_; }
+  static void componentsEdited() { ++componentsVersion_; }
+
  private:
+  inline static std::uint64_t componentsVersion_ = 1;
   friend class Engine;
   [[noreturn]] void missingComponent(std::type_index type) const;
   Engine* engine_;

@@ -4,10 +4,18 @@
 
 namespace eng {
 
+namespace {
+// A turn by +0 is exactly the identity (angleAxis gives (1, +0, +0, +0) for it), and most
+// joints bend about one axis: this spares two sines and cosines of most poses.
+Quat turn(float radians, Vec3 axis) {
+  if (radians == 0.f && !std::signbit(radians)) return Quat(1, 0, 0, 0);
+  return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 Quat quatFromEuler(Vec3 d) {
   const Vec3 r = glm::radians(d);
-  return glm::angleAxis(r.y, Vec3(0, 1, 0)) * glm::angleAxis(r.x, Vec3(1, 0, 0)) *
-         glm::angleAxis(r.z, Vec3(0, 0, 1));
+  return turn(r.y, Vec3(0, 1, 0)) * turn(r.x, Vec3(1, 0, 0)) * turn(r.z, Vec3(0, 0, 1));
 }
 
 Vec3 eulerFromQuat(Quat q) {

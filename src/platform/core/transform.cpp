@@ -90,6 +90,7 @@ void Transform::setParent(Transform* p, bool stays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = p;
   if (p) p->children_.push_back(this);
+  hierarchyEdited();
   if (stays) {
     setPosition(wp);
     setRotation(wr);

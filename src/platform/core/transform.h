@@ -63,7 +63,13 @@ class Transform {
   const std::vector<Transform*>& children() const { return children_; }
   Transform* root();
 
+  // Moves on whenever any transform changes parent or any object its name: what was found
+  // by name below an object (animated joints) stays good while it is the same.
+  static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
+  static void hierarchyEdited() { ++hierarchyVersion_; }
+
  private:
+  inline static std::uint64_t hierarchyVersion_ = 1;
   void localChanged();  // the local pose changed: its matrix and the world's are made again
   void moved();         // this or a transform above it changed: the world matrix is made again
   void refreshWorld() const;

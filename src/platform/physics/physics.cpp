@@ -36,7 +36,15 @@ void Rigidbody::setUseGravity(bool on) {
 
 // ---- Collider ----
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().getComponent<Rigidbody>(); }
+// Asked for every collider each step: the answer is kept until components come or go.
+Rigidbody* Collider::attachedRigidbody() const {
+  const std::uint64_t v = GameObject::componentsVersion();
+  if (rbVersion_ != v) {
+    rb_ = gameObject().getComponent<Rigidbody>();
+    rbVersion_ = v;
+  }
+  return rb_;
+}
 
 const PhysicsMaterial& Collider::mat() const { return mat_ ? *mat_ : kDefaultMaterial; }
 
@@ -149,6 +157,7 @@ void Physics::createBody(Collider& c) {
   c.body_ = world_.add(d);
   c.lastPos_ = d.position;
   c.lastRot_ = d.rotation;
+  c.stamp_ = t.worldStamp();
   byBody_[c.body_] = &c;
   if (Rigidbody* rb = c.attachedRigidbody(); rb && !d.kinematic) world_.setVelocity(c.body_, rb->pendingVelocity_);
 }
@@ -170,9 +179,12 @@ void Physics::sync() {
       createBody(*c);
       continue;
     }
-    // Static and following bodies take their pose from the scene.
+    // Static and following bodies take their pose from the scene, when it moved.
+    const Transform& t = c->transform();
+    const std::uint64_t stamp = t.worldStamp();
+    if (stamp == c->stamp_) continue;
+    c->stamp_ = stamp;
     if (c->kinematic_ || !c->attachedRigidbody()) {
-      const Transform& t = c->transform();
       const Vec3 p = t.position();
       const Quat r = t.rotation();
       if (p != c->lastPos_ || r != c->lastRot_) {

@@ -2,6 +2,7 @@
 // Rigid bodies, colliders and their physics materials as scene components, and the glue
 // that keeps them in step with the Bullet world: bodies under a parent follow it
 // (kinematic) until they are detached; free bodies write their pose back.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -59,6 +60,9 @@ class Collider : public Component {
   std::shared_ptr<PhysicsMaterial> mat_;
   BodyId body_ = 0;
   bool kinematic_ = false;
+  std::uint64_t stamp_ = 0;  // of the world matrix the body was last placed from
+  mutable Rigidbody* rb_ = nullptr;
+  mutable std::uint64_t rbVersion_ = 0;
   Vec3 lastPos_{0};
   Quat lastRot_{1, 0, 0, 0};
 };

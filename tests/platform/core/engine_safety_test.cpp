@@ -40,12 +40,34 @@ class Nester : public eng::Component {
   }
 };
 
+// Starts a routine on another component from inside one of its own, and writes down the
+// frame each routine step ran in.
+class Relay : public eng::Component {
+ public:
+  std::vector<std::string>* trace = nullptr;
+  std::string label;
+
+  eng::Routine Kick(Relay* target, float after) {
+    co_await eng::WaitForSeconds{after};
+    target->startRoutine(target->Note(), "note");
+  }
+  eng::Routine Note() {
+    step("note begins");
+    co_await eng::WaitForSeconds{0};
+    step("note resumes");
+  }
+  void step(const std::string& what) {
+    trace->push_back(label + " " + what + " in frame " + std::to_string(eng::Engine::current().frameCount()));
+  }
+};
+
 void registerNester() {
   registerTestComponents();
   static bool done = false;
   if (done) return;
   done = true;
   eng::TypeBuilder<Nester>("Nester");
+  eng::TypeBuilder<Relay>("Relay");
 }
 
 int count(const std::vector<std::string>& v, const std::string& prefix) {
@@ -89,6 +111,42 @@ TEST(EngineSafety, SwitchingOffFromANestedRoutineStopsTheRest) {
   EXPECT_EQ(n.trace.size(), n.traceAtSwitchOff);
   EXPECT_EQ(n.trace.back(), "end 4");
   EXPECT_LT(count(n.trace, "end "), 18);
+  EXPECT_EQ(e->errorCount(), 0);
+}
+
+// A routine that waits no time at all runs on in the same pass when its component comes
+// later in the step order than the one whose routine started it, and in the next pass
+// when it comes earlier; a component whose routines all ended runs new ones again.
+TEST(EngineSafety, RoutinesStartedOnOtherComponentsRunInStepOrder) {
+  registerNester();
+  TestEngine e("Plain");
+  e->start();
+  std::vector<std::string> trace;
+  Relay& first = e->createObject("First").addComponent<Relay>();
+  Relay& second = e->createObject("Second").addComponent<Relay>();
+  first.trace = second.trace = &trace;
+  first.label = "first";
+  second.label = "second";
+  // Frames of 1/64 s keep game time exact, so that a wait of 0 is due in the pass it began.
+  auto run = [&](int n) {
+    for (int i = 0; i < n; ++i) e->frame(1.f / 64);
+  };
+  run(2);
+  first.startRoutine(first.Kick(&second, 0.1f), "kick");  // ahead of its target
+  second.startRoutine(second.Kick(&first, 0.5f), "kick");  // behind its target
+  run(60);
+  first.startRoutine(first.Kick(&second, 0.1f), "kick");  // both lists ran dry meanwhile
+  run(30);
+  ASSERT_EQ(trace.size(), 6u);
+  auto frameOf = [](const std::string& line) { return std::stoi(line.substr(line.rfind(' ') + 1)); };
+  for (size_t i : {0u, 4u}) {
+    EXPECT_EQ(trace[i].substr(0, trace[i].find(" in ")), "second note begins");
+    EXPECT_EQ(trace[i + 1].substr(0, trace[i + 1].find(" in ")), "second note resumes");
+    EXPECT_EQ(frameOf(trace[i + 1]), frameOf(trace[i]));
+  }
+  EXPECT_EQ(trace[2].substr(0, trace[2].find(" in ")), "first note begins");
+  EXPECT_EQ(trace[3].substr(0, trace[3].find(" in ")), "first note resumes");
+  EXPECT_EQ(frameOf(trace[3]), frameOf(trace[2]) + 1);
   EXPECT_EQ(e->errorCount(), 0);
 }
 

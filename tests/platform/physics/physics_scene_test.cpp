@@ -103,3 +103,56 @@ TEST(PhysicsScene, ABodyUnderAParentFollowsItUntilDetached) {
   EXPECT_LT(ball->transform().position().y, 2.f);
   EXPECT_GT(ball->transform().position().z, 1.5f);
 }
+
+// A static collider's body goes where its object went, however it got there and whoever
+// read its world matrix meanwhile (the picture gathers them before the next step).
+TEST(PhysicsScene, StaticBodiesFollowTheirObjectsWhenTheyOrAnythingAboveThemMoves) {
+  struct Case {
+    const char* what;
+    void (*move)(eng::GameObject& post, eng::GameObject& stand, eng::GameObject& base);
+  };
+  const Case cases[] = {
+      {"the object itself", [](eng::GameObject& p, eng::GameObject&, eng::GameObject&) { p.transform().setLocalPosition({1, 0, 0}); }},
+      {"its parent", [](eng::GameObject&, eng::GameObject& s, eng::GameObject&) { s.transform().setLocalPosition({0, 0, 2}); }},
+      {"its grandparent, turned",
+       [](eng::GameObject&, eng::GameObject&, eng::GameObject& b) { b.transform().setLocalRotation(eng::quatFromEuler({0, 90, 0})); }},
+      {"its parent, after its own matrix was read",
+       [](eng::GameObject& p, eng::GameObject& s, eng::GameObject&) {
+         (void)p.transform().worldMatrix();
+         s.transform().setLocalPosition({0, 1, 0});
+         (void)p.transform().worldMatrix();
+         s.transform().setLocalPosition({0, 2, 0});
+       }},
+      {"a move of the grandparent over a parent already moved",
+       [](eng::GameObject&, eng::GameObject& s, eng::GameObject& b) {
+         s.transform().setLocalPosition({0, 0, 1});
+         b.transform().setLocalPosition({-4, 0, 0});
+       }},
+      {"a new parent", [](eng::GameObject& p, eng::GameObject&, eng::GameObject& b) { p.transform().setParent(&b.transform(), false); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestEngine e("Plain");
+    e->start();
+    eng::GameObject& base = e->createObject("Base");
+    eng::GameObject& stand = e->createObject("Stand");
+    eng::GameObject& post = e->createObject("Post");
+    base.transform().setPosition({2, 0, 0});
+    stand.transform().setParent(&base.transform(), false);
+    stand.transform().setLocalPosition({0, 1, 0});
+    post.transform().setParent(&stand.transform(), false);
+    post.transform().setLocalPosition({0.5f, 0, 0});
+    auto& box = post.addComponent<eng::BoxCollider>();
+    e->run(3);
+    c.move(post, stand, base);
+    e->run(1);
+    ASSERT_NE(box.body(), 0u);
+    const eng::Vec3 at = e->physicsWorld().position(box.body());
+    const eng::Vec3 want = post.transform().position();
+    EXPECT_LT(glm::length(at - want), 1e-5f) << at.x << " " << at.y << " " << at.z;
+    EXPECT_GT(std::abs(glm::dot(e->physicsWorld().rotation(box.body()), post.transform().rotation())), 1 - 1e-5f);
+    // Standing still costs nothing and changes nothing.
+    e->run(3);
+    EXPECT_LT(glm::length(e->physicsWorld().position(box.body()) - want), 1e-5f);
+  }
+}
