@@ -7,6 +7,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "platform/sdl/gl/mesh_cache.h"
 #include "platform/sdl/gl/particle_pass.h"
 #include "platform/sdl/gl/render_target.h"
+#include "platform/sdl/gl/scene_images.h"
 #include "platform/sdl/gl/scene_pass.h"
 #include "platform/sdl/gl/texture_cache.h"
 #include "platform/sdl/gl/warm_up.h"
@@ -62,6 +64,10 @@ int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRendere
 
 std::string GlRendererConfig::defaultTextureDir() { return AssetPaths::defaults().built + "/textures"; }
 std::string GlRendererConfig::defaultFontDir() { return AssetPaths::defaults().built + "/fonts"; }
+std::vector<std::string> GlRendererConfig::defaultReadAheadFolders() {
+  const std::string source = AssetPaths::defaults().source;
+  return {source + "/scenes", source + "/templates"};
+}
 bool GlRendererConfig::defaultNoteDrawStates() {
   const char* on = std::getenv("BB_DRAW_STATES");
   return on && std::string_view(on) == "1";
@@ -80,6 +86,7 @@ struct GlRenderer::Impl {
         worldSampler(makeSampler(GL_REPEAT, GL_LINEAR_MIPMAP_LINEAR)),
         guiSampler(makeSampler(GL_CLAMP_TO_EDGE, GL_LINEAR)),
         preloadTextures(c.preloadTextures),
+        readAheadFrom(c.readAheadFrom),
         log(log),
         states(c.noteDrawStates ? std::make_unique<GlDrawStates>() : nullptr) {
     // Every program before the first frame, all begun before any is waited for (a driver
@@ -146,6 +153,8 @@ struct GlRenderer::Impl {
   GLuint worldSampler, guiSampler;
   bool drawn = false;
   bool preloadTextures;
+  std::vector<std::string> readAheadFrom;
+  bool readingAhead = false;
   bool drewSincePrefetch = false;
   double glSeconds = 0, glCpuSeconds = 0;
   LogSink log;
@@ -163,7 +172,10 @@ void GlRenderer::prefetch(const std::vector<std::string>& textures) {
   m.textures.prefetch(textures);
   m.textures.collect();
   // Called every frame, drawn or not: one that drew nothing since the last has time to spare.
-  if (m.preloadTextures && m.drawn) m.textures.preloadAll(Resources::textureNames());
+  if (m.drawn && !m.readingAhead) {
+    m.readingAhead = true;
+    m.textures.preloadAll(m.preloadTextures ? Resources::textureNames() : sceneMeshImages(m.readAheadFrom));
+  }
   m.textures.uploadPreloaded(m.drewSincePrefetch ? kUploadsPerFrame : kUploadsPerStillFrame);
   m.drewSincePrefetch = false;
 }
@@ -182,6 +194,8 @@ void GlRenderer::draw(const RenderFrame& frame) {
   if (size.x <= 0 || size.y <= 0) return;  // minimised
 
   // The renderer's own work first, so that all the rest is GL's.
+  const Clock::time_point start = Clock::now();
+  const std::size_t readBefore = m.textures.readOnDemand();
   const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
   const Mat4 viewProj = cameraProjection(frame.camera, aspect) * cameraView(frame.camera);
   if (frame.hasCamera) {
@@ -197,9 +211,12 @@ void GlRenderer::draw(const RenderFrame& frame) {
   if (m.states) {
     const std::size_t before = m.states->seen().size();
     m.passes(frame, size, viewProj, m.target.drawFramebuffer());
+    const std::string at = "renderer: frame " + std::to_string(m.frames);
     for (std::size_t i = before; i < m.states->seen().size() && m.log; ++i)
-      m.log("renderer: frame " + std::to_string(m.frames) + " draws what the warm-up did not: " +
-            m.states->seen()[i].describe());
+      m.log(at + " draws what the warm-up did not: " + m.states->seen()[i].describe());
+    if (const std::size_t read = m.textures.readOnDemand() - readBefore; read > 0 && m.log)
+      m.log(at + " read " + std::to_string(read) + " images itself; gathering took " +
+            std::to_string(std::lround(std::chrono::duration<double, std::milli>(gathered - start).count())) + " ms");
   } else {
     m.passes(frame, size, viewProj, m.target.drawFramebuffer());
   }

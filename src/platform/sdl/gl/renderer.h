@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/render/frame.h"
 #include "platform/sdl/log_sink.h"
@@ -34,6 +35,11 @@ struct GlRendererConfig {
   // waits for an image file. Off by default: measured, it kept about 80 MB more resident
   // (every image with its mip levels) for no frame-time gain a player would see.
   bool preloadTextures = false;
+  // Otherwise, after the first frame, read ahead the images that the scene and template
+  // files in these folders put on meshes (scene_images.h): the menu's idle frames then
+  // store them for the court that Play opens. Empty: none.
+  static std::vector<std::string> defaultReadAheadFolders();  // the game's scenes and templates
+  std::vector<std::string> readAheadFrom = defaultReadAheadFolders();
   // Note the GL state of every draw (see draw_states.h) and log each one that the warm-up
   // before the first frame did not draw. Slows every draw: for tests and diagnosis; the
   // environment's BB_DRAW_STATES=1 turns it on.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 
 #include "platform/render/resources.h"
 #include "platform/sdl/gl/renderer.h"
+#include "platform/sdl/gl/scene_images.h"
 #include "platform/sdl/sdl_window.h"
 #include "support/render_env.h"
 
@@ -55,6 +58,7 @@ class TexturePreload : public ::testing::TestWithParam<bool> {
     window_ = std::make_unique<SdlWindow>(WindowConfig{"test", 320, 200, false, false, true});
     GlRendererConfig config;
     config.preloadTextures = GetParam();
+    config.readAheadFrom = {};  // the catalog's read-ahead alone, not the scenes' (below)
     renderer_ = std::make_unique<GlRenderer>(*window_, config, [this](const std::string& l) { log_.push_back(l); });
   }
 
@@ -115,5 +119,52 @@ TEST_P(TexturePreload, AFrameRightAfterTheFirstTakesWhatItNeedsAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadAheadOnAndOff, TexturePreload, ::testing::Bool());
+
+// The images the game's scene and template files put on meshes (the court's floor, walls
+// and players, the balls) and no GUI image: after an idle menu the court's first frame
+// reads none of them.
+TEST(SceneReadAhead, AnIdleMenuStoresTheImagesTheScenesPutOnMeshes) {
+  const std::vector<std::string> wanted = sceneMeshImages(GlRendererConfig::defaultReadAheadFolders());
+  for (const char* name : {"courtFloor", "arenaWall", "skin", "ballTex", "flameTex"})
+    EXPECT_EQ(std::count(wanted.begin(), wanted.end(), name), 1) << name;
+  for (const char* gui : {"btnPlay", "popupGameOver", "feedbackPanel", "barFrame"})
+    EXPECT_EQ(std::count(wanted.begin(), wanted.end(), gui), 0) << gui;
+  const auto names = Resources::textureNames();
+  for (const std::string& n : wanted) EXPECT_EQ(std::count(names.begin(), names.end(), n), 1) << n;
+
+  bbtest::headlessEnvironment();
+  SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
+  std::vector<std::string> log;
+  GlRenderer renderer(window, GlRendererConfig{}, [&log](const std::string& l) { log.push_back(l); });
+  renderer.prefetch({});
+  renderer.draw(menuFrame());
+  for (int frame = 0; frame < 4000 && (frame < 3 || renderer.texturesPreloading() > 0); ++frame) {
+    renderer.prefetch({});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  for (const std::string& n : wanted) EXPECT_TRUE(renderer.textureResident(n)) << n;
+  EXPECT_FALSE(renderer.textureResident("popupGameOver"));
+  const std::size_t before = renderer.texturesReadOnDemand();
+  RenderFrame court = matchFrame(wanted);
+  court.gui.clear();
+  renderer.draw(court);
+  EXPECT_EQ(renderer.texturesReadOnDemand(), before);
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// Only "texture" of "MeshRenderer" components counts, wherever it sits in a file; broken
+// files name nothing.
+TEST(SceneReadAhead, OnlyMeshRenderersNameImages) {
+  const auto dir = bbtest::scratchDir("scene_images");
+  std::ofstream(dir / "a.json") << R"({"objects": [{"components": [{"type": "MeshRenderer", "texture": "wall"},
+      {"type": "GuiImage", "texture": "panel"}, {"type": "MeshRenderer", "mesh": "cube"}]},
+      {"children": [{"components": [{"type": "MeshRenderer", "texture": "floor"}, {"type": "MeshRenderer", "texture": "wall"}]}]}]})";
+  std::ofstream(dir / "b.json") << R"({"type": "MeshRenderer", "texture": "ball"})";
+  std::ofstream(dir / "c.json") << R"({"type": "MeshRenderer", "texture": )";
+  std::ofstream(dir / "d.txt") << R"({"type": "MeshRenderer", "texture": "note"})";
+  EXPECT_EQ(sceneMeshImages({dir.string(), (dir / "none").string()}),
+            (std::vector<std::string>{"wall", "floor", "ball"}));
+  std::filesystem::remove_all(dir);
+}
 
 }  // namespace
