@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/animation/animation.h"
 #include "platform/core/application.h"
@@ -25,7 +26,7 @@ struct Shooter {
   const char* ballName;
   const char* holderName;
   const char* controlName;
-  const char* button;
+  std::string_view button;  // asked every frame: a view is not measured each time
   const char* opName;
   void (NewBall::*op)();
   eng::ObjRef NewBall::*player;

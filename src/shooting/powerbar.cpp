@@ -30,10 +30,11 @@ const Band* findBand(const Band (&bands)[N], float x) {
   return nullptr;
 }
 
-const char* const kButtons[] = {"Player1", "Player2", "Player3", "Player4", "Player5"};
+// Views, not C strings: asked ten times a frame, each would be measured every time.
+constexpr std::string_view kButtons[] = {"Player1", "Player2", "Player3", "Player4", "Player5"};
 
 bool anyButton(bool (*edge)(std::string_view)) {
-  for (const char* b : kButtons)
+  for (std::string_view b : kButtons)
     if (edge(b)) return true;
   return false;
 }

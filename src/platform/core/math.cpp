@@ -7,14 +7,19 @@ namespace eng {
 namespace {
 // A turn by +0 is exactly the identity (angleAxis gives (1, +0, +0, +0) for it), and most
 // joints bend about one axis: this spares two sines and cosines of most poses.
-Quat turn(float radians, Vec3 axis) {
-  if (radians == 0.f && !std::signbit(radians)) return Quat(1, 0, 0, 0);
-  return glm::angleAxis(radians, axis);
-}
+bool isZero(float radians) { return radians == 0.f && !std::signbit(radians); }
+
+Quat turn(float radians, Vec3 axis) { return isZero(radians) ? Quat(1, 0, 0, 0) : glm::angleAxis(radians, axis); }
 }  // namespace
 
 Quat quatFromEuler(Vec3 d) {
   const Vec3 r = glm::radians(d);
+  if (isZero(r.y) && isZero(r.z)) {
+    // A bend about x alone: the identities on either side only turn its zeros into +0,
+    // as long as its w is positive (a bend under half a circle).
+    const Quat x = turn(r.x, Vec3(1, 0, 0));
+    if (x.w > 0.f) return Quat(x.w, x.x + 0.f, 0, 0);
+  }
   return turn(r.y, Vec3(0, 1, 0)) * turn(r.x, Vec3(1, 0, 0)) * turn(r.z, Vec3(0, 0, 1));
 }
 
