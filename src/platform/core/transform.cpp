@@ -25,12 +25,17 @@ void Transform::localChanged() {
   moved();
 }
 
-// A clean transform has clean ancestors (its matrix was made from theirs), so a dirty one
-// has only dirty descendants: the walk stops at the first that already is.
+// A clean matrix or rotation was made from clean ones above it, so a transform with both
+// dirty has only such descendants: the walk stops at the first that already is.
 void Transform::moved() {
-  if (worldDirty_) return;
-  worldDirty_ = true;
+  if (worldDirty_ && rotationDirty_) return;
+  worldDirty_ = rotationDirty_ = true;
   for (Transform* ch : children_) ch->moved();
+}
+
+void Transform::refreshRotation() const {
+  rotation_ = parent_ ? parent_->rotation() * localRot_ : localRot_;
+  rotationDirty_ = false;
 }
 
 namespace {
@@ -60,7 +65,6 @@ void Transform::refreshWorld() const {
 }
 
 Vec3 Transform::position() const { return parent_ ? parent_->transformPoint(localPos_) : localPos_; }
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRot_ : localRot_; }
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::setPosition(Vec3 world) {

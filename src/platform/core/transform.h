@@ -26,7 +26,10 @@ class Transform {
   void setLocalScale(Vec3 s);
 
   Vec3 position() const;
-  Quat rotation() const;
+  Quat rotation() const {
+    if (rotationDirty_) refreshRotation();
+    return rotation_;
+  }
   Vec3 lossyScale() const;
   void setPosition(Vec3 world);
   void setRotation(Quat world);
@@ -73,6 +76,7 @@ class Transform {
   void localChanged();  // the local pose changed: its matrix and the world's are made again
   void moved();         // this or a transform above it changed: the world matrix is made again
   void refreshWorld() const;
+  void refreshRotation() const;
 
   GameObject* owner_;
   Transform* parent_ = nullptr;
@@ -83,8 +87,10 @@ class Transform {
   mutable Mat4 local_{1};
   mutable Mat4 world_{1};
   mutable std::uint64_t worldStamp_ = 0;
+  mutable Quat rotation_{1, 0, 0, 0};  // the world rotation, kept like the world matrix
   mutable bool localDirty_ = true;
   mutable bool worldDirty_ = true;
+  mutable bool rotationDirty_ = true;
 };
 
 }  // namespace eng

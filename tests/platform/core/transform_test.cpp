@@ -1,5 +1,6 @@
-// World matrices are kept until a transform or one above it changes; the stamp beside
-// each says when it took a new value, so a frame can keep what did not move.
+// World matrices and rotations are kept until a transform or one above it changes; the
+// stamp beside each matrix says when it took a new value, so a frame can keep what did
+// not move.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,6 +36,7 @@ TEST(Transform, TheWorldStampMovesExactlyWhenTheWorldMatrixChanges) {
       {"the parent is put where it is", [&] { parent.setLocalPosition(parent.localPosition()); }, false, false},
       {"the child is scaled as it is", [&] { child.setLocalScale(child.localScale()); }, false, false},
       {"the parent grows", [&] { parent.setLocalScale({2, 2, 2}); }, true, true},
+      {"the parent turns", [&] { parent.setLocalRotation(eng::quatFromEuler({0, 0, 20})); }, true, true},
       {"the child is placed in the world", [&] { child.setPosition({5, 0, 0}); }, false, true},
       {"the parent moves and moves back unseen", [&] {
          const Vec3 p = parent.localPosition();
@@ -57,6 +59,7 @@ TEST(Transform, TheWorldStampMovesExactlyWhenTheWorldMatrixChanges) {
     // Kept matrices are what the poses make.
     EXPECT_EQ(parent.worldMatrix(), localOf(parent));
     EXPECT_EQ(child.worldMatrix(), localOf(parent) * localOf(child));
+    EXPECT_EQ(child.rotation(), parent.localRotation() * child.localRotation());
   }
   EXPECT_NE(parent.worldStamp(), child.worldStamp());
 }
