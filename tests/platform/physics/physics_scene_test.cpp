@@ -156,3 +156,23 @@ TEST(PhysicsScene, StaticBodiesFollowTheirObjectsWhenTheyOrAnythingAboveThemMove
     EXPECT_LT(glm::length(e->physicsWorld().position(box.body()) - want), 1e-5f);
   }
 }
+
+// The collider's rigidbody is looked up again when components come or go.
+TEST(PhysicsScene, AColliderSeesARigidbodyAddedOrDestroyedAfterItsBodyWasMade) {
+  TestEngine e("Plain");
+  e->start();
+  eng::GameObject& crate = e->createObject("Crate");
+  crate.transform().setPosition({0, 3, 0});
+  auto& box = crate.addComponent<eng::BoxCollider>();
+  e->run(2);
+  EXPECT_EQ(box.attachedRigidbody(), nullptr);
+  auto& rb = crate.addComponent<eng::Rigidbody>();
+  EXPECT_EQ(box.attachedRigidbody(), &rb);
+  eng::GameObject& other = e->createObject("Other");
+  auto& otherBox = other.addComponent<eng::BoxCollider>();
+  auto& otherRb = other.addComponent<eng::Rigidbody>();
+  EXPECT_EQ(otherBox.attachedRigidbody(), &otherRb);
+  e->destroy(other);
+  EXPECT_EQ(otherBox.attachedRigidbody(), nullptr);  // destroyed with its object
+  EXPECT_EQ(box.attachedRigidbody(), &rb);
+}
