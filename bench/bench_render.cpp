@@ -81,13 +81,13 @@ RenderFrame court() {
     l.kind = gui::DrawKind::Label;
     l.screenRect = {30.f + 250 * i, 30, 180, 60};
     l.text = "Score 12";
-    l.style = label;
+    l.style = &label;
     f.gui.push_back(l);
     gui::DrawCmd b;
     b.kind = gui::DrawKind::Button;
     b.screenRect = {20.f + 250 * i, 700, 200, 80};
     b.text = "Play";
-    b.style = button;
+    b.style = &button;
     b.state = i == 2 ? gui::ControlState::Hover : gui::ControlState::Normal;
     f.gui.push_back(b);
   }

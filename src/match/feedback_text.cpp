@@ -8,16 +8,13 @@
 namespace feedback {
 
 void text(eng::Rect r, std::string_view s, const eng::gui::Style& style, eng::Color colour, float alpha) {
-  eng::gui::Style st = style;
   const float shadowOffset = std::max(2.f, float(style.fontSize) / 18.f);
-  // A label under the pointer takes its hover colour: both states get the same ink.
-  auto ink = [&st](eng::Color c) { st.normal.textColor = st.hover.textColor = st.disabled.textColor = c; };
+  // The ink holds in every state: a label under the pointer keeps it too.
   // One dark copy below and to the right: a halo all round read better over the scoreboard
   // but cost a software GL four more passes of every glyph, each frame.
-  ink(eng::Color{0.02f, 0.03f, 0.08f, 0.8f * alpha});
-  eng::GUI::label(eng::Rect{r.x + shadowOffset, r.y + shadowOffset, r.width, r.height}, s, st);
-  ink(eng::Color{colour.r, colour.g, colour.b, colour.a * alpha});
-  eng::GUI::label(r, s, st);
+  eng::GUI::label(eng::Rect{r.x + shadowOffset, r.y + shadowOffset, r.width, r.height}, s, style,
+                  eng::Color{0.02f, 0.03f, 0.08f, 0.8f * alpha});
+  eng::GUI::label(r, s, style, eng::Color{colour.r, colour.g, colour.b, colour.a * alpha});
 }
 
 float age(float born, float lifetime) {

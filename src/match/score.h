@@ -17,9 +17,9 @@ class Score : public eng::Component, public MatchState {
   float native_height = 0.f;
 
   // Screens (drawn by the HUD pass).
-  eng::gui::Style labelStyle;
-  eng::gui::Style labelLargeStyle;
-  eng::gui::Style emptyStyle;
+  eng::gui::StyleRef labelStyle;
+  eng::gui::StyleRef labelLargeStyle;
+  eng::gui::StyleRef emptyStyle;
   eng::Texture scoreTex;
   eng::Texture lastScoreTex;
   eng::Texture ballsLeftTex;

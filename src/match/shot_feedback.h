@@ -22,9 +22,9 @@ class ShotFeedback : public eng::Component {
   eng::Ref<eng::AudioSource> impacts;  // rim and board, by impact speed
   eng::Ref<eng::AudioSource> netSource;
   eng::AudioClip throwSound, missSound, tickSound, fireSound, clankSound, boardSound, swishSound;
-  eng::gui::Style popupStyle;  // "+1", "+5"
-  eng::gui::Style labelStyle;  // "SWISH", "MISS", smaller lines
-  eng::gui::Style bigStyle;    // the announcement and the countdown
+  eng::gui::StyleRef popupStyle;  // "+1", "+5"
+  eng::gui::StyleRef labelStyle;  // "SWISH", "MISS", smaller lines
+  eng::gui::StyleRef bigStyle;    // the announcement and the countdown
   float native_width = 1280.f;
   float native_height = 800.f;
 

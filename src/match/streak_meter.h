@@ -12,7 +12,7 @@
 class StreakMeter : public eng::Component {
  public:
   int bonusTime = 12;  // seconds, as the basket detector's endBonusTime
-  eng::gui::Style captionStyle;
+  eng::gui::StyleRef captionStyle;
   float native_width = 1280.f;
   float native_height = 800.f;
 

@@ -16,8 +16,8 @@ class ThrowHint : public eng::Component {
   static const std::string DONE_KEY;  // "ThrowHintDone", 1 once a throw has been made
 
   eng::Ref<ShotFeedback> feedback;
-  eng::gui::Style titleStyle;
-  eng::gui::Style stepStyle;
+  eng::gui::StyleRef titleStyle;
+  eng::gui::StyleRef stepStyle;
   float native_width = 1280.f;
   float native_height = 800.f;
 

@@ -25,7 +25,7 @@ class Powerbar : public eng::Component {
   float native_height = 0.f;
   float gestureTime = 0.f;
   float gestureDist = 0.f;
-  eng::gui::Skin customSkin;
+  eng::gui::SkinRef customSkin;
   std::string swipe;
   float swipeType = 0.f;
   std::string swipeDirection;

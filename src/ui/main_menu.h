@@ -14,18 +14,18 @@ class Music;
 class MainMenu : public eng::Component {
  public:
   eng::Rect helpWindow;  // only its width is used: both close buttons sit at width + 15
-  eng::gui::Style emptyStyle;
-  eng::gui::Style playStyle;
-  eng::gui::Style infoStyle;
-  eng::gui::Style quitStyle;
-  eng::gui::Style settingsStyle;
-  eng::gui::Style practiceStyle;
+  eng::gui::StyleRef emptyStyle;
+  eng::gui::StyleRef playStyle;
+  eng::gui::StyleRef infoStyle;
+  eng::gui::StyleRef quitStyle;
+  eng::gui::StyleRef settingsStyle;
+  eng::gui::StyleRef practiceStyle;
   eng::Texture onBtnTex;  // its size is the size of both switches
   eng::Texture offBtnTex;
   eng::Texture onOffTexSound;
   eng::Texture onOffTexMusic;
-  eng::gui::Style labelHeading;
-  eng::gui::Style labelDescription;
+  eng::gui::StyleRef labelHeading;
+  eng::gui::StyleRef labelDescription;
   int yPos = 0;
   bool showHelp = false;
   bool showSettings = false;

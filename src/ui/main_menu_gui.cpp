@@ -23,7 +23,7 @@ void startMatch(std::string_view scene) {
 // The five menu buttons, in drawing order, placed from the canvas centre.
 struct MenuButton {
   float dx, dy, width, height;
-  eng::gui::Style MainMenu::*style;
+  eng::gui::StyleRef MainMenu::*style;
   void (*onPress)(MainMenu&);
 };
 const MenuButton kButtons[] = {
@@ -45,7 +45,7 @@ const MenuButton kButtons[] = {
 struct TextRow {
   float x, y;
   const char* text;
-  eng::gui::Style MainMenu::*style;
+  eng::gui::StyleRef MainMenu::*style;
 };
 const TextRow kHelpText[] = {
     {200, 195, "Help", &MainMenu::labelHeading},

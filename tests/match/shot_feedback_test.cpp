@@ -46,7 +46,8 @@ void letGo(Court& c, eng::Vec3 at, eng::Vec3 velocity) {
 std::vector<std::string> feedbackTexts(Court& c) {
   std::vector<std::string> out;
   for (const auto& d : c.e().gui().drawList())
-    if (d.kind == eng::gui::DrawKind::Label && d.style.name.rfind("feedback", 0) == 0) out.push_back(d.text);
+    if (d.kind == eng::gui::DrawKind::Label && d.style->name.rfind("feedback", 0) == 0)
+      out.emplace_back(d.text);
   return out;
 }
 
@@ -242,7 +243,7 @@ TEST_F(ShotFeedbackTest, NeverCoversTheHud) {
                              {26, 426, 38, 208}};                     // the power bar
     int checked = 0;
     for (const auto& d : c.e().gui().drawList()) {
-      const std::string& name = d.kind == eng::gui::DrawKind::Texture ? d.texture.name() : d.style.name;
+      const std::string& name = d.kind == eng::gui::DrawKind::Texture ? d.texture.name() : d.style->name;
       if (name.rfind("feedback", 0) != 0) continue;
       ++checked;
       for (const eng::Rect& r : hud) {

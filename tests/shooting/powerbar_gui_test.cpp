@@ -31,7 +31,7 @@ TEST(PowerBarGui, FillRisesFromTheFramesFootWithThePower) {
                                 image({32, 627 - p, 26, p}, "barFill")},
                                s));
       // The frame's look comes from the bar's own skin.
-      EXPECT_EQ(list[at].style.normal.background.name(), "barFrame");
+      EXPECT_EQ(list[at].style->normal.background.name(), "barFrame");
     }
 }
 

@@ -34,7 +34,7 @@ bool near(eng::Rect a, eng::Rect b) {
 std::string contentOf(const eng::gui::DrawCmd& c) {
   if (c.kind == eng::gui::DrawKind::Texture) return c.texture.name();
   if (c.kind == eng::gui::DrawKind::Button && c.texture) return c.texture.name();
-  return c.text;
+  return std::string(c.text);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ eng::Vec2 textureSize(const char* name) {
 
 std::string describe(const eng::gui::DrawCmd& c) {
   return std::string(kindName(c.kind)) + " " + rectText(c.virtualRect) + " \"" + contentOf(c) + "\" style \"" +
-         (c.kind == eng::gui::DrawKind::Texture ? "" : c.style.name) + "\"";
+         (c.kind == eng::gui::DrawKind::Texture ? "" : c.style->name) + "\"";
 }
 
 ::testing::AssertionResult drawnInOrder(const eng::gui::DrawList& got, size_t from, const std::vector<Cmd>& want,
@@ -60,7 +60,7 @@ std::string describe(const eng::gui::DrawCmd& c) {
     const eng::gui::DrawCmd& g = got[from + i];
     const Cmd& w = want[i];
     const std::string wantStyle = w.kind == eng::gui::DrawKind::Texture ? "" : w.style;
-    const std::string gotStyle = g.kind == eng::gui::DrawKind::Texture ? "" : g.style.name;
+    const std::string gotStyle = g.kind == eng::gui::DrawKind::Texture ? "" : g.style->name;
     if (g.kind != w.kind || !near(g.virtualRect, w.rect) || contentOf(g) != w.content || gotStyle != wantStyle ||
         !near(g.screenRect, screen.toScreen(w.rect)))
       return ::testing::AssertionFailure()

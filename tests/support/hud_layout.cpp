@@ -38,7 +38,7 @@ std::vector<Cmd> windowRows(bool gameOver, const std::string& background, int sc
 }
 
 bool isFeedback(const eng::gui::DrawCmd& c) {
-  const std::string& name = c.kind == eng::gui::DrawKind::Texture ? c.texture.name() : c.style.name;
+  const std::string& name = c.kind == eng::gui::DrawKind::Texture ? c.texture.name() : c.style->name;
   return name.rfind("feedback", 0) == 0;
 }
 

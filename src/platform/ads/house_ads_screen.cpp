@@ -1,6 +1,7 @@
 // What the house ads put on the screen, and the covering ad's close button.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/ads/house_ads.h"
 
@@ -75,12 +76,15 @@ void HouseAds::overlay(gui::DrawList& out, int w, int h) const {
   const Texture& picture = cover_ == Cover::Video ? video_.creative : interstitials_[size_t(coverId_ - 1)].creative;
   if (picture) out.push_back(textureCmd(picture, fitted(picture, w, h)));
   if (cover_ == Cover::Video && !closeShown()) {
+    gui::Style countdown;
+    countdown.fontSize = int(std::lround(30 * d));
+    const int left = int(std::ceil(coverSince_ + config_.videoLength - now_ - 1e-9));
+    const std::string text = "Ad ends in " + std::to_string(std::max(left, 1));
     gui::DrawCmd c;
     c.kind = gui::DrawKind::Label;
     c.screenRect = c.virtualRect = {kCloseMargin * d, kCloseMargin * d, 420 * d, 48 * d};
-    c.style.fontSize = int(std::lround(30 * d));
-    const int left = int(std::ceil(coverSince_ + config_.videoLength - now_ - 1e-9));
-    c.text = "Ad ends in " + std::to_string(std::max(left, 1));
+    c.style = &countdown;  // the list keeps its own copy
+    c.text = text;
     out.push_back(std::move(c));
   }
   if (const std::optional<Rect> box = closeBox(w, h); box && inventory_.closeButton)

@@ -15,4 +15,15 @@ struct FieldCodec<gui::Skin> {
   static void read(const nlohmann::json& j, gui::Skin& v, LoadContext& ctx);
 };
 
+// The sheet's entry itself, not a copy: what component fields hold.
+template <>
+struct FieldCodec<gui::StyleRef> {
+  static void read(const nlohmann::json& j, gui::StyleRef& v, LoadContext& ctx);
+};
+
+template <>
+struct FieldCodec<gui::SkinRef> {
+  static void read(const nlohmann::json& j, gui::SkinRef& v, LoadContext& ctx);
+};
+
 }  // namespace eng

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/core/errors.h"
+#include "platform/gui/pinning.h"
 
 namespace eng::gui {
 
@@ -39,9 +41,23 @@ Rect toScreen(const Mat4& m, Rect r) {
 
 }  // namespace
 
+namespace {
+// Built once and pinned where they stay.
+template <class T>
+struct Builtin {
+  T value;
+  explicit Builtin(T v) : value(std::move(v)) { Pinning::pin(value); }
+};
+}  // namespace
+
 const Skin& defaultSkin() {
-  static const Skin skin = makeDefaultSkin();
-  return skin;
+  static const Builtin<Skin> skin(makeDefaultSkin());
+  return skin.value;
+}
+
+const Style& plainStyle() {
+  static const Builtin<Style> style{Style()};
+  return style.value;
 }
 
 void Context::setCurrent(Context* c) { g_current = c; }
@@ -130,16 +146,17 @@ bool Context::press(Rect r, ControlState& state) {
 }
 
 void Context::push(DrawKind kind, Rect r, const Texture& texture, std::string_view text,
-                   const Style& style, ControlState state) {
+                   const Style& style, ControlState state, std::optional<Color> ink) {
   DrawCmd c;
   c.kind = kind;
   c.virtualRect = r;
   c.screenRect = toScreen(matrix_, r);
   c.scale = Vec2(matrix_[0][0], matrix_[1][1]);
   c.texture = texture;
-  c.text = std::string(text);
-  c.style = style;
+  c.text = text;
+  c.style = &style;
   c.state = state;
+  c.ink = ink;
   list_.push_back(std::move(c));
 }
 
@@ -149,6 +166,11 @@ void Context::label(Rect r, std::string_view text, const Style& style) {
 }
 
 void Context::label(Rect r, std::string_view text) { label(r, text, skin_->label); }
+
+void Context::label(Rect r, std::string_view text, const Style& style, Color ink) {
+  requirePass();
+  push(DrawKind::Label, r, Texture(), text, style, passiveState(r), ink);
+}
 
 bool Context::button(Rect r, std::string_view text, const Style& style) {
   requirePass();
@@ -179,7 +201,7 @@ void Context::box(Rect r, std::string_view text) { box(r, text, skin_->box); }
 void Context::drawTexture(Rect r, const Texture& texture) {
   requirePass();
   if (!texture) throw MissingReferenceError("GUI drawTexture with a texture that was never loaded");
-  push(DrawKind::Texture, r, texture, {}, Style(), passiveState(r));
+  push(DrawKind::Texture, r, texture, {}, plainStyle(), passiveState(r));
 }
 
 }  // namespace eng::gui
@@ -203,6 +225,7 @@ void setEnabled(bool on) { ctx().setEnabled(on); }
 
 void label(Rect r, std::string_view text, const gui::Style& style) { ctx().label(r, text, style); }
 void label(Rect r, std::string_view text) { ctx().label(r, text); }
+void label(Rect r, std::string_view text, const gui::Style& style, Color ink) { ctx().label(r, text, style, ink); }
 bool button(Rect r, std::string_view text, const gui::Style& style) { return ctx().button(r, text, style); }
 bool button(Rect r, const Texture& image, const gui::Style& style) { return ctx().button(r, image, style); }
 bool button(Rect r, std::string_view text) { return ctx().button(r, text); }

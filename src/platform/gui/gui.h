@@ -1,6 +1,7 @@
 #pragma once
 // Immediate-mode GUI. Screens lay out in virtual units, the GUI matrix maps them to the
 // screen, and every control lands in a draw list that the renderer draws and tests read.
+#include <optional>
 #include <string_view>
 
 #include "platform/gui/draw.h"
@@ -8,9 +9,6 @@
 #include "platform/core/math.h"
 
 namespace eng::gui {
-
-// The look controls take when a pass sets no skin of its own.
-const Skin& defaultSkin();
 
 class Context {
  public:
@@ -33,6 +31,8 @@ class Context {
 
   void label(Rect r, std::string_view text, const Style& style);
   void label(Rect r, std::string_view text);
+  // In `ink` whatever the pointer does, over the style's text colours.
+  void label(Rect r, std::string_view text, const Style& style, Color ink);
   // True in the pass that completes a press: down inside, then released inside.
   bool button(Rect r, std::string_view text, const Style& style);
   bool button(Rect r, const Texture& image, const Style& style);
@@ -57,7 +57,7 @@ class Context {
   ControlState passiveState(Rect r) const;
   bool press(Rect r, ControlState& state);
   void push(DrawKind kind, Rect r, const Texture& texture, std::string_view text,
-            const Style& style, ControlState state);
+            const Style& style, ControlState state, std::optional<Color> ink = std::nullopt);
 
   static constexpr int kNoControl = -1;
 
@@ -88,6 +88,7 @@ void setEnabled(bool on);
 
 void label(Rect r, std::string_view text, const gui::Style& style);
 void label(Rect r, std::string_view text);
+void label(Rect r, std::string_view text, const gui::Style& style, Color ink);
 bool button(Rect r, std::string_view text, const gui::Style& style);
 bool button(Rect r, const Texture& image, const gui::Style& style);
 bool button(Rect r, std::string_view text);

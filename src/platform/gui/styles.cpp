@@ -10,6 +10,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/json_read.h"
 #include "platform/gui/gui.h"
+#include "platform/gui/pinning.h"
 
 namespace eng::gui {
 
@@ -188,6 +189,9 @@ StyleSheet StyleSheet::parse(std::string_view text, const std::string& path, Tex
     }
     sheet.skins_.emplace(name, std::move(skin));
   }
+  // In their nodes for good now: a moved sheet keeps them there.
+  for (auto& entry : sheet.styles_) Pinning::pin(entry.second);
+  for (auto& entry : sheet.skins_) Pinning::pin(entry.second);
   return sheet;
 }
 

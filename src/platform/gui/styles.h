@@ -24,7 +24,8 @@ class StyleSheet {
   // The same from the sheet's text; `path` names it in errors.
   static StyleSheet parse(std::string_view text, const std::string& path, TextureLoader loadTexture);
 
-  // nullptr when the sheet has no such entry.
+  // nullptr when the sheet has no such entry. Entries are pinned (see Pinned): they stay
+  // put, unchanged, as long as the sheet.
   const Style* style(std::string_view name) const;
   const Skin* skin(std::string_view name) const;
   const std::string& path() const { return path_; }

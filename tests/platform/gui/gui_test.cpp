@@ -256,10 +256,10 @@ TEST(GuiPass, EachPassStartsFromIdentityDefaultSkinAndEnabled) {
 
   const DrawList& list = ctx.drawList();
   ASSERT_EQ(list.size(), 4u);
-  EXPECT_EQ(list[0].style.name, "caption");
-  EXPECT_EQ(list[1].style.name, "frame");
-  EXPECT_EQ(list[2].style.name, "knob");
-  EXPECT_EQ(list[3].style, defaultSkin().label);
+  EXPECT_EQ(list[0].style->name, "caption");
+  EXPECT_EQ(list[1].style->name, "frame");
+  EXPECT_EQ(list[2].style->name, "knob");
+  EXPECT_EQ(*list[3].style, defaultSkin().label);
   EXPECT_EQ(list[3].screenRect, kButton);
   EXPECT_EQ(list[3].state, ControlState::Normal);
 }
@@ -274,7 +274,7 @@ TEST(GuiPass, SetSkinNullGoesBackToTheDefault) {
   ctx.setSkin(nullptr);
   ctx.box(kButton, "");
   ctx.endPass();
-  EXPECT_EQ(ctx.drawList().at(0).style, defaultSkin().box);
+  EXPECT_EQ(*ctx.drawList().at(0).style, defaultSkin().box);
 }
 
 TEST(GuiPass, DrawListHoldsAllPassesOfTheFrameAndStartsAfreshEachFrame) {
@@ -314,7 +314,7 @@ TEST(GuiControls, RecordKindContentAndStyle) {
   EXPECT_TRUE(list[1].text.empty());
   EXPECT_EQ(list[2].text, "go");
   EXPECT_FALSE(list[2].texture.valid());
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(list[i].style, big);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(*list[i].style, big);
   EXPECT_EQ(list[3].kind, DrawKind::Texture);
   EXPECT_EQ(list[3].texture, img);
 }

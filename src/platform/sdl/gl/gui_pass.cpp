@@ -41,7 +41,7 @@ glm::vec4 rgba(Color c, float alpha = 1.f) { return {c.r, c.g, c.b, c.a * alpha}
 
 // The style state a control shows; a state without a background falls back to normal.
 const gui::StyleState& shownState(const gui::DrawCmd& cmd) {
-  const gui::Style& s = cmd.style;
+  const gui::Style& s = *cmd.style;
   const gui::StyleState* st = &s.normal;
   if (cmd.state == gui::ControlState::Hover) st = &s.hover;
   if (cmd.state == gui::ControlState::Active) st = &s.active;
@@ -83,25 +83,25 @@ void GlGuiPass::image(const gui::DrawCmd& cmd, float alpha) {
   const float fit = std::min({1.f, w > 0 ? r.width / w : 1.f, h > 0 ? r.height / h : 1.f});
   w *= fit;
   h *= fit;
-  const int a = static_cast<int>(cmd.style.alignment);
+  const int a = static_cast<int>(cmd.style->alignment);
   const float x = r.x + (r.width - w) * 0.5f * static_cast<float>(a % 3);
   const float y = r.y + (r.height - h) * 0.5f * static_cast<float>(a / 3);
   quad(t.id, false, {x, y, w, h}, kWholeImage, {1, 1, 1, alpha});
 }
 
 void GlGuiPass::text(const gui::DrawCmd& cmd, Color color) {
-  const int size = cmd.style.fontSize > 0 ? cmd.style.fontSize : kDefaultFontSize;
+  const int size = cmd.style->fontSize > 0 ? cmd.style->fontSize : kDefaultFontSize;
   // Past a few hundred pixels the glyph atlas would outgrow what a phone can spare.
   const int pixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * cmd.scale.y)), 1, 256);
-  GlFont* font = fonts_.get(cmd.style.font, pixels);
+  GlFont* font = fonts_.get(cmd.style->font, pixels);
   if (!font) return;
   FontFace& face = font->face;
   const Rect& r = cmd.screenRect;
-  face.layout(cmd.text, r.width, cmd.style.wordWrap, lines_);
-  const TextPlacement place = placeText(face, r, cmd.style.alignment, lines_.size());
+  face.layout(cmd.text, r.width, cmd.style->wordWrap, lines_);
+  const TextPlacement place = placeText(face, r, cmd.style->alignment, lines_.size());
   float baseline = place.firstBaseline;
   for (const TextLine& line : lines_) {
-    float x = place.lineX(r, cmd.style.alignment, line.width);
+    float x = place.lineX(r, cmd.style->alignment, line.width);
     const std::string_view s(cmd.text.data() + line.begin, line.end - line.begin);
     for (std::size_t i = 0; i < s.size();) {
       const std::uint32_t cp = nextCodepoint(s, i);
@@ -127,7 +127,7 @@ void GlGuiPass::add(const gui::DrawCmd& cmd) {
     quad(textures_.get(st.background.name(), false).id, false, cmd.screenRect, kWholeImage, {1, 1, 1, alpha});
   if (cmd.texture.valid()) image(cmd, alpha);
   if (!cmd.text.empty()) {
-    Color c = st.textColor;
+    Color c = cmd.ink.value_or(st.textColor);
     c.a *= alpha;
     text(cmd, c);
   }

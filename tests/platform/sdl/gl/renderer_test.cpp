@@ -243,13 +243,23 @@ struct GuiCase {
   Rgb want;
 };
 
+// Blue, and red while held; no background of its own under the pointer.
+const gui::Style& boxStyle() {
+  static const gui::Style s = [] {
+    gui::Style st;
+    st.normal.background = Texture("blue", 8, 8);
+    st.active.background = Texture("red", 8, 8);
+    return st;
+  }();
+  return s;
+}
+
 gui::DrawCmd box(gui::ControlState state, Rect r) {
   gui::DrawCmd c;
   c.kind = gui::DrawKind::Box;
   c.screenRect = r;
   c.state = state;
-  c.style.normal.background = Texture("blue", 8, 8);
-  c.style.active.background = Texture("red", 8, 8);
+  c.style = &boxStyle();
   return c;
 }
 
@@ -282,7 +292,9 @@ TEST_F(RendererTest, AButtonImageKeepsItsScaledSizeAndIsAligned) {
   b.screenRect = {100, 50, 120, 60};
   b.scale = {2, 2};
   b.texture = Texture("red", 8, 8);  // 16 x 16 pixels under the scale
-  b.style.alignment = gui::Align::MiddleRight;
+  gui::Style right;
+  right.alignment = gui::Align::MiddleRight;
+  b.style = &right;
   RenderFrame f;
   f.gui.push_back(b);
   const Image img = shoot(f);
@@ -318,8 +330,10 @@ TEST_F(RendererTest, LabelTextIsPlacedByItsAlignment) {
     cmd.kind = gui::DrawKind::Label;
     cmd.screenRect = label;
     cmd.text = "Score";
-    cmd.style.fontSize = 30;
-    cmd.style.alignment = c.align;
+    gui::Style style;
+    style.fontSize = 30;
+    style.alignment = c.align;
+    cmd.style = &style;
     f.gui.push_back(cmd);
     const Image img = shoot(f);
     EXPECT_GT(inked(img, c.inked), 60) << int(c.align);
@@ -332,13 +346,15 @@ TEST_F(RendererTest, WordWrapBreaksLongTextIntoLines) {
   cmd.kind = gui::DrawKind::Label;
   cmd.screenRect = {10, 10, 120, 180};
   cmd.text = "one two three four";
-  cmd.style.fontSize = 20;
+  gui::Style style;
+  style.fontSize = 20;
+  cmd.style = &style;
   // The GUI scale makes the font larger too.
   cmd.scale = {1, 1.5f};
   const Rect secondLine{10, 45, 120, 30};
   for (bool wrap : {false, true}) {
     RenderFrame f;
-    cmd.style.wordWrap = wrap;
+    style.wordWrap = wrap;
     f.gui.push_back(cmd);
     const Image img = shoot(f);
     EXPECT_EQ(inked(img, secondLine) > 30, wrap) << "wrap " << wrap;
@@ -403,7 +419,9 @@ TEST_F(RendererTest, SteadyFramesAllocateNothing) {
   gui::DrawCmd button = box(gui::ControlState::Hover, {10, 10, 120, 40});
   button.kind = gui::DrawKind::Button;
   button.text = "Play the game";
-  button.style.wordWrap = true;
+  gui::Style wrapped = boxStyle();
+  wrapped.wordWrap = true;
+  button.style = &wrapped;
   f.gui.push_back(button);
   for (int i = 0; i < 3; ++i) renderer_->draw(f);
   const long before = bbtest::allocations.load();
