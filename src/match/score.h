@@ -7,6 +7,7 @@
 #include "platform/gui/style.h"
 #include "platform/render/resources.h"
 #include "shared/match_state.h"
+#include "shared/shown_value.h"
 
 class Score : public eng::Component, public MatchState {
  public:
@@ -29,6 +30,12 @@ class Score : public eng::Component, public MatchState {
   eng::Texture btnBack;
   int currentScore = 0;
   bool isScoreSet = false;
+
+  // The GUI pass's own memory of what it printed (score_hud.cpp): a row per HUD line,
+  // then the windows' score and best.
+  static constexpr int kShownNumbers = 11;
+  NumberText shownNumbers[kShownNumbers];
+  ShownPref shownBest;
 
   void start() override;
   void update() override;

@@ -1,12 +1,12 @@
 // Score's GUI pass: the HUD while the match runs, the pause window while it is paused and
 // the game-over window once it has ended, all on the 1280 x 800 virtual canvas.
+#include <iterator>
 #include <string>
 
 #include "match/score.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui.h"
-#include "platform/prefs/prefs.h"
 #include "platform/scene/scene_manager.h"
 #include "shared/virtual_canvas.h"
 #include "shared/scenes.h"
@@ -14,8 +14,6 @@
 namespace {
 
 using eng::Rect;
-
-std::string number(int v) { return std::to_string(v); }
 
 void toMainMenu() { eng::SceneManager::loadScene(Scenes::MainMenu); }
 
@@ -45,14 +43,14 @@ struct HudRow {
   Column column;
   float y;
   eng::Texture Score::*image;   // set: a caption image; else a number label
-  int (*value)();
+  int (*value)(Score&);
 };
 
-int liveScore() { return Score::score; }
-int timeLeft() { return Score::remainingTime; }
-int ballsLeft() { return Score::ballsLeft; }
-int playBest() { return eng::Prefs::getInt(Score::PLAY_BEST_SCORE); }
-int arcadeBest() { return eng::Prefs::getInt(Score::ARCADE_BEST_SCORE); }
+int liveScore(Score&) { return Score::score; }
+int timeLeft(Score&) { return Score::remainingTime; }
+int ballsLeft(Score&) { return Score::ballsLeft; }
+int playBest(Score& s) { return s.shownBest.get(Score::PLAY_BEST_SCORE); }
+int arcadeBest(Score& s) { return s.shownBest.get(Score::ARCADE_BEST_SCORE); }
 
 const HudRow kHud[] = {
     {nullptr, Column::Left, 10, &Score::scoreTex, nullptr},
@@ -66,15 +64,20 @@ const HudRow kHud[] = {
     {Scenes::isArcadeMode, Column::Right, 60, nullptr, ballsLeft},
 };
 
+// The windows' two numbers come after the HUD's rows in Score::shownNumbers.
+constexpr int kHudRows = int(std::size(kHud));
+static_assert(Score::kShownNumbers == kHudRows + 2);
+
 void drawHud(Score& s) {
   const float W = float(s.scoreTex.width()), H = float(s.scoreTex.height());
-  for (const HudRow& row : kHud) {
+  for (int i = 0; i < kHudRows; ++i) {
+    const HudRow& row = kHud[i];
     if (row.inMode && !row.inMode()) continue;
     const Rect r{row.column == Column::Left ? 0.2f * W : s.native_width - 1.2f * W, row.y, W, H};
     if (row.image)
       eng::GUI::drawTexture(r, s.*row.image);
     else
-      eng::GUI::label(r, number(row.value()), s.labelStyle);
+      eng::GUI::label(r, s.shownNumbers[i].of(row.value(s)), s.labelStyle);
   }
   const float nw = s.native_width, nh = s.native_height;
   if (eng::GUI::button(Rect{nw - 96, nh - 96, 80, 80}, s.btnPause, s.emptyStyle)) pause(s);
@@ -96,8 +99,8 @@ const WindowDef kGameOverWindow{330, 395, [](const Score& s) { return s.currentS
 void drawWindow(Score& s, const WindowDef& d) {
   const float w = float(s.popBgTex.width()), h = float(s.popBgTex.height());
   eng::GUI::drawTexture(Rect{(s.native_width - w) / 2, (s.native_height - h) / 2, w, h}, s.popBgTex);
-  eng::GUI::label(Rect{730, d.scoreY, 200, 60}, number(d.shownScore(s)), s.labelLargeStyle);
-  eng::GUI::label(Rect{730, d.bestY, 200, 60}, number(eng::Prefs::getInt(Score::bestScoreKey())),
+  eng::GUI::label(Rect{730, d.scoreY, 200, 60}, s.shownNumbers[kHudRows].of(d.shownScore(s)), s.labelLargeStyle);
+  eng::GUI::label(Rect{730, d.bestY, 200, 60}, s.shownNumbers[kHudRows + 1].of(s.shownBest.get(Score::bestScoreKey())),
                   s.labelLargeStyle);
   if (eng::GUI::button(Rect{330, 500, 210, 70}, "", s.emptyStyle)) toMainMenu();
   if (eng::GUI::button(Rect{730, 500, 210, 70}, "", s.emptyStyle)) d.rightAction(s);

@@ -68,14 +68,18 @@ void StreakMeter::onGui() {
   const float left = timeLeft();
   if (!fire && left > 0.f && bonusTime > 0)
     eng::GUI::drawTexture(Rect{kBar.x, kBar.y, kBar.width * left / float(bonusTime), kBar.height}, bar_);
-  std::string caption;
-  if (fire)
-    caption = "FIRE BALL: 5 points a basket";
-  else if (n == 0)
-    caption = "5 baskets in " + std::to_string(bonusTime) + " s: fire ball";
-  else
-    caption = std::to_string(5 - n) + " more for a fire ball";
-  feedback::text(kCaption, caption, captionStyle, fire ? eng::Color{1.f, 0.7f, 0.25f, 1} : eng::Color{}, 1.f);
+  // Worded again only when what it says changes.
+  const Caption now{fire, n, bonusTime};
+  if (!(now == captionOf_)) {
+    captionOf_ = now;
+    if (fire)
+      caption_ = "FIRE BALL: 5 points a basket";
+    else if (n == 0)
+      caption_ = "5 baskets in " + std::to_string(bonusTime) + " s: fire ball";
+    else
+      caption_ = std::to_string(5 - n) + " more for a fire ball";
+  }
+  feedback::text(kCaption, caption_, captionStyle, fire ? eng::Color{1.f, 0.7f, 0.25f, 1} : eng::Color{}, 1.f);
 }
 
 void registerStreakMeter() {

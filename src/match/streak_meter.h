@@ -4,6 +4,8 @@
 // fire balls are coming. Reads the streak's count and the next ball from the shared match
 // state, and keeps its own copy of the streak's clock: it starts with an ordinary basket
 // while none runs, as the detector's does, and lasts the same bonusTime.
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
 #include "platform/core/ref.h"
@@ -31,6 +33,13 @@ class StreakMeter : public eng::Component {
   bool running_ = false;
   float streakStart_ = 0.f;
   int lastCount_ = 0;
+  struct Caption {
+    bool fire = false;
+    int lit = -1, bonusTime = 0;
+    bool operator==(const Caption&) const = default;
+  };
+  Caption captionOf_;  // what caption_ says
+  std::string caption_;
 };
 
 void registerStreakMeter();

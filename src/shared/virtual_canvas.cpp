@@ -8,7 +8,10 @@ namespace VirtualCanvas {
 eng::Mat4 matrixFor(int screenWidth, int screenHeight, float nativeWidth, float nativeHeight) {
   const float sx = float(screenWidth) / nativeWidth;
   const float sy = float(screenHeight) / nativeHeight;
-  return eng::trs(eng::Vec3(0.f), eng::Quat(1.f, 0.f, 0.f, 0.f), eng::Vec3(sx, sy, 1.f));
+  eng::Mat4 m(1.f);
+  m[0][0] = sx;
+  m[1][1] = sy;
+  return m;
 }
 
 // Rebuilt every pass, so a rotated or resized screen takes effect at the next one.

@@ -49,7 +49,7 @@ TEST(HudLayout, RowsInOrderInEveryMatchScene) {
       Score::score = 4;
       g.run(1);
       EXPECT_TRUE(showsHud(g, scene, s));
-      // The best score is read from the store in every pass.
+      // A best score this run stores shows in the next pass.
       eng::Prefs::setInt(bestKey(scene), 31);
       g.run(1);
       EXPECT_TRUE(showsHud(g, scene, s));

@@ -106,9 +106,14 @@ void Context::endPass() {
   inPass_ = false;
 }
 
+// Every pass sets the same canvas matrix again: its inverse is kept.
 void Context::setMatrix(const Mat4& m) {
   matrix_ = m;
-  pointerVirtual_ = apply(glm::inverse(m), pointer_.position);
+  if (m != invertedFrom_) {
+    invertedFrom_ = m;
+    inverse_ = glm::inverse(m);
+  }
+  pointerVirtual_ = apply(inverse_, pointer_.position);
 }
 
 void Context::setSkin(const Skin* s) { skin_ = s ? s : &defaultSkin(); }

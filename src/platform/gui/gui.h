@@ -64,6 +64,7 @@ class Context {
   Pointer pointer_;
   Vec2 pointerVirtual_{0, 0};
   Mat4 matrix_{1};
+  Mat4 invertedFrom_{1}, inverse_{1};  // the last matrix set and its inverse
   const Skin* skin_ = &defaultSkin();
   bool enabled_ = true;
   bool inPass_ = false;

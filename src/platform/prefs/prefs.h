@@ -1,6 +1,7 @@
 #pragma once
 // The preferences store: text and integer values by key, kept between runs.
 // A key never written reads as empty text or 0.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -9,4 +10,6 @@ std::string getString(std::string_view key);
 int getInt(std::string_view key);
 void setString(std::string_view key, std::string_view value);
 void setInt(std::string_view key, int value);
+// Moves with every value this run sets: what was read may be kept while it stays.
+std::uint64_t writes();
 }  // namespace eng::Prefs

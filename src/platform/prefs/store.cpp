@@ -366,6 +366,7 @@ std::optional<PrefValue> PrefsStore::stored(std::string_view key) const {
 void PrefsStore::write(std::string_view key, const PrefValue& v) {
   unsaved_.insert_or_assign(std::string(key), v);
   lastKey_ = std::string(key);
+  ++writes_;
   // While saving fails, only the paced retries touch the file: a setter called every
   // frame must not wait on a lock every frame.
   if (h_ && !failing_)

@@ -10,6 +10,7 @@
 // saves it when the file takes writes again. A path that is not a regular file (a FIFO,
 // a folder) is never opened.
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -54,6 +55,10 @@ class PrefsStore {
   bool inMemory() const { return !h_; }
   // Values written but not yet in the file.
   bool hasUnsaved() const { return !unsaved_.empty(); }
+  // How many values this store has been given; a reader that keeps what it read (a HUD
+  // showing the best score) reads again when this moves. Another program's writes do not
+  // move it.
+  std::uint64_t writes() const { return writes_; }
 
   // Saves what could not be saved, if the last try is kRetryInterval ago (the loop calls
   // this every frame; it costs nothing while all is saved).
@@ -94,6 +99,7 @@ class PrefsStore {
   bool failing_ = false;  // a failure was logged and nothing has been saved since
   std::chrono::steady_clock::time_point nextTry_{};
   std::string lastKey_;  // the newest write, named when saving fails
+  std::uint64_t writes_ = 0;
   std::function<void()> saved_;
 };
 

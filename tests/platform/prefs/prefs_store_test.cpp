@@ -139,6 +139,22 @@ TEST_F(PrefsStoreTest, ValuesRoundTripAndSurviveReopen) {
   EXPECT_TRUE(lines_.empty());
 }
 
+// What a reader may keep: the count moves with every value set, by this store only.
+TEST_F(PrefsStoreTest, WritesCountEverySetAndNoRead) {
+  auto store = open();
+  auto other = open();
+  EXPECT_EQ(store->writes(), 0u);
+  store->setInt("PlayBestScore", 3);
+  store->setString("Sound", "ON");
+  store->setInt("PlayBestScore", 3);  // the same value again still counts
+  EXPECT_EQ(store->getInt("PlayBestScore"), 3);
+  EXPECT_TRUE(store->hasKey("Sound"));
+  EXPECT_EQ(store->writes(), 3u);
+  other->setInt("PlayBestScore", 9);
+  EXPECT_EQ(store->writes(), 3u);
+  EXPECT_EQ(store->getInt("PlayBestScore"), 9);  // the store itself still reads the file
+}
+
 TEST_F(PrefsStoreTest, SettingOtherKindReplacesValue) {
   auto store = open();
   store->setString("Sound", "ON");
