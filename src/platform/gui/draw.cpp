@@ -68,29 +68,23 @@ void DrawList::push_back(DrawCmd&& c) {
   cmds_.push_back(std::move(c));
 }
 
-std::string_view DrawList::keepText(std::string_view s) {
-  if (s.empty()) return {};
+std::string_view DrawList::growText(std::string_view s) {
   const std::size_t at = textSize_;
-  if (at + s.size() > textCapacity_) {
-    std::size_t capacity = std::max<std::size_t>(textCapacity_ * 2, 512);
-    while (capacity < at + s.size()) capacity *= 2;
-    auto bigger = std::make_unique<char[]>(capacity);
-    if (at > 0) std::memcpy(bigger.get(), text_.get(), at);
-    std::memcpy(bigger.get() + at, s.data(), s.size());  // `s` may lie in the old buffer: still there
-    for (DrawCmd& c : cmds_)
-      if (!c.text.empty() && c.text.data() >= text_.get() && c.text.data() < text_.get() + at)
-        c.text = {bigger.get() + (c.text.data() - text_.get()), c.text.size()};
-    text_ = std::move(bigger);
-    textCapacity_ = capacity;
-  } else {
-    std::memmove(text_.get() + at, s.data(), s.size());
-  }
+  std::size_t capacity = std::max<std::size_t>(textCapacity_ * 2, 512);
+  while (capacity < at + s.size()) capacity *= 2;
+  auto bigger = std::make_unique<char[]>(capacity);
+  if (at > 0) std::memcpy(bigger.get(), text_.get(), at);
+  std::memcpy(bigger.get() + at, s.data(), s.size());  // `s` may lie in the old buffer: still there
+  for (DrawCmd& c : cmds_)
+    if (!c.text.empty() && c.text.data() >= text_.get() && c.text.data() < text_.get() + at)
+      c.text = {bigger.get() + (c.text.data() - text_.get()), c.text.size()};
+  text_ = std::move(bigger);
+  textCapacity_ = capacity;
   textSize_ += s.size();
   return {text_.get() + at, s.size()};
 }
 
-const Style* DrawList::keepStyle(const Style* s) {
-  if (s->pinned) return s;
+const Style* DrawList::copyStyle(const Style* s) {
   for (std::size_t i = 0; i < stylesUsed_; ++i)
     if (styles_[i].get() == s || *styles_[i] == *s) return styles_[i].get();
   if (stylesUsed_ == styles_.size())

@@ -26,6 +26,12 @@ struct DrawCmd {
   const Style* style = &plainStyle();  // the style in effect (explicit or from the skin)
   ControlState state = ControlState::Normal;
   std::optional<Color> ink;  // the text's colour in every state, over the style's
+
+  DrawCmd() = default;
+  DrawCmd(DrawKind k, Rect virt, Rect screen, Vec2 s, const Texture& image, std::string_view t, const Style* st,
+          ControlState cs, std::optional<Color> i)
+      : kind(k), virtualRect(virt), screenRect(screen), scale(s), texture(image), text(t), style(st), state(cs),
+        ink(i) {}
   // Equal content, wherever it is kept.
   bool operator==(const DrawCmd& o) const {
     return kind == o.kind && state == o.state && virtualRect == o.virtualRect && screenRect == o.screenRect &&
@@ -56,6 +62,12 @@ class DrawList {
   // Keeps a copy of the text and, unless it is pinned, of the style.
   void push_back(const DrawCmd& c);
   void push_back(DrawCmd&& c);
+  // The same, built in place: what the GUI context adds.
+  void emplace_back(DrawKind kind, Rect virt, Rect screen, Vec2 scale, const Texture& image, std::string_view text,
+                    const Style& style, ControlState state, std::optional<Color> ink) {
+    text = keepText(text);
+    cmds_.emplace_back(kind, virt, screen, scale, image, text, keepStyle(&style), state, ink);
+  }
   void clear();
 
   std::size_t size() const { return cmds_.size(); }
@@ -71,8 +83,17 @@ class DrawList {
   bool operator==(const DrawList& o) const { return cmds_ == o.cmds_; }
 
  private:
-  std::string_view keepText(std::string_view s);
-  const Style* keepStyle(const Style* s);
+  std::string_view keepText(std::string_view s) {
+    if (s.empty()) return {};
+    if (textSize_ + s.size() > textCapacity_) return growText(s);
+    char* at = text_.get() + textSize_;
+    for (std::size_t i = 0; i < s.size(); ++i) at[i] = s[i];  // short, and `s` may lie in the buffer
+    textSize_ += s.size();
+    return {at, s.size()};
+  }
+  std::string_view growText(std::string_view s);
+  const Style* keepStyle(const Style* s) { return s->pinned ? s : copyStyle(s); }
+  const Style* copyStyle(const Style* s);
 
   std::vector<DrawCmd> cmds_;
   std::unique_ptr<char[]> text_;

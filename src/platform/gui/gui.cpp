@@ -27,9 +27,9 @@ Skin makeDefaultSkin() {
   return s;
 }
 
+// A point of the GUI's plane (z 0, w 1) through the matrix.
 Vec2 apply(const Mat4& m, Vec2 p) {
-  const Vec4 q = m * Vec4(p.x, p.y, 0, 1);
-  return {q.x, q.y};
+  return {m[0][0] * p.x + m[1][0] * p.y + m[3][0], m[0][1] * p.x + m[1][1] * p.y + m[3][1]};
 }
 
 // Corners go through the matrix separately so a mirroring scale still gives a proper rectangle.
@@ -152,17 +152,8 @@ bool Context::press(Rect r, ControlState& state) {
 
 void Context::push(DrawKind kind, Rect r, const Texture& texture, std::string_view text,
                    const Style& style, ControlState state, std::optional<Color> ink) {
-  DrawCmd c;
-  c.kind = kind;
-  c.virtualRect = r;
-  c.screenRect = toScreen(matrix_, r);
-  c.scale = Vec2(matrix_[0][0], matrix_[1][1]);
-  c.texture = texture;
-  c.text = text;
-  c.style = &style;
-  c.state = state;
-  c.ink = ink;
-  list_.push_back(std::move(c));
+  list_.emplace_back(kind, r, toScreen(matrix_, r), Vec2(matrix_[0][0], matrix_[1][1]), texture, text, style, state,
+                     ink);
 }
 
 void Context::label(Rect r, std::string_view text, const Style& style) {
