@@ -156,7 +156,9 @@ TEST_F(RendererStartup, AWorldTextureOfAnySizeShowsTheWholeImage) {
     b.kind = gui::DrawKind::Button;
     b.screenRect = {100, 60, 120, 80};
     b.texture = Texture("bands", 1, 1);
-    b.style.alignment = gui::Align::MiddleCenter;
+    gui::Style centred;
+    centred.alignment = gui::Align::MiddleCenter;
+    b.style = &centred;
     RenderFrame g;
     g.gui.push_back(b);
     if (guiFirst) r->draw(g);
