@@ -63,7 +63,9 @@ RenderFrame warmUpFrame(const std::vector<StandIn>& images) {
   text.kind = gui::DrawKind::Label;
   text.screenRect = {0, 8, 64, 20};
   text.text = "0";
-  text.style.fontSize = 16;
+  gui::Style small;
+  small.fontSize = 16;
+  text.style = &small;  // the list keeps a copy
   f.gui.push_back(text);
   return f;
 }

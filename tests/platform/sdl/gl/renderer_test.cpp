@@ -365,22 +365,24 @@ TEST_F(RendererTest, WordWrapBreaksLongTextIntoLines) {
 // atlas half way (which moves the glyphs already laid out) looks like the same frame again,
 // when every glyph is there from the start; and a text drawn before shows as it did.
 TEST_F(RendererTest, TextThatGrowsItsGlyphAtlasMidFrameIsDrawnAsTheNextFrame) {
-  const auto label = [](Rect r, std::string text) {
+  gui::Style big;
+  big.fontSize = 40;
+  big.wordWrap = true;
+  const auto label = [&big](RenderFrame& f, Rect r, std::string_view text) {
     gui::DrawCmd cmd;
     cmd.kind = gui::DrawKind::Label;
     cmd.screenRect = r;
-    cmd.text = std::move(text);
-    cmd.style.fontSize = 40;
-    cmd.style.wordWrap = true;
-    return cmd;
+    cmd.text = text;
+    cmd.style = &big;
+    f.gui.push_back(cmd);
   };
   RenderFrame few;
-  few.gui.push_back(label({0, 0, 320, 50}, "AB"));
+  label(few, {0, 0, 320, 50}, "AB");
   const Image before = shoot(few);
   std::string all;
   for (char c = '!'; c <= '~'; ++c) all += c, all += ' ';
   RenderFrame many = few;
-  many.gui.push_back(label({0, 50, 320, 150}, all));
+  label(many, {0, 50, 320, 150}, all);
   const Image first = shoot(many);
   const Image next = shoot(many);
   const Image again = shoot(few);
