@@ -151,6 +151,9 @@ warm=(BB_MEASURE=1)
 common=(--screen 1280x800 --prefs "$scratch/prefs.sqlite" --log "$scratch/game.log")
 startArgs=(--frames "$frames" --no-vsync "${common[@]}")
 autoArgs=(--frames "$autoFrames" --no-vsync --autoplay --seed 3 "${common[@]}")
+# From the menu at the display's pace: unpaced, its still frames take microseconds and the run
+# ends long before the autoplayer's tap on Play (about a second in), measuring the menu only.
+menuAutoArgs=(--frames "$((autoFrames + 120))" --autoplay --seed 3 "${common[@]}")
 builds=("new:$game")
 [[ -n "$base" ]] && builds+=("old:$base/src/app/basketball")
 
@@ -170,7 +173,7 @@ for i in $(seq "$runs"); do
     start "$tag-menu-cold" "$i" "${cold[@]}" -- "$bin" "${startArgs[@]}"
     start "$tag-play-cold" "$i" "${cold[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
     start "$tag-auto-play" "$i" "${cold[@]}" -- "$bin" --scene PlayMode "${autoArgs[@]}"
-    start "$tag-auto-menu" "$i" "${cold[@]}" -- "$bin" "${autoArgs[@]}"
+    start "$tag-auto-menu" "$i" "${cold[@]}" -- "$bin" "${menuAutoArgs[@]}"
     idle "$tag-idle-menu" "$i" 0 "$bin" "${common[@]}"
     command -v xdotool >/dev/null && idle "$tag-idle-pause" "$i" 1 "$bin" --scene PlayMode "${common[@]}"
   done
