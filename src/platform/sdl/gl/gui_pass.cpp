@@ -133,15 +133,19 @@ void GlGuiPass::add(const gui::DrawCmd& cmd) {
   }
 }
 
-void GlGuiPass::gather(const gui::DrawList& list) {
-  newTextures_.clear();
-  const auto want = [this](const Texture& t) {
-    if (t.valid() && !textures_.has(t.name(), false)) newTextures_.push_back(&t.name());
+void GlGuiPass::newTextures(const gui::DrawList& list, std::vector<const std::string*>& out) const {
+  out.clear();
+  const auto want = [&](const Texture& t) {
+    if (t.valid() && !textures_.has(t.name(), false)) out.push_back(&t.name());
   };
   for (const gui::DrawCmd& cmd : list) {
     want(cmd.texture);
     if (cmd.kind != gui::DrawKind::Texture) want(shownState(cmd).background);
   }
+}
+
+void GlGuiPass::gather(const gui::DrawList& list) {
+  newTextures(list, newTextures_);
   textures_.preload(newTextures_, false);
   const int layouts = fonts_.layouts();
   verts_.clear();

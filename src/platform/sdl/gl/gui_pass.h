@@ -15,6 +15,8 @@ namespace eng {
 class GlGuiPass {
  public:
   GlGuiPass(bool gles, GlTextureCache& textures, GlFontCache& fonts);
+  // The list's images that are not on the GPU yet.
+  void newTextures(const gui::DrawList& list, std::vector<const std::string*>& out) const;
   // The list's quads and text, laid out on the CPU (textures and fonts load on first
   // use); then drawn into the bound target.
   void gather(const gui::DrawList& list);

@@ -90,16 +90,14 @@ struct GlRenderer::Impl {
         log(log),
         states(c.noteDrawStates ? std::make_unique<GlDrawStates>() : nullptr) {
     // Every program before the first frame, all begun before any is waited for (a driver
-    // with GL_KHR_parallel_shader_compile compiles them side by side), then one draw each:
-    // a software GL compiles its code for a program's state on the first draw that uses it,
-    // and the first fire ball or burst of particles must not be that draw.
+    // with GL_KHR_parallel_shader_compile compiles them side by side), then one draw each
+    // (warm(), as the first frame begins): a software GL compiles its code for a program's
+    // state on the first draw that uses it, and the first fire ball or burst of particles
+    // must not be that draw.
     scene.startShaders();
     particles.startShaders();
     scene.finishShaders();
     particles.finishShaders();
-    warm();
-    if (states) warmedStates = states->seen().size();
-    for (std::size_t i = 0; i < warmedStates && log; ++i) log("renderer: warm-up draws " + states->seen()[i].describe());
   }
   ~Impl() {
     gl.DeleteSamplers(1, &worldSampler);
@@ -120,6 +118,19 @@ struct GlRenderer::Impl {
       particles.draw(viewProj, worldSampler);
     }
     gui.draw(size, guiSampler);
+  }
+
+  // Before the first frame: its images are read on other threads while the warm draw
+  // has the driver compile, which a software GL does on this thread.
+  void first(const RenderFrame& frame) {
+    std::vector<const std::string*> world, images;
+    if (frame.hasCamera) scene.newTextures(frame, world);
+    gui.newTextures(frame.gui, images);
+    textures.startReading(world, images);
+    warm();
+    warmed = true;
+    if (states) warmedStates = states->seen().size();
+    for (std::size_t i = 0; i < warmedStates && log; ++i) log("renderer: warm-up draws " + states->seen()[i].describe());
   }
 
   // The warm-up frame (warm_up.h) into the frame's own target, which the first real frame
@@ -151,7 +162,7 @@ struct GlRenderer::Impl {
   GlParticlePass particles;
   GlGuiPass gui;
   GLuint worldSampler, guiSampler;
-  bool drawn = false;
+  bool drawn = false, warmed = false;
   bool preloadTextures;
   std::vector<std::string> readAheadFrom;
   bool readingAhead = false;
@@ -193,6 +204,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
   const glm::ivec2 size = m.window.drawableSize();
   if (size.x <= 0 || size.y <= 0) return;  // minimised
 
+  if (!m.warmed) m.first(frame);
   // The renderer's own work first, so that all the rest is GL's.
   const Clock::time_point start = Clock::now();
   const std::size_t readBefore = m.textures.readOnDemand();

@@ -75,7 +75,7 @@ class GlRenderer : public Renderer {
   std::size_t texturesReadOnDemand() const;
   // With noteDrawStates: every distinct state drawn so far, the warm-up's first (null without).
   const GlDrawStates* drawStates() const;
-  // How many of those the warm-up drew.
+  // How many of those the warm-up drew (it draws as the first frame begins; 0 before).
   std::size_t warmedDrawStates() const;
 
  private:

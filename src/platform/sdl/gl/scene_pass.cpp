@@ -119,6 +119,12 @@ void GlScenePass::finishShaders() {
   gl.Uniform1i(at("uShadow"), kShadowUnit);
 }
 
+void GlScenePass::newTextures(const RenderFrame& frame, std::vector<const std::string*>& out) const {
+  out.clear();
+  for (const MeshDraw& d : frame.meshes)
+    if (!d.texture.empty() && !textures_.has(d.texture, true)) out.push_back(&d.texture.str());
+}
+
 void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj) {
   opaque_.clear();
   blended_.clear();
@@ -128,9 +134,7 @@ void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& 
   const Frustum view = Frustum::of(viewProj);
   // Pixels per metre of radius at unit distance.
   const float pixels = static_cast<float>(size.y) * 0.5f / std::tan(glm::radians(cam.fovY) * 0.5f);
-  newTextures_.clear();
-  for (const MeshDraw& d : frame.meshes)
-    if (!d.texture.empty() && !textures_.has(d.texture, true)) newTextures_.push_back(&d.texture.str());
+  newTextures(frame, newTextures_);
   textures_.preload(newTextures_, true);
   for (const MeshDraw& d : frame.meshes) {
     const GlMesh* mesh = meshes_.get(d.mesh);

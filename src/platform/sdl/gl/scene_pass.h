@@ -25,6 +25,8 @@ class GlScenePass {
               float shadowDistance);
   void startShaders();
   void finishShaders();
+  // The frame's mesh textures that are not on the GPU yet.
+  void newTextures(const RenderFrame& frame, std::vector<const std::string*>& out) const;
   // Culls and sorts the frame's meshes, on the CPU.
   void gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& viewProj);
   // Draws the gathered shadow casters into the light's map. Done before the frame's

@@ -325,6 +325,7 @@ GlTextureCache::GlTextureCache(std::string dir, LogSink log) : dir_(std::move(di
 }
 
 GlTextureCache::~GlTextureCache() {
+  reading_.reset();
   background_.reset();
   pending_.clear();  // waits for the reading threads
   for (auto& [name, t] : textures_)
@@ -341,6 +342,10 @@ bool GlTextureCache::has(const std::string& name, bool mipmaps) const {
 const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
   if (const auto it = textures_.find(name); it != textures_.end() && (it->second.mipmapped || !mipmaps))
     return it->second;
+  if (reading_) {
+    finishReading();
+    return get(name, mipmaps);
+  }
   if (Pending* p = pendingFor(name); p && !mipmaps) {
     Decoded d = p->decoded.get();  // already read, or nearly
     std::erase_if(pending_, [p](const std::unique_ptr<Pending>& q) { return q.get() == p; });
@@ -352,26 +357,89 @@ const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
   return store(name, d, mipmaps);
 }
 
+// Images read side by side on a few threads; the thread that finishes them helps.
+struct GlTextureCache::Reading {
+  struct Image {
+    std::string name;
+    bool mipmaps;
+    Decoded decoded;
+  };
+  std::string dir;
+  std::vector<Image> images;
+  std::atomic<std::size_t> next{0};
+  std::vector<std::thread> threads;
+
+  void work() {
+    for (std::size_t i; (i = next++) < images.size();)
+      images[i].decoded = Decoded(dir + "/" + images[i].name + ".png", images[i].mipmaps);
+  }
+  void finish() {
+    work();
+    for (std::thread& t : threads) t.join();
+    threads.clear();
+  }
+  ~Reading() {
+    next = images.size();
+    finish();
+  }
+};
+
+void GlTextureCache::read(const std::vector<const std::string*>& world, const std::vector<const std::string*>& gui,
+                          std::size_t threads) {
+  finishReading();
+  auto r = std::make_unique<Reading>();
+  r->dir = dir_;
+  const auto add = [&](const std::vector<const std::string*>& names, bool mipmaps) {
+    for (const std::string* n : names)
+      if (!has(*n, mipmaps) && std::none_of(r->images.begin(), r->images.end(), [&](const Reading::Image& i) {
+            return i.name == *n && i.mipmaps == mipmaps;
+          }))
+        r->images.push_back({*n, mipmaps, {}});
+  };
+  add(gui, false);
+  add(world, true);
+  if (r->images.empty()) return;
+  // A few threads: the largest file sets the pace, and each thread leaves a malloc arena.
+  if (host::hasThreads()) threads = std::min({threads, r->images.size(), kDecoders});
+  else threads = 0;
+  for (std::size_t i = 0; i < threads; ++i) r->threads.emplace_back([p = r.get()] { p->work(); });
+  reading_ = std::move(r);
+}
+
+void GlTextureCache::startReading(const std::vector<const std::string*>& world,
+                                  const std::vector<const std::string*>& gui) {
+  read(world, gui, kDecoders);
+}
+
+void GlTextureCache::finishReading() {
+  if (!reading_) return;
+  const std::unique_ptr<Reading> r = std::move(reading_);
+  r->finish();
+  // The GUI's first: an image both want then gets the world's levels added.
+  for (Reading::Image& i : r->images)
+    if (!has(i.name, i.mipmaps)) store(i.name, i.decoded, i.mipmaps);
+}
+
 void GlTextureCache::preload(const std::vector<const std::string*>& names, bool mipmaps) {
-  todo_.clear();
-  for (const std::string* n : names)
-    if (!has(*n, mipmaps) && !(pendingFor(*n) && !mipmaps) && !takePreloaded(*n) &&
-        std::none_of(todo_.begin(), todo_.end(), [n](const std::string* t) { return *t == *n; }))
-      todo_.push_back(n);
+  const auto wanted = [&] {
+    todo_.clear();
+    for (const std::string* n : names)
+      if (!has(*n, mipmaps) && !(pendingFor(*n) && !mipmaps) && !takePreloaded(*n) &&
+          std::none_of(todo_.begin(), todo_.end(), [n](const std::string* t) { return *t == *n; }))
+        todo_.push_back(n);
+  };
+  wanted();
+  if (!todo_.empty() && reading_) {
+    finishReading();
+    wanted();
+  }
   if (todo_.size() < 2) return;  // get() loads a single one as well
   readOnDemand_ += todo_.size();
-  std::vector<Decoded> decoded(todo_.size());
-  std::atomic<std::size_t> next{0};
-  const auto work = [&] {
-    for (std::size_t i; (i = next++) < todo_.size();) decoded[i] = Decoded(dir_ + "/" + *todo_[i] + ".png", mipmaps);
-  };
-  // A few threads: the largest file sets the pace, and each thread leaves a malloc arena.
-  const std::size_t helpers = host::hasThreads() ? std::min<std::size_t>({todo_.size(), kDecoders, std::max(1u, std::thread::hardware_concurrency())}) - 1 : 0;
-  std::vector<std::thread> threads;
-  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
-  for (std::size_t i = 0; i < todo_.size(); ++i) store(*todo_[i], decoded[i], mipmaps);
+  // This thread reads too.
+  const std::size_t helpers = std::min<std::size_t>({todo_.size(), kDecoders, std::max(1u, std::thread::hardware_concurrency())}) - 1;
+  if (mipmaps) read(todo_, {}, helpers);
+  else read({}, todo_, helpers);
+  finishReading();
 }
 
 const GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool mipmaps) {

@@ -41,6 +41,12 @@ class GlTextureCache {
   // Loads those of `names` that get() would load, decoding the files side by side: a
   // frame that shows many new images waits for the largest rather than for all in turn.
   void preload(const std::vector<const std::string*>& names, bool mipmaps);
+  // Starts reading the images of a frame about to be drawn on a few threads of their
+  // own, and returns: the first frame's, while the driver compiles the shaders on this
+  // one. The world's with their smaller levels, the GUI's without. get() and preload()
+  // take them, waiting for the rest of the batch if need be; a file that cannot be read
+  // is reported then.
+  void startReading(const std::vector<const std::string*>& world, const std::vector<const std::string*>& gui);
   // Starts reading GUI images on threads of their own, for pictures that are about to be
   // shown (an ad that has loaded): the frame that first shows one then only uploads it.
   void prefetch(const std::vector<std::string>& names);
@@ -77,6 +83,13 @@ class GlTextureCache {
   struct Pending;
   std::vector<std::unique_ptr<Pending>> pending_;
   Pending* pendingFor(const std::string& name);
+  struct Reading;
+  std::unique_ptr<Reading> reading_;
+  // Starts a batch on `threads` threads (none without threads on the host).
+  void read(const std::vector<const std::string*>& world, const std::vector<const std::string*>& gui,
+            std::size_t threads);
+  // Waits for the batch, helping, and stores it.
+  void finishReading();
   struct Background;
   std::unique_ptr<Background> background_;
   // Stores the preloaded `name` if it is due; true if it was.

@@ -54,8 +54,6 @@ TEST(WarmUp, AWholeAutoplayedGameDrawsNoStateTheWarmUpDidNot) {
   config.noteDrawStates = true;
   GlRenderer renderer(window, config);
   ASSERT_NE(renderer.drawStates(), nullptr);
-  const std::size_t warmed = renderer.warmedDrawStates();
-  ASSERT_GT(warmed, 0u);
 
   // From the menu: the autoplayer taps Play, plays the timed match to its end, closes the
   // interstitial and looks at the game over window. Every fourth frame is drawn: what a
@@ -76,6 +74,9 @@ TEST(WarmUp, AWholeAutoplayedGameDrawsNoStateTheWarmUpDidNot) {
                              "\"interstitial 1\" closed"})
     EXPECT_TRUE(saw(moment)) << "the game never got to " << moment;
 
+  // The warm-up drew as the first frame began.
+  const std::size_t warmed = renderer.warmedDrawStates();
+  ASSERT_GT(warmed, 0u);
   const std::vector<GlDrawState>& seen = renderer.drawStates()->seen();
   EXPECT_GT(renderer.drawStates()->draws(), 1000u);
   std::string late;

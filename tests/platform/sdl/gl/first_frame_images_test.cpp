@@ -1,0 +1,149 @@
+// The first frame's images are read on other threads while the shaders warm up: the
+// picture must be the one a renderer makes reading them one at a time, and a file that
+// cannot be read must still be reported, once, and shown as the stand-in.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/gl/renderer.h"
+#include "platform/sdl/sdl_window.h"
+#include "support/render_env.h"
+
+namespace {
+
+using namespace eng;
+constexpr int kW = 320, kH = 200;
+
+// Images of a few sizes and colours, square and not, opaque and see-through.
+struct Made {
+  const char* name;
+  int w, h;
+  unsigned char r, g, b, a;
+};
+constexpr Made kImages[] = {
+    {"court", 64, 64, 200, 120, 40, 255}, {"wall", 48, 20, 30, 90, 200, 255},
+    {"glass", 40, 24, 220, 220, 240, 120}, {"panel", 90, 30, 20, 160, 60, 255},
+    {"icon", 16, 16, 240, 200, 20, 255},
+};
+
+gui::DrawCmd image(const std::string& name, Rect r) {
+  gui::DrawCmd c;
+  c.kind = gui::DrawKind::Texture;
+  c.texture = Texture(name, 1, 1);
+  c.screenRect = r;
+  return c;
+}
+
+// A court of textured meshes under a GUI of images; `broken` adds a file that is no PNG
+// to both.
+RenderFrame frame(bool broken) {
+  RenderFrame f;
+  f.hasCamera = true;
+  f.camera.position = {0, 1, -3};
+  f.meshes.push_back({"plane", trs({0, 0, 5}, Quat(1, 0, 0, 0), {30, 1, 30}), {1, 1, 1, 1}, "court"});
+  f.meshes.push_back({"cube", trs({-1, 1, 2}, Quat(1, 0, 0, 0), {1, 1, 1}), {1, 1, 1, 1}, "wall"});
+  f.meshes.push_back({"quad", trs({0.5f, 1, 0}, Quat(1, 0, 0, 0), {1, 1, 1}), {1, 1, 1, 1}, "glass"});
+  f.meshes.push_back({"sphere", trs({1.5f, 1, 1}, Quat(1, 0, 0, 0), {1, 1, 1}), {1, 1, 1, 1}, "icon"});
+  f.gui.push_back(image("panel", {10, 10, 90, 30}));
+  f.gui.push_back(image("icon", {110, 10, 16, 16}));
+  f.gui.push_back(image("wall", {140, 10, 48, 20}));
+  if (broken) {
+    f.meshes.push_back({"cube", trs({1, 0.5f, 0}, Quat(1, 0, 0, 0), {0.5f, 0.5f, 0.5f}), {1, 1, 1, 1}, "broken"});
+    f.gui.push_back(image("broken", {250, 150, 40, 40}));
+  }
+  return f;
+}
+
+class FirstFrameImages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    bbtest::headlessEnvironment();
+    dir_ = bbtest::scratchDir("first_frame");
+    for (const Made& m : kImages) write(m);
+    std::ofstream(dir_ / "broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not an image at all";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  // Its colour fading across and down, so that a flipped, shifted or swapped image shows.
+  void write(const Made& m) const {
+    std::vector<unsigned char> px(static_cast<std::size_t>(m.w * m.h * 4));
+    for (int y = 0; y < m.h; ++y)
+      for (int x = 0; x < m.w; ++x) {
+        unsigned char* p = &px[static_cast<std::size_t>((y * m.w + x) * 4)];
+        p[0] = static_cast<unsigned char>(m.r * (x + 1) / m.w);
+        p[1] = static_cast<unsigned char>(m.g * (y + 1) / m.h);
+        p[2] = m.b;
+        p[3] = m.a;
+      }
+    stbi_write_png((dir_ / (std::string(m.name) + ".png")).c_str(), m.w, m.h, 4, px.data(), m.w * 4);
+  }
+
+  // The picture of `f` from a new renderer; `oneByOne` first shows each image alone, a
+  // frame each, so that every file is read by itself before `f` is drawn.
+  std::vector<unsigned char> picture(const RenderFrame& f, bool oneByOne, std::vector<std::string>& log) {
+    SdlWindow window(WindowConfig{"test", kW, kH, false, false, true});
+    GlRendererConfig c;
+    c.textureDir = dir_.string();
+    GlRenderer r(window, c, [&log](const std::string& line) { log.push_back(line); });
+    if (oneByOne) {
+      for (const MeshDraw& d : f.meshes) {
+        RenderFrame one;
+        one.hasCamera = true;
+        one.meshes.push_back(d);
+        r.draw(one);
+      }
+      for (const gui::DrawCmd& cmd : f.gui) {
+        RenderFrame one;
+        one.gui.push_back(cmd);
+        r.draw(one);
+      }
+    }
+    r.draw(f);
+    if (!oneByOne) {
+      EXPECT_EQ(r.texturesReadOnDemand(), 0u) << "all read while the shaders warmed";
+    }
+    r.draw(f);  // a second frame reads nothing again, and logs nothing again
+    const std::string path = (dir_ / (oneByOne ? "serial.png" : "first.png")).string();
+    EXPECT_TRUE(r.screenshot(path));
+    int w = 0, h = 0, n = 0;
+    unsigned char* p = stbi_load(path.c_str(), &w, &h, &n, 3);
+    std::vector<unsigned char> rgb;
+    if (p) rgb.assign(p, p + static_cast<std::size_t>(w * h * 3));
+    stbi_image_free(p);
+    return rgb;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(FirstFrameImages, ReadAheadTheFirstFrameIsTheOneReadOneByOne) {
+  for (const bool broken : {false, true}) {
+    std::vector<std::string> aheadLog, serialLog;
+    const RenderFrame f = frame(broken);
+    const std::vector<unsigned char> ahead = picture(f, false, aheadLog);
+    const std::vector<unsigned char> serial = picture(f, true, serialLog);
+    ASSERT_EQ(ahead.size(), static_cast<std::size_t>(kW * kH * 3));
+    EXPECT_TRUE(ahead == serial) << (broken ? "with a broken file" : "all readable");
+    // The broken file: one clear line naming it, whichever way it was read; and it shows
+    // as the magenta stand-in in the GUI.
+    for (const std::vector<std::string>* log : {&aheadLog, &serialLog}) {
+      ASSERT_EQ(log->size(), broken ? 1u : 0u);
+      if (broken) {
+        EXPECT_NE(log->front().find("cannot read texture"), std::string::npos) << log->front();
+        EXPECT_NE(log->front().find("broken.png"), std::string::npos) << log->front();
+      }
+    }
+    if (broken) {
+      const unsigned char* p = &ahead[(static_cast<std::size_t>(170) * kW + 270) * 3];
+      EXPECT_GT(p[0], 240);
+      EXPECT_LT(p[1], 15);
+      EXPECT_GT(p[2], 240);
+    }
+  }
+}
+
+}  // namespace
