@@ -9,6 +9,8 @@
 
 #include <unistd.h>
 
+#include "platform/gui/draw.h"
+
 namespace bbtest {
 
 inline void headlessEnvironment() {
@@ -36,6 +38,15 @@ inline void writeSolidPng(const std::filesystem::path& path, int w, int h, unsig
     px[i + 3] = a;
   }
   stbi_write_png(path.c_str(), w, h, 4, px.data(), w * 4);
+}
+
+// A GUI command that shows the texture `name` over `r`.
+inline eng::gui::DrawCmd guiImage(const std::string& name, eng::Rect r) {
+  eng::gui::DrawCmd c;
+  c.kind = eng::gui::DrawKind::Texture;
+  c.texture = eng::Texture(name, 1, 1);
+  c.screenRect = r;
+  return c;
 }
 
 }  // namespace bbtest

@@ -30,14 +30,6 @@ constexpr Made kImages[] = {
     {"icon", 16, 16, 240, 200, 20, 255},
 };
 
-gui::DrawCmd image(const std::string& name, Rect r) {
-  gui::DrawCmd c;
-  c.kind = gui::DrawKind::Texture;
-  c.texture = Texture(name, 1, 1);
-  c.screenRect = r;
-  return c;
-}
-
 // A court of textured meshes under a GUI of images; `broken` adds a file that is no PNG
 // to both.
 RenderFrame frame(bool broken) {
@@ -48,12 +40,12 @@ RenderFrame frame(bool broken) {
   f.meshes.push_back({"cube", trs({-1, 1, 2}, Quat(1, 0, 0, 0), {1, 1, 1}), {1, 1, 1, 1}, "wall"});
   f.meshes.push_back({"quad", trs({0.5f, 1, 0}, Quat(1, 0, 0, 0), {1, 1, 1}), {1, 1, 1, 1}, "glass"});
   f.meshes.push_back({"sphere", trs({1.5f, 1, 1}, Quat(1, 0, 0, 0), {1, 1, 1}), {1, 1, 1, 1}, "icon"});
-  f.gui.push_back(image("panel", {10, 10, 90, 30}));
-  f.gui.push_back(image("icon", {110, 10, 16, 16}));
-  f.gui.push_back(image("wall", {140, 10, 48, 20}));
+  f.gui.push_back(bbtest::guiImage("panel", {10, 10, 90, 30}));
+  f.gui.push_back(bbtest::guiImage("icon", {110, 10, 16, 16}));
+  f.gui.push_back(bbtest::guiImage("wall", {140, 10, 48, 20}));
   if (broken) {
     f.meshes.push_back({"cube", trs({1, 0.5f, 0}, Quat(1, 0, 0, 0), {0.5f, 0.5f, 0.5f}), {1, 1, 1, 1}, "broken"});
-    f.gui.push_back(image("broken", {250, 150, 40, 40}));
+    f.gui.push_back(bbtest::guiImage("broken", {250, 150, 40, 40}));
   }
   return f;
 }

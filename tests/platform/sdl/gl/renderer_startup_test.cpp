@@ -64,14 +64,6 @@ RenderFrame court() {
   return f;
 }
 
-gui::DrawCmd image(const std::string& name, Rect r) {
-  gui::DrawCmd c;
-  c.kind = gui::DrawKind::Texture;
-  c.texture = Texture(name, 1, 1);
-  c.screenRect = r;
-  return c;
-}
-
 class RendererStartup : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -118,7 +110,7 @@ TEST_F(RendererStartup, MinifiedWorldTexturesAverageTheirTexels) {
       auto r = renderer(window);
       if (guiFirst) {
         RenderFrame g;
-        g.gui.push_back(image(name, {0, 0, 256, 256}));
+        g.gui.push_back(bbtest::guiImage(name, {0, 0, 256, 256}));
         r->draw(g);
       }
       RenderFrame f;
@@ -212,7 +204,7 @@ TEST_F(RendererStartup, TheFrameThatMakesTheShadersLooksLikeTheNext) {
   auto r = renderer(window);
   RenderFrame menu;
   menu.hasCamera = true;
-  menu.gui.push_back(image("checker", {10, 10, 64, 64}));
+  menu.gui.push_back(bbtest::guiImage("checker", {10, 10, 64, 64}));
   r->draw(menu);
   r->draw(menu);
   RenderFrame f = court();
@@ -239,7 +231,7 @@ TEST_F(RendererStartup, DrawnIntoTheWindowTheFrameIsTheSame) {
     c.drawIntoWindow = direct;
     auto r = renderer(window, c);
     RenderFrame f = court();
-    f.gui.push_back(image("checker", {10, 10, 64, 64}));
+    f.gui.push_back(bbtest::guiImage("checker", {10, 10, 64, 64}));
     r->draw(f);
     shots[direct] = shoot(*r, f, dir_);
   }
