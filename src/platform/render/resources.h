@@ -5,22 +5,26 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/name.h"
+
 namespace eng {
 
+// The name is interned: a texture copies and compares as a pointer, so GUI commands and
+// fields carry one each frame for nothing.
 class Texture {
  public:
   Texture() = default;
-  Texture(std::string name, int w, int h) : name_(std::move(name)), w_(w), h_(h), valid_(true) {}
+  Texture(std::string_view name, int w, int h) : name_(name), w_(w), h_(h), valid_(true) {}
   bool valid() const { return valid_; }
   explicit operator bool() const { return valid_; }
-  const std::string& name() const { return name_; }
+  const std::string& name() const { return name_.str(); }
   // Both throw MissingReferenceError on a texture that was never loaded.
   int width() const;
   int height() const;
   bool operator==(const Texture& o) const { return valid_ == o.valid_ && name_ == o.name_; }
 
  private:
-  std::string name_;
+  Name name_;
   int w_ = 0, h_ = 0;
   bool valid_ = false;
 };
