@@ -74,8 +74,16 @@ tick="$(getconf CLK_TCK)"
 key() { sed -n "s/^ *\"$2\": *\(-\{0,1\}[0-9.eE+-]*\).*/\1/p" "$1" 2>/dev/null | head -n1; }
 median() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%.2f\n", v[int((NR+1)/2)]; else print "-"}'; }
 ms() { date +%s%N | awk '{printf "%.3f", $1 / 1e6}'; }
-# CPU ticks of a process so far (all its threads, user and system).
-ticks() { awk '{sub(/.*\) /, ""); print $12 + $13}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# CPU seconds of a process so far, all its threads: the scheduler's nanosecond count where
+# the kernel keeps one (clock ticks are 10 ms, a third of a percent of the 3 s window),
+# else user and system ticks.
+cpuSeconds() {
+  if compgen -G "/proc/$1/task/*/schedstat" >/dev/null; then
+    cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.6f\n", s / 1e9}'
+  else
+    awk -v t="$tick" '{sub(/.*\) /, ""); printf "%.6f\n", ($12 + $13) / t}' "/proc/$1/stat" 2>/dev/null || echo 0
+  fi
+}
 
 # start LABEL ROUND ENV... -- PROGRAM ARGS...: one start-up run; writes LABEL.ROUND.json
 # (the program's stats) and LABEL.ROUND.out ("ms-from-launch peak-MB").
@@ -123,12 +131,12 @@ idle() {
     sleep 3
   fi
   local a b
-  a="$(ticks "$pid")"
+  a="$(cpuSeconds "$pid")"
   sleep 3
-  b="$(ticks "$pid")"
+  b="$(cpuSeconds "$pid")"
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
-  awk -v a="$a" -v b="$b" -v t="$tick" 'BEGIN {printf "%.1f\n", (b - a) / t / 3 * 100}' >"$scratch/$label.$i.cpu"
+  awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f\n", (b - a) / 3 * 100}' >"$scratch/$label.$i.cpu"
 }
 
 # Neverball's time to its first frame is not reported by it; its start is timed to the
