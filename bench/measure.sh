@@ -131,6 +131,8 @@ idle() {
     sleep 3
   fi
   local a b
+  # A build that refuses an option (an older one) has ended: no figure rather than a 0.
+  if ! kill -0 "$pid" 2>/dev/null; then wait "$pid" 2>/dev/null || true; return 0; fi
   a="$(cpuSeconds "$pid")"
   sleep 3
   b="$(cpuSeconds "$pid")"
@@ -184,6 +186,9 @@ for i in $(seq "$runs"); do
     start "$tag-auto-menu" "$i" "${cold[@]}" -- "$bin" "${menuAutoArgs[@]}"
     idle "$tag-idle-menu" "$i" 0 "$bin" "${common[@]}"
     command -v xdotool >/dev/null && idle "$tag-idle-pause" "$i" 1 "$bin" --scene PlayMode "${common[@]}"
+    # The same with no ad filled: the pause opens an interstitial, whose first frame falls
+    # inside the window above; this is the pause window alone.
+    command -v xdotool >/dev/null && idle "$tag-idle-pause-noad" "$i" 1 "$bin" --scene PlayMode --no-ad-fill "${common[@]}"
   done
   [[ -n "$neverball" ]] && nbStart "$i"
 done
@@ -225,6 +230,7 @@ for tag in "${tags[@]}"; do
   R[$tag.autoMenuWorst]="$(med "$tag-auto-menu" frameMsWorstAfterFirst)"
   R[$tag.idleMenu]="$(cpu "$tag-idle-menu")"
   R[$tag.idlePause]="$(cpu "$tag-idle-pause")"
+  R[$tag.idlePauseNoAd]="$(cpu "$tag-idle-pause-noad")"
   R[$tag.menuMB]="$(out "$tag-menu" 2)"
   R[$tag.playMB]="$(out "$tag-play" 2)"
   R[$tag.outsideGl]="$(med "$tag-play" outsideGlCpuMsMedian)"
@@ -255,7 +261,8 @@ if [[ -n "$base" ]]; then
 fi
 echo "-- CPU, % of one core (3 s from 3 s after start, at the game's own pace)"
 print "idle menu" "< 5" idleMenu
-print "open pause window" "< 5" idlePause
+print "open pause window (the interstitial it opens shows)" "< 5" idlePause
+print "open pause window, no ad filled" "< 5" idlePauseNoAd
 echo "-- medians"
 line "floor: first frame from launch, ms" "$floorLaunch" "" ""
 line "floor + quad: first frame from launch, ms" "$quadLaunch" "" ""
