@@ -15,6 +15,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/cpu_clock.h"
 #include "platform/prefs/store.h"
+#include "platform/render/resources.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
 #include "platform/sdl/gl/renderer.h"
@@ -142,6 +143,7 @@ struct WindowedRun {
     wc.fullscreen = o.fullscreen;
     wc.vsync = o.vsync;
     wc.gles = eng::host::glesOnly();
+    wc.icon = eng::AssetPaths::defaults().built + "/icons/icon-256.png";
     return wc;
   }
   static eng::GlRendererConfig rendererConfig(const Options& o) {

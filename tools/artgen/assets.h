@@ -29,6 +29,8 @@ std::vector<TextureDef> menuTextures();
 std::vector<TextureDef> worldTextures();
 std::vector<TextureDef> feedbackTextures();
 std::vector<TextureDef> adTextures();
+// The app icons, written to icons/ and kept out of the catalog: no scene draws them.
+std::vector<TextureDef> iconImages();
 std::vector<SoundDef> effectSounds();
 std::vector<SoundDef> musicSounds();
 std::vector<SoundDef> feedbackSounds();

@@ -45,10 +45,12 @@ int main(int argc, char** argv) {
   std::error_code ec;
   fs::create_directories(out / "textures", ec);
   fs::create_directories(out / "sounds", ec);
+  fs::create_directories(out / "icons", ec);
 
   std::vector<art::TextureDef> textures;
   for (auto* group : {&art::uiTextures, &art::menuTextures, &art::worldTextures, &art::feedbackTextures, &art::adTextures})
     for (art::TextureDef& t : (*group)()) textures.push_back(std::move(t));
+  const std::vector<art::TextureDef> icons = art::iconImages();
   std::vector<art::SoundDef> sounds;
   for (auto* group : {&art::effectSounds, &art::musicSounds, &art::feedbackSounds})
     for (art::SoundDef& s : (*group)()) sounds.push_back(std::move(s));
@@ -56,15 +58,18 @@ int main(int argc, char** argv) {
   std::atomic<int> failures{0};
   std::vector<size_t> soundFrames(sounds.size());
   std::vector<std::function<void()>> jobs;
-  for (const art::TextureDef& t : textures)
-    jobs.push_back([&] {
+  auto draw = [&](const art::TextureDef& t, const char* folder) {
+    jobs.push_back([&, folder] {
       art::Canvas c(t.width, t.height, t.clear);
       t.draw(c, fonts);
-      if (!c.savePng((out / "textures" / (t.name + ".png")).string())) {
-        std::fprintf(stderr, "artgen: cannot write texture %s\n", t.name.c_str());
+      if (!c.savePng((out / folder / (t.name + ".png")).string())) {
+        std::fprintf(stderr, "artgen: cannot write %s/%s\n", folder, t.name.c_str());
         ++failures;
       }
     });
+  };
+  for (const art::TextureDef& t : textures) draw(t, "textures");
+  for (const art::TextureDef& t : icons) draw(t, "icons");
   for (size_t i = 0; i < sounds.size(); ++i)
     jobs.push_back([&, i] {
       std::vector<float> samples = sounds[i].make();

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/gl/api.h"
+#include "platform/sdl/window_icon.h"
 
 namespace eng {
 namespace {
@@ -35,6 +36,7 @@ SdlWindow::SdlWindow(const WindowConfig& config) : config_(config) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw std::runtime_error("no GL 3.3 core or GLES 3.0 context: " + err);
   }
+  if (!config_.offscreen && !config_.icon.empty()) setWindowIcon(window_, config_.icon);
 }
 
 bool SdlWindow::tryCreate(bool gles) {

@@ -17,6 +17,7 @@ struct WindowConfig {
   bool fullscreen = false;
   bool offscreen = false;
   bool gles = false;  // ask for GLES 3.0 straight away, as a phone would
+  std::string icon;   // PNG shown by the window manager; none offscreen
 };
 
 class SdlWindow {

@@ -12,6 +12,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -70,18 +71,21 @@ struct Image {
   float luma(int x, int y) const { return 0.3f * at(x, y, 0) + 0.59f * at(x, y, 1) + 0.11f * at(x, y, 2); }
 };
 
-const Image& texture(const std::string& name) {
+// A picture of the built assets by its path there (e.g. "textures/bg.png").
+const Image& image(const std::string& path) {
   static std::map<std::string, Image> cache;
-  auto it = cache.find(name);
+  auto it = cache.find(path);
   if (it != cache.end()) return it->second;
   Image img;
   int n = 0;
-  if (unsigned char* p = stbi_load((kAssets + "/textures/" + name + ".png").c_str(), &img.w, &img.h, &n, 4)) {
+  if (unsigned char* p = stbi_load((kAssets + "/" + path).c_str(), &img.w, &img.h, &n, 4)) {
     img.rgba.assign(p, p + size_t(img.w) * img.h * 4);
     stbi_image_free(p);
   }
-  return cache.emplace(name, std::move(img)).first->second;
+  return cache.emplace(path, std::move(img)).first->second;
 }
+
+const Image& texture(const std::string& name) { return image("textures/" + name + ".png"); }
 
 TEST(ArtCatalog, ListsEveryTextureAndSoundWithItsSize) {
   nlohmann::json cat = readCatalog();
@@ -216,6 +220,48 @@ TEST(ArtTextures, ProbesFindTheArtworkWhereTheGameExpectsIt) {
         }
         break;
       }
+    }
+  }
+}
+
+struct IconCase {
+  const char* name;
+  int size;
+  bool maskable;
+};
+
+// The window and desktop use the plain ones, the web manifest both kinds.
+const IconCase kIcons[] = {
+    {"icon-48", 48, false},  {"icon-192", 192, false},          {"icon-256", 256, false},
+    {"icon-512", 512, false}, {"icon-maskable-192", 192, true}, {"icon-maskable-512", 512, true},
+};
+
+// Plain icons are a tile with see-through corners; maskable ones are opaque to the edge
+// and keep the ball and hoop (orange) inside the middle circle of 80 % that a launcher's
+// mask of any shape leaves visible, with only the navy background outside it.
+TEST(ArtIcons, PlainTilesHaveClearCornersAndMaskableOnesKeepTheirPictureInTheSafeCircle) {
+  for (const IconCase& ic : kIcons) {
+    SCOPED_TRACE(ic.name);
+    const Image& img = image(std::string("icons/") + ic.name + ".png");
+    ASSERT_EQ(img.w, ic.size);
+    ASSERT_EQ(img.h, ic.size);
+    const float half = float(ic.size) * 0.5f;
+    int orangeInside = 0, orangeOutside = 0, clearPixels = 0;
+    for (int y = 0; y < img.h; ++y)
+      for (int x = 0; x < img.w; ++x) {
+        const float r = std::hypot(float(x) + 0.5f - half, float(y) + 0.5f - half) / float(ic.size);
+        const bool orange = img.at(x, y, 3) > 0.5f && img.at(x, y, 0) > img.at(x, y, 2) + 0.3f;
+        if (img.at(x, y, 3) < 0.02f) ++clearPixels;
+        if (orange) ++(r < 0.4f ? orangeInside : orangeOutside);
+      }
+    EXPECT_GT(orangeInside, ic.size * ic.size / 20);
+    if (ic.maskable) {
+      EXPECT_EQ(clearPixels, 0);
+      EXPECT_EQ(orangeOutside, 0);
+    } else {
+      for (auto [x, y] : {std::pair{0, 0}, {img.w - 1, 0}, {0, img.h - 1}, {img.w - 1, img.h - 1}})
+        EXPECT_LT(img.at(x, y, 3), 0.02f) << x << "," << y;
+      EXPECT_GT(img.at(img.w / 2, img.h / 5, 3), 0.98f);
     }
   }
 }
