@@ -50,7 +50,7 @@ void Score::update() {
     ballsLeft = 0;
     // The live score: points of a ball still in flight after the end count too.
     const std::string& key = bestScoreKey();
-    if (score > eng::Prefs::getInt(key)) eng::Prefs::setInt(key, score);
+    if (score > eng::Prefs::getInt(key)) eng::Prefs::raiseInt(key, score);
     if (adDue) requestInterstitial();
     return;
   }

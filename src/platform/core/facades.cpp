@@ -87,6 +87,7 @@ std::string getString(std::string_view k) { return Engine::current().prefs().get
 int getInt(std::string_view k) { return Engine::current().prefs().getInt(k); }
 void setString(std::string_view k, std::string_view v) { Engine::current().prefs().setString(k, v); }
 void setInt(std::string_view k, int v) { Engine::current().prefs().setInt(k, v); }
+void raiseInt(std::string_view k, int v) { Engine::current().prefs().raiseInt(k, v); }
 std::uint64_t writes() { return Engine::current().prefs().writes(); }
 }  // namespace Prefs
 

@@ -10,6 +10,8 @@ std::string getString(std::string_view key);
 int getInt(std::string_view key);
 void setString(std::string_view key, std::string_view value);
 void setInt(std::string_view key, int value);
+// Never lowers the stored value, not even below what another running copy saved.
+void raiseInt(std::string_view key, int value);
 // Moves with every value this run sets: what was read may be kept while it stays.
 std::uint64_t writes();
 }  // namespace eng::Prefs

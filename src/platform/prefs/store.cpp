@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace eng {
@@ -65,15 +67,20 @@ struct Finding {
   std::string why;  // for a log line: "is corrupt (...)", "cannot be read (...)"
 };
 
-// Looks at an existing file without changing it. Only what the file itself shows (not a
-// database, corrupt, another program's layout) makes it bad; a lock or an I/O error says
-// nothing about the file and leaves it unavailable for now.
+// Looks at an existing file, changing nothing but what SQLite itself repairs: a journal
+// left by a killed write is rolled back here, which needs a writable connection (a
+// read-only one would call the file unreadable for good). Only what the file itself shows
+// (not a database, corrupt, another program's layout) makes it bad; a lock or an I/O error
+// says nothing about the file and leaves it unavailable for now.
 Finding examine(const std::string& path, int busyMs) {
   sqlite3* raw = nullptr;
-  const int openRc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+  const int flags = ::access(path.c_str(), W_OK) == 0 ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY;
+  const int openRc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
   Db db(raw);
   if (openRc != SQLITE_OK) return {Verdict::Unavailable, "cannot be opened (" + errorOf(raw) + ")"};
   sqlite3_busy_timeout(raw, busyMs);
+  // A -wal stays as it is: a bad file goes aside exactly as it was found.
+  sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
   std::vector<std::string> check;
   const int rc = firstColumn(raw, "PRAGMA quick_check", check);
@@ -83,14 +90,21 @@ Finding examine(const std::string& path, int busyMs) {
   if (check != std::vector<std::string>{"ok"})
     return {Verdict::Bad, "is corrupt (quick_check: " + (check.empty() ? std::string("no answer") : check[0]) + ")"};
 
+  // One read transaction, so that marks and tables come from the same moment even while
+  // another instance is setting them up.
+  if (sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return {Verdict::Unavailable, "cannot be read (" + errorOf(raw) + ")"};
+  const auto tables = single(raw, "SELECT count(*) FROM sqlite_schema");
   const auto appId = single(raw, "PRAGMA application_id");
   const auto version = single(raw, "PRAGMA user_version");
-  const auto tables = single(raw, "SELECT count(*) FROM sqlite_schema");
   std::vector<std::string> columns;
   const int colRc = firstColumn(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns);
-  if (!appId || !version || !tables || colRc != SQLITE_OK)
-    return {Verdict::Unavailable, "cannot be read (" + errorOf(raw) + ")"};
-  if (*appId == "0" && *version == "0" && *tables == "0") return {Verdict::Ours, ""};
+  const bool read = tables && appId && version && colRc == SQLITE_OK;
+  const std::string why = read ? "" : errorOf(raw);
+  sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+  if (!read) return {Verdict::Unavailable, "cannot be read (" + why + ")"};
+  // A database without tables holds nothing to lose: ours to set up, whoever marked it.
+  if (*tables == "0") return {Verdict::Ours, ""};
   if (*appId != std::to_string(kApplicationId)) return {Verdict::Bad, "is a SQLite database of another program"};
   if (*version != std::to_string(kLayoutVersion) ||
       columns != std::vector<std::string>(std::begin(kColumns), std::end(kColumns)))
@@ -181,7 +195,7 @@ std::map<std::string, PrefValue, std::less<>> readValues(const std::string& path
 
 struct PrefsStore::Handles {
   Db db;
-  Stmt find, upsert, list;
+  Stmt find, upsert, raise, list;
 };
 
 // Opens `path` and makes it ready for use: WAL with full syncs, our table and marks.
@@ -220,6 +234,12 @@ std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path
       {&h->upsert,
        "INSERT INTO prefs(key, is_int, text, number) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO "
        "UPDATE SET is_int = excluded.is_int, text = excluded.text, number = excluded.number"},
+      // The larger number stays, compared inside the write itself: a best score saved by
+      // another instance since this one read it is never lowered.
+      {&h->raise,
+       "INSERT INTO prefs(key, is_int, text, number) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO "
+       "UPDATE SET is_int = 1, text = '', number = CASE WHEN is_int THEN max(number, excluded.number) "
+       "ELSE excluded.number END"},
       {&h->list, "SELECT key, is_int, text, number FROM prefs ORDER BY key"},
   };
   for (const auto& [slot, sql] : statements) {
@@ -228,6 +248,24 @@ std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path
     slot->reset(s);
   }
   return h;
+}
+
+// A new store is set up whole under a name of this process and then linked into place,
+// which fails when another instance got there first: whoever looks at `path` never finds
+// it half made. Where there are no hard links the caller creates it in place.
+void PrefsStore::publish(const std::string& path, int busyMs) {
+  static int made = 0;
+  const std::string temp = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
+  const auto removeTemp = [&] {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    for (const char* suffix : kSidecars) fs::remove(temp + suffix, ec);
+  };
+  removeTemp();
+  std::string err;
+  // Closing the last connection folds the -wal into the file: the name links it all.
+  if (connect(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyMs, err)) (void)::link(temp.c_str(), path.c_str());
+  removeTemp();
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, Log log) {
@@ -242,6 +280,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, Log log) {
 bool PrefsStore::attach(int busyMs, bool atOpen) {
   const char* kept = "; settings are kept in memory and saved once that works, else they last only for this run";
   std::error_code ec;
+  if (!present(path_)) publish(path_, busyMs);
   const fs::file_type type = fs::status(path_, ec).type();
   if (type != fs::file_type::not_found && type != fs::file_type::regular) {
     // Opening a FIFO would wait for a writer; a folder or a device is nothing of ours.
@@ -257,7 +296,8 @@ bool PrefsStore::attach(int busyMs, bool atOpen) {
       f = inspect(path_, 100);
     }
     if (f.verdict == Verdict::Unavailable) {
-      if (readOnly_.empty()) readOnly_ = readValues(path_, busyMs);
+      // The look above already waited for the lock; reading what is there need not again.
+      if (readOnly_.empty()) readOnly_ = readValues(path_, kPlayBusyMs);
       failed(path_ + " " + f.why + ", so it is left as it is" + kept);
       return false;
     }
@@ -285,6 +325,7 @@ bool PrefsStore::attach(int busyMs, bool atOpen) {
     return false;
   }
   h_ = std::move(h);
+  sqlite3_busy_timeout(h_->db.get(), kPlayBusyMs);
   readOnly_.clear();
   if (!aside.empty() && log_) log_("prefs: " + path_ + " " + problem + "; moved it to " + aside + " and started empty");
   return true;
@@ -301,9 +342,9 @@ void PrefsStore::failed(const std::string& line) {
 bool PrefsStore::flush() {
   if (unsaved_.empty()) return true;
   sqlite3* db = h_->db.get();
-  sqlite3_stmt* s = h_->upsert.get();
   bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
+    sqlite3_stmt* s = (raising_.contains(it->first) ? h_->raise : h_->upsert).get();
     ResetOnExit reset{s};
     bindText(s, 1, it->first);
     sqlite3_bind_int(s, 2, it->second.isInt ? 1 : 0);
@@ -319,6 +360,7 @@ bool PrefsStore::flush() {
     return false;
   }
   unsaved_.clear();
+  raising_.clear();
   if (failing_) {
     failing_ = false;
     if (log_) log_("prefs: saving to " + path_ + " works again");
@@ -331,8 +373,9 @@ bool PrefsStore::saveNow(int busyMs) {
   if (!h_ && !attach(busyMs, false)) return false;
   sqlite3_busy_timeout(h_->db.get(), busyMs);
   const bool saved = flush();
-  // Later writes wait for a lock as long as a start does: they are rare and must stick.
-  sqlite3_busy_timeout(h_->db.get(), kStartBusyMs);
+  // Writes and reads during play barely wait for a lock: a frame must not stall on
+  // another program. What a lock holds back stays in memory for the paced retries.
+  sqlite3_busy_timeout(h_->db.get(), kPlayBusyMs);
   return saved;
 }
 
@@ -351,7 +394,15 @@ PrefsStore::~PrefsStore() {
 }
 
 std::optional<PrefValue> PrefsStore::stored(std::string_view key) const {
-  if (const auto it = unsaved_.find(key); it != unsaved_.end()) return it->second;
+  const auto it = unsaved_.find(key);
+  if (it == unsaved_.end()) return inFile(key);
+  if (!raising_.contains(key)) return it->second;
+  // An unsaved raise reads as what saving it will leave in the file.
+  const auto file = inFile(key);
+  return file && file->isInt && file->number > it->second.number ? file : it->second;
+}
+
+std::optional<PrefValue> PrefsStore::inFile(std::string_view key) const {
   if (!h_) {
     const auto it = readOnly_.find(key);
     return it == readOnly_.end() ? std::nullopt : std::optional<PrefValue>(it->second);
@@ -363,7 +414,18 @@ std::optional<PrefValue> PrefsStore::stored(std::string_view key) const {
   return rowValue(s, 0);
 }
 
-void PrefsStore::write(std::string_view key, const PrefValue& v) {
+void PrefsStore::write(std::string_view key, const PrefValue& v, bool raise) {
+  const auto pending = unsaved_.find(key);
+  if (raise && pending != unsaved_.end()) {
+    // A raise over an unsaved raise keeps the larger; over an unsaved plain write it
+    // becomes that write with the larger number.
+    if (pending->second.isInt && pending->second.number >= v.number) return;
+    raise = raising_.contains(key);
+  }
+  if (raise)
+    raising_.insert(std::string(key));
+  else if (const auto r = raising_.find(key); r != raising_.end())
+    raising_.erase(r);
   unsaved_.insert_or_assign(std::string(key), v);
   lastKey_ = std::string(key);
   ++writes_;
@@ -386,10 +448,12 @@ int PrefsStore::getInt(std::string_view key) const {
 }
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
-  write(key, PrefValue{false, std::string(value), 0});
+  write(key, PrefValue{false, std::string(value), 0}, false);
 }
 
-void PrefsStore::setInt(std::string_view key, int value) { write(key, PrefValue{true, "", value}); }
+void PrefsStore::setInt(std::string_view key, int value) { write(key, PrefValue{true, "", value}, false); }
+
+void PrefsStore::raiseInt(std::string_view key, int value) { write(key, PrefValue{true, "", value}, true); }
 
 bool PrefsStore::hasKey(std::string_view key) const { return stored(key).has_value(); }
 
@@ -400,7 +464,11 @@ std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() const {
     ResetOnExit reset{s};
     while (sqlite3_step(s) == SQLITE_ROW) merged.insert_or_assign(columnText(s, 0), rowValue(s, 1));
   }
-  for (const auto& [k, v] : unsaved_) merged.insert_or_assign(k, v);
+  for (const auto& [k, v] : unsaved_) {
+    const auto m = merged.find(k);
+    const bool fileHigher = raising_.contains(k) && m != merged.end() && m->second.isInt && m->second.number > v.number;
+    if (!fileHigher) merged.insert_or_assign(k, v);
+  }
   return {merged.begin(), merged.end()};
 }
 

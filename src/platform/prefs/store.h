@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,6 +49,9 @@ class PrefsStore {
   int getInt(std::string_view key) const;              // 0 if never written or written as text
   void setString(std::string_view key, std::string_view value);
   void setInt(std::string_view key, int value);
+  // Raises an integer to `value` and never lowers it, also against what another instance
+  // saved meanwhile: the file keeps the larger of the two (a best score).
+  void raiseInt(std::string_view key, int value);
   bool hasKey(std::string_view key) const;
   std::vector<std::pair<std::string, PrefValue>> all() const;  // sorted by key
   const std::string& path() const { return path_; }
@@ -84,16 +88,19 @@ class PrefsStore {
   // Takes the file into use (moving it aside first if it is proven bad); false when it
   // cannot be used now.
   bool attach(int busyMs, bool atOpen);
+  static void publish(const std::string& path, int busyMs);
   bool saveNow(int busyMs);
   bool flush();  // writes the unsaved values; false when that fails
   void failed(const std::string& line);
   std::optional<PrefValue> stored(std::string_view key) const;
-  void write(std::string_view key, const PrefValue& v);
+  std::optional<PrefValue> inFile(std::string_view key) const;
+  void write(std::string_view key, const PrefValue& v, bool raise);
 
   std::string path_;
   std::unique_ptr<Handles> h_;  // the open file; empty while it cannot be used
   using Values = std::map<std::string, PrefValue, std::less<>>;
   Values unsaved_;   // written but not in the file yet
+  std::set<std::string, std::less<>> raising_;  // unsaved keys saved only if they raise the file's value
   Values readOnly_;  // what the file held when it could be read but not written
   Log log_;
   bool failing_ = false;  // a failure was logged and nothing has been saved since

@@ -1,0 +1,232 @@
+// One store file shared by several running copies of the game (two windows, a double tap
+// on a phone): a best score never goes down, a new file has one creator, and what a
+// killed write leaves behind is rolled back instead of stopping the saves.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/store.h"
+#include "platform/prefs/store_fixture.h"
+
+namespace {
+
+using namespace prefs_test;
+
+// Forks one child per entry of `scores`; all start at once (they wait on a pipe the parent
+// closes) and each runs `body` with its index and score, exiting 0 when it went well.
+template <typename Body>
+void together(int count, const Body& body) {
+  int gate[2];
+  ASSERT_EQ(pipe(gate), 0);
+  std::vector<pid_t> kids;
+  for (int k = 0; k < count; ++k) {
+    const pid_t kid = fork();
+    ASSERT_GE(kid, 0);
+    if (kid == 0) {
+      close(gate[1]);
+      char c;
+      (void)!read(gate[0], &c, 1);
+      _exit(body(k) ? 0 : 1);
+    }
+    kids.push_back(kid);
+  }
+  close(gate[0]);
+  close(gate[1]);
+  for (pid_t kid : kids) {
+    int status = 0;
+    ASSERT_EQ(waitpid(kid, &status, 0), kid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  }
+}
+
+std::vector<std::string> filesWith(const fs::path& dir, const std::string& part) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find(part) != std::string::npos) out.push_back(e.path().string());
+  return out;
+}
+
+class PrefsSharingTest : public PrefsStoreTest, public ::testing::WithParamInterface<int> {};
+
+// Copies finishing matches at the same moment, round after round: each raises the best
+// with its own score, some of them while another holds the lock (they then save later
+// from memory). The file's best is always the highest score any of them completed.
+TEST_P(PrefsSharingTest, TheBestIsAlwaysTheHighestCompletedMatch) {
+  const int copies = GetParam();
+  std::mt19937 rng(static_cast<unsigned>(copies));
+  int highest = 0;
+  for (int round = 0; round < 100; ++round) {
+    std::vector<int> scores(static_cast<size_t>(copies));
+    for (int& s : scores) s = static_cast<int>(rng() % 200);
+    together(copies, [&](int k) {
+      auto store = PrefsStore::open(path_, nullptr);
+      store->setString("Sound", k % 2 ? "ON" : "OFF");  // plain writes beside the raise
+      if (scores[static_cast<size_t>(k)] > store->getInt("PlayBestScore"))
+        store->raiseInt("PlayBestScore", scores[static_cast<size_t>(k)]);
+      return true;  // the store saves what is left when it closes
+    });
+    highest = std::max(highest, *std::max_element(scores.begin(), scores.end()));
+    ASSERT_EQ(open()->getInt("PlayBestScore"), highest) << "round " << round;
+  }
+  EXPECT_TRUE(filesWith(dir_, ".bad-").empty());
+  EXPECT_TRUE(lines_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Copies, PrefsSharingTest, ::testing::Values(2, 6));
+
+struct RaiseCase {
+  const char* name;
+  bool lockedAtStart;  // the other program holds the lock while the store opens
+  int before, other, ours, expected;
+};
+
+// The other program saves its best after this store read the old one: a raise from
+// memory or from an open file keeps the larger, whoever saves last.
+const RaiseCase kRaises[] = {
+    {"LockedAtStartOtherHigher", true, 10, 90, 23, 90},
+    {"LockedAtStartOursHigher", true, 10, 90, 120, 120},
+    {"OpenOtherHigher", false, 10, 90, 23, 90},
+    {"OpenOursHigher", false, 10, 90, 91, 91},
+};
+
+class PrefsRaiseTest : public PrefsStoreTest, public ::testing::WithParamInterface<RaiseCase> {};
+
+TEST_P(PrefsRaiseTest, ASaveNeverLowersWhatAnotherProgramCommitted) {
+  const RaiseCase& c = GetParam();
+  open()->setInt("PlayBestScore", c.before);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+  if (c.lockedAtStart) {
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  auto store = open();
+  EXPECT_EQ(store->inMemory(), c.lockedAtStart);
+  EXPECT_EQ(store->getInt("PlayBestScore"), c.before);
+  const std::string commit = (c.lockedAtStart ? "" : "BEGIN IMMEDIATE;") +
+                             ("UPDATE prefs SET number = " + std::to_string(c.other) + " WHERE key = 'PlayBestScore'; COMMIT;");
+  ASSERT_EQ(sqlite3_exec(other, commit.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
+  sqlite3_close(other);
+
+  store->raiseInt("PlayBestScore", c.ours);
+  EXPECT_TRUE(store->retryNow());
+  EXPECT_EQ(store->getInt("PlayBestScore"), c.expected);
+  store.reset();
+  EXPECT_EQ(open()->getInt("PlayBestScore"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsRaiseTest, ::testing::ValuesIn(kRaises),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsStoreTest, RaisesAndPlainWritesInMemoryKeepTheirOrder) {
+  auto store = open();
+  store->setInt("PlayBestScore", 50);
+  store->raiseInt("PlayBestScore", 40);  // lower: no change
+  EXPECT_EQ(store->getInt("PlayBestScore"), 50);
+  store->raiseInt("PlayBestScore", 70);
+  EXPECT_EQ(store->getInt("PlayBestScore"), 70);
+  store->setInt("PlayBestScore", 5);  // a plain write still sets what it is given
+  EXPECT_EQ(store->getInt("PlayBestScore"), 5);
+  store->setString("ArcadeBestScore", "text");
+  store->raiseInt("ArcadeBestScore", 3);  // over text the number simply replaces it
+  EXPECT_EQ(store->getInt("ArcadeBestScore"), 3);
+  store.reset();
+  auto again = open();
+  EXPECT_EQ(again->getInt("PlayBestScore"), 5);
+  EXPECT_EQ(again->getInt("ArcadeBestScore"), 3);
+}
+
+// Eight copies starting for the first time on one path: one of them makes the file, the
+// others use it; none calls it another program's, and every copy's value is saved.
+TEST_F(PrefsStoreTest, EightFirstStartsAtOnceShareOneNewStore) {
+  constexpr int kCopies = 8;
+  for (int round = 0; round < 200; ++round) {
+    const fs::path folder = dir_ / ("round" + std::to_string(round));
+    const std::string path = (folder / "prefs.sqlite").string();
+    together(kCopies, [&](int k) {
+      std::vector<std::string> lines;
+      auto store = PrefsStore::open(path, [&](const std::string& l) { lines.push_back(l); });
+      store->setInt("Copy" + std::to_string(k), round + 1);
+      store.reset();
+      for (const auto& l : lines)
+        if (l.find("moved it") != std::string::npos) return false;
+      return true;
+    });
+    ASSERT_FALSE(HasFailure()) << "round " << round;
+    EXPECT_TRUE(filesWith(folder, ".bad-").empty()) << "round " << round;
+    EXPECT_TRUE(filesWith(folder, ".new-").empty()) << "round " << round;
+    auto store = open(path);
+    for (int k = 0; k < kCopies; ++k) ASSERT_EQ(store->getInt("Copy" + std::to_string(k)), round + 1) << "round " << round << " copy " << k;
+    store.reset();
+    fs::remove_all(folder);
+  }
+  EXPECT_TRUE(lines_.empty());
+}
+
+struct JournalCase {
+  const char* name;
+  void (*make)(const std::string& path);  // leaves a -journal beside `path`
+};
+
+const JournalCase kJournals[] = {
+    // A write killed before its commit, while the file was still in rollback mode (the
+    // very first start switches it to WAL): the journal holds what the file was before.
+    {"KilledWrite",
+     [](const std::string& p) {
+       const pid_t kid = fork();
+       ASSERT_GE(kid, 0);
+       if (kid == 0) {
+         sqlite3* db = nullptr;
+         sqlite3_open(p.c_str(), &db);
+         // A tiny cache spills the change into the file before the commit.
+         sqlite3_exec(db,
+                      "PRAGMA cache_size=2; BEGIN IMMEDIATE; CREATE TABLE half(x);"
+                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+                      " INSERT INTO half SELECT randomblob(500) FROM n;",
+                      nullptr, nullptr, nullptr);
+         raise(SIGKILL);
+       }
+       int status = 0;
+       ASSERT_EQ(waitpid(kid, &status, 0), kid);
+       ASSERT_TRUE(WIFSIGNALED(status));
+       ASSERT_GT(fs::file_size(p), 0u);
+     }},
+    {"Garbage",
+     [](const std::string& p) {
+       PrefsStore::open(p, nullptr)->setInt("PlayBestScore", 42);
+       writeBytes(p + "-journal", "x");
+     }},
+};
+
+class PrefsJournalTest : public PrefsStoreTest, public ::testing::WithParamInterface<JournalCase> {};
+
+TEST_P(PrefsJournalTest, ALeftoverJournalIsRolledBackAndSavingGoesOn) {
+  GetParam().make(path_);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_TRUE(fs::exists(path_ + "-journal"));
+  const int before = open()->getInt("PlayBestScore");
+  EXPECT_TRUE(lines_.empty()) << lines_[0];
+  {
+    auto store = open();
+    EXPECT_FALSE(store->inMemory());
+    store->setInt("ArcadeBestScore", 7);
+    EXPECT_FALSE(store->hasUnsaved());
+  }
+  auto again = open();
+  EXPECT_EQ(again->getInt("ArcadeBestScore"), 7);
+  EXPECT_EQ(again->getInt("PlayBestScore"), before);
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(filesWith(dir_, ".bad-").empty());
+  EXPECT_FALSE(fs::exists(path_ + "-journal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsJournalTest, ::testing::ValuesIn(kJournals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
