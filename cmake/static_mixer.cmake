@@ -1,42 +1,47 @@
-# SDL2_mixer for WAV only, linked in statically from the source tarball when it is at hand
-# (BB_DEPS_DIR, the same tarball the browser build uses): Debian's shared build links every
-# decoder it knows (fluidsynth, modplug, opus, vorbis and what they pull in, 16 libraries
-# more to load at start, 3.3 MB more resident) for a game that plays WAV files only.
-# Without the tarball (or with BB_STATIC_MIXER off) the system's shared library is used.
-if(DEFINED ENV{BB_DEPS_DIR})
-  set(bb_deps_default "$ENV{BB_DEPS_DIR}")
-else()
-  set(bb_deps_default "${CMAKE_SOURCE_DIR}/../shared/deps")
-endif()
-set(BB_DEPS_DIR "${bb_deps_default}" CACHE PATH "Folder of the dependency source tarballs")
-option(BB_STATIC_MIXER "Link SDL2_mixer (WAV only) from its source tarball when BB_DEPS_DIR has it" ON)
-set(bb_mixer_tarball "${BB_DEPS_DIR}/SDL2_mixer-2.6.3.tar.xz")
-set(bb_mixer_sha256 5af5a2356ec0d9c8c9515634fb12d9a6949bf2c195085336c90c97ab8cbcd8bc)
+# SDL2_mixer with the decoders the game plays (WAV, and OGG Vorbis through the stb_vorbis
+# copy inside SDL2_mixer's own sources), linked in statically from Debian's source package
+# of the version the system's library has (scripts/deps/sources.sh fetches it once and
+# checks it). Debian's shared build links every decoder it knows (fluidsynth, modplug, opus,
+# libvorbis and what they pull in: 74 libraries to load at start, 3.3 MB more resident).
+# When the source cannot be had (no archive reachable, no BB_DEPS_DIR) or BB_STATIC_MIXER is
+# off, the system's shared library is linked, and configure says so.
+option(BB_STATIC_MIXER "Link SDL2_mixer (WAV, OGG) statically, built from Debian's source package" ON)
+set(BB_DEPS_DIR "$ENV{BB_DEPS_DIR}" CACHE PATH
+    "A folder of Debian source package files to take the sources from instead of the archive")
 
-if(BB_STATIC_MIXER AND EXISTS "${bb_mixer_tarball}")
-  file(SHA256 "${bb_mixer_tarball}" bb_mixer_got)
-  if(NOT bb_mixer_got STREQUAL bb_mixer_sha256)
-    message(FATAL_ERROR "${bb_mixer_tarball}: checksum ${bb_mixer_got}, expected ${bb_mixer_sha256}")
+set(bb_mixer_src "")
+if(BB_STATIC_MIXER)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env BB_DEPS_DIR=${BB_DEPS_DIR}
+            ${CMAKE_SOURCE_DIR}/scripts/deps/sources.sh libsdl2-mixer
+    OUTPUT_VARIABLE bb_mixer_src ERROR_VARIABLE bb_mixer_err RESULT_VARIABLE bb_mixer_rc
+    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT bb_mixer_rc EQUAL 0 OR NOT EXISTS "${bb_mixer_src}/src/mixer.c")
+    message(WARNING "SDL2_mixer: Debian's source package could not be had, so the system's shared "
+                    "library is linked instead (-DBB_STATIC_MIXER=OFF chooses that quietly):\n"
+                    "${bb_mixer_err}")
+    set(bb_mixer_src "")
   endif()
-  set(bb_mixer_src "${CMAKE_BINARY_DIR}/deps/SDL2_mixer-2.6.3")
-  if(NOT EXISTS "${bb_mixer_src}/src/mixer.c")
-    file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/deps")
-    file(ARCHIVE_EXTRACT INPUT "${bb_mixer_tarball}" DESTINATION "${CMAKE_BINARY_DIR}/deps")
-  endif()
+endif()
+
+if(bb_mixer_src)
+  file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/deps/sources.txt" bb_mixer_pin REGEX "^libsdl2-mixer[ \t]")
+  string(REGEX REPLACE "^libsdl2-mixer[ \t]+([^ \t]+).*" "\\1" bb_mixer_version "${bb_mixer_pin}")
   set(bb_mixer_files mixer.c music.c effect_position.c effect_stereoreverse.c effects_internal.c utils.c
-      codecs/load_aiff.c codecs/load_voc.c codecs/music_wav.c codecs/mp3utils.c)
+      codecs/load_aiff.c codecs/load_voc.c codecs/music_wav.c codecs/mp3utils.c codecs/music_ogg_stb.c)
   list(TRANSFORM bb_mixer_files PREPEND "${bb_mixer_src}/src/")
   add_library(bb_sdl2_mixer STATIC ${bb_mixer_files})
   target_include_directories(bb_sdl2_mixer SYSTEM PUBLIC "${bb_mixer_src}/include"
                              PRIVATE "${bb_mixer_src}/src" "${bb_mixer_src}/src/codecs")
-  target_compile_definitions(bb_sdl2_mixer PRIVATE MUSIC_WAV)
+  target_compile_definitions(bb_sdl2_mixer PRIVATE MUSIC_WAV MUSIC_OGG OGG_USE_STB)
   # Its sources are not ours: no warnings for them.
   target_compile_options(bb_sdl2_mixer PRIVATE -w)
   target_link_libraries(bb_sdl2_mixer PUBLIC SDL2::SDL2)
   add_library(BB::SDL2_mixer ALIAS bb_sdl2_mixer)
-  message(STATUS "SDL2_mixer: WAV only, static, from ${bb_mixer_tarball}")
+  set(BB_MIXER "static SDL2_mixer ${bb_mixer_version} (WAV, OGG)")
 else()
   find_package(SDL2_mixer CONFIG REQUIRED)
   add_library(BB::SDL2_mixer ALIAS SDL2_mixer::SDL2_mixer)
-  message(STATUS "SDL2_mixer: the system's shared library")
+  set(BB_MIXER "the system's shared SDL2_mixer ${SDL2_mixer_VERSION}")
 endif()
+message(STATUS "SDL2_mixer: ${BB_MIXER}")
