@@ -39,18 +39,18 @@ Autoplay::Autoplay(std::unique_ptr<eng::InputSource> inner, std::uint32_t seed, 
     : inner_(std::move(inner)), rng_(seed), accuracy_(accuracy) {}
 
 Autoplay::Gesture Autoplay::plan(int shooter) {
-  if (shooter < 1 || shooter > int(kScoringShots.size())) return {kPowerBands.front().power, kDrag};
+  if (shooter < 1 || shooter > int(kScoringShots.size())) return {gesture::kPowerBands.front().aim, gesture::kDrag};
   const ScoringShot& shot = scoringShot(shooter);
   float speedFactor = shot.speedFactor;
   if (std::uniform_real_distribution<float>(0.f, 1.f)(rng_) >= accuracy_) {
     // Misjudged: one of the other three power bands.
-    std::array<float, kPowerBands.size() - 1> others{};
+    std::array<float, gesture::kPowerBands.size() - 1> others{};
     size_t n = 0;
-    for (const PowerBand& b : kPowerBands)
+    for (const gesture::PowerBand& b : gesture::kPowerBands)
       if (b.speedFactor != shot.speedFactor && n < others.size()) others[n++] = b.speedFactor;
     speedFactor = others[std::uniform_int_distribution<size_t>(0, n - 1)(rng_)];
   }
-  return {powerFor(speedFactor), slideFor(shot.swipeFactore)};
+  return {gesture::aimFor(speedFactor), gesture::slideFor(shot.swipeFactore)};
 }
 
 void Autoplay::touch(eng::InputFrame& frame, eng::TouchPhase phase, eng::Vec2 at) {
@@ -82,7 +82,7 @@ void Autoplay::poll(eng::InputFrame& frame, double now) {
     }
     case Step::Pressed:
       // The launcher recognises the swipe here and, after the first throw, draws the shooter.
-      end_ = start_ + kDrag;
+      end_ = start_ + gesture::kDrag;
       touch(frame, eng::TouchPhase::Moved, end_);
       dragAt_ = now;
       step_ = Step::Dragged;

@@ -4,9 +4,10 @@
 // ring, so this table and the scene data go together: change one, re-run the court table
 // test. The README's scoring table says the same in words.
 #include <array>
-#include <glm/vec2.hpp>
 #include <stdexcept>
 #include <string>
+
+#include "shooting/gesture.h"
 
 namespace app {
 
@@ -28,12 +29,22 @@ struct ScoringShot {
   int difficulty;      // 1 = easiest; the README lists the spots in this order
 };
 
-// Hold after the drag (the bar fills at 130 a second): a flick lifts before 70 (from 60 to
-// 70 the power keeps the flick's value), medium between 70 and 120, full from 140 on; the
-// bar is full at 1.49 s.
-inline constexpr GestureBand kFlick{0.f, 0.53f, false};
-inline constexpr GestureBand kMedium{0.54f, 0.92f, false};
-inline constexpr GestureBand kFull{1.08f, 1.92f, true};
+// Hold after the drag, read off the gesture's power bands at the bar's 130 a second, to
+// the hundredth inside the band: a flick lifts before 70 (from 60 to 70 the power keeps the
+// flick's value), medium between 70 and 120, full from 140 on; the bar is full at 1.49 s,
+// and a hold to 1.92 s is still a full-power throw.
+inline constexpr float kBarSpeed = 130.f;
+constexpr GestureBand holdBand(size_t band) {
+  const auto& bands = gesture::kPowerBands;
+  auto hundredths = [](float power) { return power / kBarSpeed * 100.f; };
+  const float from = band == 0 ? 0.f : hundredths(bands[band].lo);
+  const int first = int(from) + (float(int(from)) < from ? 1 : 0);  // rounded up
+  if (band + 1 == bands.size()) return {float(first) / 100.f, 1.92f, true};
+  return {float(first) / 100.f, float(int(hundredths(bands[band + 1].lo))) / 100.f, false};
+}
+inline constexpr GestureBand kFlick = holdBand(0);
+inline constexpr GestureBand kMedium = holdBand(1);
+inline constexpr GestureBand kFull = holdBand(3);
 // Direction: within 45 degrees of straight up throws straight; a swipe between 45 and 110
 // degrees to the left (from a little below level to well above it) bends hard left.
 inline constexpr GestureBand kStraight{-45.f, 45.f, false};
@@ -52,40 +63,7 @@ inline const ScoringShot& scoringShot(int shooter) {
   return kScoringShots[size_t(shooter - 1)];
 }
 
-// How a finger makes each band (the autoplayer's touches, and the browser test's), in
-// pixels with the origin at the bottom-left.
-// Where to stop the power bar for each band: mid-band, so a frame either way still hits it.
-// The bar fills through the bands in this order.
-struct PowerBand {
-  float speedFactor, power;
-};
-inline constexpr std::array<PowerBand, 4> kPowerBands{{{-0.9f, 30.f}, {0.f, 95.f}, {0.75f, 130.f}, {1.5f, 170.f}}};
-
-// The lift point, from the touch's start, that gives each sideways band. A leftward swipe
-// bends the throw to +x; diagonal down (55 degrees off straight down) gives 0.8, level 1.2.
-// Straight up is no sideways swipe at all.
-struct SwipeBand {
-  float swipeFactore;
-  glm::vec2 slide;
-};
-inline constexpr std::array<SwipeBand, 5> kSwipeBands{{{0.f, {0.f, 80.f}},
-                                                       {0.8f, {-100.f, -70.f}},
-                                                       {-0.8f, {100.f, -70.f}},
-                                                       {1.2f, {-100.f, 20.f}},
-                                                       {-1.2f, {100.f, 20.f}}}};
-
-inline constexpr glm::vec2 kDrag{0.f, 80.f};  // past both swipe thresholds in one frame
-
-inline float powerFor(float speedFactor) {
-  for (const PowerBand& b : kPowerBands)
-    if (b.speedFactor == speedFactor) return b.power;
-  return kPowerBands.front().power;
-}
-
-inline glm::vec2 slideFor(float swipeFactore) {
-  for (const SwipeBand& b : kSwipeBands)
-    if (b.swipeFactore == swipeFactore) return b.slide;
-  return kSwipeBands.front().slide;
-}
+// How a finger makes each band (the autoplayer's touches, and the browser test's) is the
+// gesture table's, read backwards: gesture::aimFor, gesture::slideFor and gesture::kDrag.
 
 }  // namespace app

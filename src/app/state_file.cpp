@@ -24,14 +24,14 @@ nlohmann::ordered_json nextShot(const eng::Engine& e) {
   if (!launcher || launcher->shootBall < 1 || launcher->shootBall > int(kScoringShots.size())) return nullptr;
   const ScoringShot& shot = scoringShot(launcher->shootBall);
   nlohmann::ordered_json bands = nlohmann::ordered_json::array();
-  for (const PowerBand& b : kPowerBands) bands.push_back(b.speedFactor);
-  const glm::vec2 slide = slideFor(shot.swipeFactore);
+  for (const gesture::PowerBand& b : gesture::kPowerBands) bands.push_back(b.speedFactor);
+  const eng::Vec2 slide = gesture::slideFor(shot.swipeFactore);
   return {{"shooter", shot.shooter},
           {"ready", launcher->isBallShootedFirst || launcher->ballReady(launcher->shootBall)},
           {"speedFactor", shot.speedFactor},
           {"swipeFactore", shot.swipeFactore},
           {"powerBands", bands},
-          {"drag", {kDrag.x, kDrag.y}},
+          {"drag", {gesture::kDrag.x, gesture::kDrag.y}},
           {"slide", {slide.x, slide.y}}};
 }
 

@@ -15,18 +15,19 @@
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_manager.h"
+#include "shooting/gesture.h"
 #include "shared/scenes.h"
 
 
 namespace {
 
-// One row per shooting position: its members, button, base-throw offset and who is next.
+// One row per shooting position: its members, base-throw offset and who is next (its
+// button is the same row of the gesture table).
 struct Shooter {
   const char* playerName;
   const char* ballName;
   const char* holderName;
   const char* controlName;
-  std::string_view button;  // asked every frame: a view is not measured each time
   const char* opName;
   void (NewBall::*op)();
   eng::ObjRef NewBall::*player;
@@ -38,22 +39,24 @@ struct Shooter {
 };
 
 const std::array<Shooter, 5> kShooters{{
-    {"player1", "ball1", "b1Parent", "canControl1", "Player1", "ShootBall1",
+    {"player1", "ball1", "b1Parent", "canControl1", "ShootBall1",
      &NewBall::ShootBall1, &NewBall::player1, &NewBall::ball1,
      &NewBall::b1Parent, &NewBall::canControl1, {-2.f, 0.f, 0.f}, 2},
-    {"player2", "ball2", "b2Parent", "canControl2", "Player2", "ShootBall2",
+    {"player2", "ball2", "b2Parent", "canControl2", "ShootBall2",
      &NewBall::ShootBall2, &NewBall::player2, &NewBall::ball2,
      &NewBall::b2Parent, &NewBall::canControl2, {0.f, 0.f, 0.f}, 3},
-    {"player3", "ball3", "b3Parent", "canControl3", "Player3", "ShootBall3",
+    {"player3", "ball3", "b3Parent", "canControl3", "ShootBall3",
      &NewBall::ShootBall3, &NewBall::player3, &NewBall::ball3,
      &NewBall::b3Parent, &NewBall::canControl3, {2.1f, 0.f, 0.f}, 1},
-    {"player4", "ball4", "b4Parent", "canControl4", "Player4", "ShootBall4",
+    {"player4", "ball4", "b4Parent", "canControl4", "ShootBall4",
      &NewBall::ShootBall4, &NewBall::player4, &NewBall::ball4,
      &NewBall::b4Parent, &NewBall::canControl4, {2.28f, -0.8f, 1.f}, 1},
-    {"player5", "ball5", "b5Parent", "canControl5", "Player5", "ShootBall5",
+    {"player5", "ball5", "b5Parent", "canControl5", "ShootBall5",
      &NewBall::ShootBall5, &NewBall::player5, &NewBall::ball5,
      &NewBall::b5Parent, &NewBall::canControl5, {-6.1f, -1.43f, -1.8f}, 1},
 }};
+
+static_assert(std::tuple_size_v<decltype(kShooters)> == gesture::kButtons.size());
 
 const Shooter* shooterAt(int k) { return k >= 1 && k <= 5 ? &kShooters[size_t(k - 1)] : nullptr; }
 
@@ -117,9 +120,10 @@ void NewBall::update() {
   for (size_t i = 0; i < kShooters.size(); ++i) {
     const Shooter& s = kShooters[i];
     if (!(this->*s.canControl)) continue;
-    if (eng::Input::getButtonDown(s.button))
+    const std::string_view button = gesture::kButtons[i];
+    if (eng::Input::getButtonDown(button))
       queueClip(this->*s.player, "aim");
-    else if (eng::Input::getButtonUp(s.button) && shoot(int(i) + 1))
+    else if (eng::Input::getButtonUp(button) && shoot(int(i) + 1))
       LandingState::isNewBallShoot = true;
   }
 }

@@ -1,40 +1,21 @@
 #include "shooting/powerbar.h"
 
 #include <cmath>
-#include <limits>
 
 #include "platform/core/application.h"
 #include "platform/core/game_time.h"
 #include "platform/gui/fields.h"
 #include "platform/input/input.h"
 #include "platform/core/registry.h"
+#include "shooting/gesture.h"
 #include "shooting/new_ball.h"
 #include "shared/collected_message.h"
 #include "shared/match_state.h"
 
 namespace {
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
-// Open intervals: a value on a boundary falls in no band and keeps the previous result.
-struct Band {
-  float lo, hi, value;
-};
-constexpr Band kSidewaysBands[] = {{20.f, 30.f, -0.3f}, {30.f, 60.f, -0.8f}, {70.f, kInf, -1.2f}};
-constexpr Band kPowerBands[] = {{-kInf, 60.f, -0.9f}, {70.f, 120.f, 0.f}, {120.f, 140.f, 0.75f}, {140.f, kInf, 1.5f}};
-
-template <size_t N>
-const Band* findBand(const Band (&bands)[N], float x) {
-  for (const Band& b : bands)
-    if (x > b.lo && x < b.hi) return &b;
-  return nullptr;
-}
-
-// Views, not C strings: asked ten times a frame, each would be measured every time.
-constexpr std::string_view kButtons[] = {"Player1", "Player2", "Player3", "Player4", "Player5"};
-
 bool anyButton(bool (*edge)(std::string_view)) {
-  for (std::string_view b : kButtons)
+  for (std::string_view b : gesture::kButtons)
     if (edge(b)) return true;
   return false;
 }
@@ -107,11 +88,11 @@ void Powerbar::update() {
   }
 
   if (swipeDirection == "Horizontal")
-    if (const Band* b = findBand(kSidewaysBands, swipeAngle))
-      NewBall::swipeFactore = swipeType > 0.f ? b->value : -b->value;  // rightward bends to -x
+    if (const auto* b = gesture::bandAt(gesture::kSidewaysBands, swipeAngle))
+      NewBall::swipeFactore = swipeType > 0.f ? -b->bend : b->bend;  // rightward bends to -x
   if (increasing) {
     thePower = eng::clamp(thePower + eng::Time::deltaTime() * barSpeed, 0.f, fullPower);
-    if (const Band* b = findBand(kPowerBands, thePower)) NewBall::speedFactor = b->value;
+    if (const auto* b = gesture::bandAt(gesture::kPowerBands, thePower)) NewBall::speedFactor = b->speedFactor;
   }
 }
 

@@ -10,6 +10,10 @@
 #include "platform/core/registry.h"
 #include "platform/core/transform.h"
 #include "shooting/powerbar.h"
+#include "app/shot_plan.h"
+#include "shooting/gesture.h"
+
+#include <cmath>
 
 using court::Court;
 using court::kDt;
@@ -21,7 +25,7 @@ constexpr double kT0 = 0.25;
 const eng::Vec2 kStart(640.f, 300.f);
 
 // Began at kT0, one move `move` after `after` seconds, held still, lifted at kT0 + lift.
-std::string gesture(eng::Vec2 move, double after, double lift) {
+std::string touchGesture(eng::Vec2 move, double after, double lift) {
   std::string s = touchLine(kT0, 1, "began", kStart) + touchLine(kT0 + after, 1, "moved", kStart + move);
   if (lift > 0) s += touchLine(kT0 + lift, 1, "ended", kStart + move);
   return s;
@@ -42,7 +46,7 @@ TEST(Powerbar, PowerStartsOnlyPast30PixelsWithinHalfASecondAndKeepsRisingWhileHe
                         {"past 30 px one frame before 0.5 s", {40.f, 0.f}, 0.5 - kDt, true}};
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
-    Court c("PlayMode", gesture(tc.move, tc.after, 0));
+    Court c("PlayMode", touchGesture(tc.move, tc.after, 0));
     c.runUntil(kT0 + 0.55);
     Powerbar& p = c.the<Powerbar>();
     EXPECT_TRUE(p.showPowerBar);
@@ -70,7 +74,7 @@ TEST(Powerbar, HoldTimePicksThePowerAdjustment) {
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.frames);
     const double lift = kDt + tc.frames * double(kDt);
-    Court c("PlayMode", gesture({0.f, 45.f}, kDt, lift));
+    Court c("PlayMode", touchGesture({0.f, 45.f}, kDt, lift));
     c.runUntil(kT0 + lift);  // up to the frame before the lift
     Powerbar& p = c.the<Powerbar>();
     EXPECT_EQ(p.thePower, std::min(194.f, float(tc.frames) * 2.03125f));
@@ -101,7 +105,7 @@ TEST(Powerbar, SidewaysBandsReachTheLaunchOfTheSameFrame) {
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(tc.name);
-    Court c("PlayMode", gesture(tc.swipe, kDt, 0.2));
+    Court c("PlayMode", touchGesture(tc.swipe, kDt, 0.2));
     c.runUntil(kT0 + 0.2);
     NewBall& n = c.the<NewBall>();
     const int k = n.shootBall;
@@ -119,7 +123,7 @@ TEST(Powerbar, SidewaysBandsReachTheLaunchOfTheSameFrame) {
 }
 
 TEST(Powerbar, NothingChangesAfterTheEndOfTheMatch) {
-  Court c("PlayMode", gesture({0.f, 45.f}, kDt, 0));
+  Court c("PlayMode", touchGesture({0.f, 45.f}, kDt, 0));
   c.runUntil(kT0 + 0.3);
   Powerbar& p = c.the<Powerbar>();
   ASSERT_TRUE(p.increasing);
@@ -166,4 +170,47 @@ TEST(Powerbar, GetMsgCollectsTextPerComponent) {
   EXPECT_EQ(std::get<std::string>(op->call(p, eng::OpArg{std::string("A")})), "A");
   EXPECT_EQ(std::get<std::string>(op->call(p, eng::OpArg{std::string("B")})), "AB");
   EXPECT_EQ(std::get<std::string>(op->call(p, eng::OpArg{})), "AB");
+}
+
+// The gesture table read backwards, as the autoplayer and the court's plan read it: a bar
+// stopped at a band's aim gives that band, a lift at a band's slide gives its bend (and its
+// mirror the other bend), and each hold band the players are told gives its band at both ends.
+TEST(Powerbar, TheGestureTableReadBackwardsGivesItsOwnBands) {
+  for (const gesture::PowerBand& band : gesture::kPowerBands) {
+    SCOPED_TRACE(band.speedFactor);
+    const double lift = kDt + std::ceil(double(band.aim) / 130.0 / kDt) * kDt;
+    Court c("PlayMode", touchGesture(gesture::kDrag, kDt, lift));
+    c.runUntil(kT0 + lift + kDt);
+    EXPECT_EQ(NewBall::speedFactor, band.speedFactor);
+  }
+  const app::GestureBand holds[] = {app::kFlick, app::kMedium, app::kFull};
+  const float bands[] = {-0.9f, 0.f, 1.5f};
+  for (size_t i = 0; i < 3; ++i)
+    for (float hold : {holds[i].from, holds[i].to}) {
+      SCOPED_TRACE(hold);
+      const double lift = kDt + std::max(1.0, std::round(double(hold) / kDt)) * kDt;
+      Court c("PlayMode", touchGesture(gesture::kDrag, kDt, lift));
+      c.runUntil(kT0 + lift + kDt);
+      EXPECT_EQ(NewBall::speedFactor, bands[i]);
+    }
+  for (const gesture::SidewaysBand& band : gesture::kSidewaysBands)
+    for (float bend : {band.bend, -band.bend}) {
+      const eng::Vec2 slide = gesture::slideFor(bend);
+      if (slide == gesture::kStraightSlide) continue;  // no touch reaches this band
+      SCOPED_TRACE(bend);
+      Court c("PlayMode", touchGesture(slide, kDt, 0.2));
+      c.runUntil(kT0 + 0.2);
+      NewBall& n = c.the<NewBall>();
+      const int k = n.shootBall;
+      eng::ObjRef ball = court::ballOf(n, k);
+      ASSERT_TRUE(ball);
+      c.run(1);  // the lift: the power bar's step, then the launch that uses the bend
+      Powerbar& p = c.the<Powerbar>();
+      EXPECT_EQ(p.swipeDirection, "Horizontal");
+      ASSERT_EQ(ball->transform().parent(), nullptr);
+      const eng::Vec3 local = n.transform().inverseTransformDirection(ball->getComponent<eng::Rigidbody>()->velocity());
+      const float dx[] = {-2.f, 0.f, 2.1f, 2.28f, -6.1f};
+      EXPECT_NEAR(local.x - dx[k - 1], bend, 1e-4f);
+      EXPECT_TRUE(band.contains(p.swipeAngle));
+    }
 }
