@@ -53,6 +53,11 @@ Autoplay::Gesture Autoplay::plan(int shooter) {
   return {gesture::aimFor(speedFactor), gesture::slideFor(shot.swipeFactore)};
 }
 
+// The throw that the lift made (a shooter with no ball in hand throws none).
+void Autoplay::launched(const shot::Launch& e) {
+  if (step_ == Step::Flying && e.flight.ball == ball_) ++throws_;
+}
+
 void Autoplay::touch(eng::InputFrame& frame, eng::TouchPhase phase, eng::Vec2 at) {
   frame.touches.push_back({kFinger, phase, at});
 }
@@ -107,15 +112,10 @@ void Autoplay::poll(eng::InputFrame& frame, double now) {
       }
       touch(frame, eng::TouchPhase::Ended, end_);
       flightEnds_ = now + kLongestFlight;
-      counted_ = false;
       step_ = Step::Flying;
       return;
     case Step::Flying: {
       eng::GameObject* ball = ball_.tryGet();
-      if (ball && !ball->transform().parent() && !counted_) {
-        counted_ = true;
-        ++throws_;
-      }
       const eng::Rigidbody* body = ball ? ball->getComponent<eng::Rigidbody>() : nullptr;
       const bool judged = Scenes::isArcadeMode();
       const float y = ball ? ball->transform().position().y : 0.f;

@@ -11,10 +11,11 @@
 #include "app/screen_taps.h"
 #include "platform/input/state.h"
 #include "platform/core/ref.h"
+#include "shared/shot_events.h"
 
 namespace app {
 
-class Autoplay : public eng::InputSource {
+class Autoplay : public eng::InputSource, private shot::Listener {
  public:
   static constexpr float kAccuracy = 0.8f;  // share of throws with the right power band
   static constexpr int kFinger = 9;         // touch id, apart from a real finger's
@@ -32,6 +33,7 @@ class Autoplay : public eng::InputSource {
     eng::Vec2 slide;   // from the touch's start to the lift point
   };
   Gesture plan(int shooter);
+  void launched(const shot::Launch& e) override;
   void touch(eng::InputFrame& frame, eng::TouchPhase phase, eng::Vec2 at);
 
   std::unique_ptr<eng::InputSource> inner_;
@@ -41,7 +43,6 @@ class Autoplay : public eng::InputSource {
   eng::Vec2 start_{0, 0}, end_{0, 0};
   double dragAt_ = 0, liftAt_ = 0, restUntil_ = 0, flightEnds_ = 0;
   eng::ObjRef ball_;
-  bool counted_ = false;
   int throws_ = 0;
   ScreenTaps screens_;  // play in the menu, restart after a match
 };

@@ -9,7 +9,6 @@
 #include "cameras/follow_ball.h"
 #include "cameras/player_cam.h"
 #include "hoop/ball_drop_sound.h"
-#include "match/ball_flight.h"
 #include "hoop/fire_sound.h"
 #include "hoop/hoop_anim.h"
 #include "hoop/how_bouncy.h"
@@ -20,6 +19,7 @@
 #include "match/throw_hint.h"
 #include "shooting/new_ball.h"
 #include "shooting/powerbar.h"
+#include "shared/shot_events.h"
 #include "ui/main_menu.h"
 #include "ui/music.h"
 #include "ui/sounds.h"
@@ -56,7 +56,7 @@ void registerAllComponents() {
   registerShare();
   registerAdvertisementManager();
   registerMainMenu();
-  registerBallFlight();
+  registerShotEvents();
   registerShotFeedback();
   registerStreakMeter();
   registerThrowHint();

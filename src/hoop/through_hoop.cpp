@@ -5,6 +5,7 @@
 #include "platform/physics/physics.h"
 #include "platform/core/registry.h"
 #include "shared/match_state.h"
+#include "shared/shot_events.h"
 
 // Before any scene start, so the first ball of every scene is an ordinary one.
 void ThroughHoop::awake() { LaunchState::tempBasketBall = basketBall; }
@@ -12,6 +13,7 @@ void ThroughHoop::awake() { LaunchState::tempBasketBall = basketBall; }
 void ThroughHoop::onTriggerEnter(eng::Collider& other) {
   eng::GameObject& ball = other.gameObject();
   // The copies carry their template's name; renaming marks a ball as used.
+  bool scored = true;
   if (ball.name() == "Flameball(Clone)") {
     fireParticle->setEmission(true);
     hitCount = 0;
@@ -21,6 +23,8 @@ void ThroughHoop::onTriggerEnter(eng::Collider& other) {
     if (!running) StartTimer();
     hitCount += 1;
     MatchState::score += 1;
+  } else {
+    scored = false;
   }
   ball.setName("Dead Ball");
   eng::AudioSource& s = require<eng::AudioSource>();
@@ -29,6 +33,7 @@ void ThroughHoop::onTriggerEnter(eng::Collider& other) {
   s.playOneShot(clapping);
   invoke("removeGoalIndicator", 0.5f);
   LaunchState::tempBasketBall = hitCount % 5 != 0 ? basketBall : flameBall;
+  if (scored) shot::basket(ball);
 }
 
 void ThroughHoop::StartTimer() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "match/ball_flight.h"
 #include "platform/core/game_object.h"
 #include "platform/core/game_time.h"
 #include "platform/physics/physics.h"
@@ -13,18 +12,6 @@
 #include "platform/core/transform.h"
 
 namespace {
-
-// A held ball hangs under its holder with gravity off; the throw frees it and turns
-// gravity on. Caught in the frame of the throw or the next one, whichever order the
-// launcher and this component run in.
-bool justThrown(const eng::ObjRef& r) {
-  eng::GameObject* ball = r.tryGet();
-  if (!ball || ball->transform().parent() || ball->getComponent<BallFlight>()) return false;
-  auto* rb = ball->getComponent<eng::Rigidbody>();
-  return rb && rb->useGravity;
-}
-
-bool isBall(const eng::GameObject& o) { return o.getComponent<eng::Rigidbody>() != nullptr; }
 
 void playAt(const eng::Ref<eng::AudioSource>& src, const eng::AudioClip& clip, float volume) {
   eng::AudioSource* s = src.tryGet();
@@ -51,32 +38,20 @@ void ShotFeedback::start() {
   native_height = 800.f;
   throws_ = 0;
   fire_ = LaunchState::tempBasketBall.name() == "Flameball";
-  held_.clear();
   lastCount_ = -1;
   for (Popup& p : popups_) p.born = -1.f;
 }
 
 void ShotFeedback::update() {
   if (MatchState::isGameOver) return;
-  watchLaunches();
   watchFireBall();
   watchClock();
 }
 
-// The balls seen in the shooters' hands last frame: any of them now free and falling was
-// thrown.
-void ShotFeedback::watchLaunches() {
-  for (const eng::ObjRef& ball : held_) {
-    if (!justThrown(ball)) continue;
-    ball->addComponent<BallFlight>().launched(gameObject().getComponentRef<ShotFeedback>());
-    ++throws_;
-    playAt(cues, throwSound, 0.8f);
-  }
-  held_.clear();
-  for (const eng::ObjRef& h : holders)
-    if (eng::GameObject* holder = h.tryGet())
-      for (eng::Transform* child : holder->transform().children())
-        if (isBall(child->gameObject())) held_.push_back(child->gameObject().ref());
+void ShotFeedback::launched(const shot::Launch&) {
+  if (MatchState::isGameOver) return;
+  ++throws_;
+  playAt(cues, throwSound, 0.8f);
 }
 
 void ShotFeedback::watchFireBall() {
@@ -99,20 +74,25 @@ void ShotFeedback::watchClock() {
   lastCount_ = left;
 }
 
-void ShotFeedback::basket(bool fire, bool clean, float speed) {
+void ShotFeedback::basket(const shot::Basket& e) {
+  const bool fire = e.flight.kind == shot::BallKind::Fire, clean = !e.flight.touched;
+  const float speed = e.speed;
   show({.kind = fire ? Kind::FireBasket : Kind::Basket, .clean = clean});
   // A clean drop snaps the net; one that rattled in only brushes it.
   playAt(netSource, swishSound, std::clamp(0.35f + speed / 10.f, 0.f, 1.f) * (clean ? 1.f : 0.6f));
 }
 
-void ShotFeedback::missed() {
+// The first landing of a ball that never went through the ring is a miss.
+void ShotFeedback::landed(const shot::Landing& e) {
+  if (!e.first || e.flight.scored) return;
   show({.kind = Kind::Miss});
   playAt(cues, missSound, 0.7f);
 }
 
-void ShotFeedback::impact(Impact kind, float speed) {
-  if (speed < 0.3f) return;  // a ball settling on the rim
-  playAt(impacts, kind == Impact::Rim ? clankSound : boardSound, std::clamp(speed / 12.f, 0.f, 1.f));
+void ShotFeedback::touched(const shot::Touch& e) {
+  if (e.surface != shot::Surface::Rim && e.surface != shot::Surface::Board) return;
+  if (e.speed < 0.3f) return;  // a ball settling on the rim
+  playAt(impacts, e.surface == shot::Surface::Rim ? clankSound : boardSound, std::clamp(e.speed / 12.f, 0.f, 1.f));
 }
 
 void ShotFeedback::show(Popup p, float delay) {
@@ -127,7 +107,6 @@ void ShotFeedback::show(Popup p, float delay) {
 
 void registerShotFeedback() {
   eng::TypeBuilder<ShotFeedback>("ShotFeedback")
-      .field("holders", &ShotFeedback::holders)
       .field("cues", &ShotFeedback::cues)
       .field("impacts", &ShotFeedback::impacts)
       .field("netSource", &ShotFeedback::netSource)

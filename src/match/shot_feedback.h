@@ -12,12 +12,10 @@
 #include "platform/gui/style.h"
 #include "platform/core/ref.h"
 #include "platform/render/resources.h"
+#include "shared/shot_events.h"
 
-class ShotFeedback : public eng::Component {
+class ShotFeedback : public eng::Component, public shot::Listener {
  public:
-  enum class Impact { Rim, Board };
-
-  std::vector<eng::ObjRef> holders;  // b1Parent ... b5Parent: where the shooters hold their balls
   eng::Ref<eng::AudioSource> cues;     // throw, miss, fire and countdown, at fixed levels
   eng::Ref<eng::AudioSource> impacts;  // rim and board, by impact speed
   eng::Ref<eng::AudioSource> netSource;
@@ -32,10 +30,11 @@ class ShotFeedback : public eng::Component {
   void update() override;
   void onGui() override;
 
-  // Told by the ball (BallFlight) as things happen to it.
-  void basket(bool fire, bool clean, float speed);
-  void missed();
-  void impact(Impact kind, float speed);
+  // Told of each throw as things happen to its ball.
+  void launched(const shot::Launch& e) override;
+  void touched(const shot::Touch& e) override;
+  void basket(const shot::Basket& e) override;
+  void landed(const shot::Landing& e) override;
 
   int throwsThisScene() const { return throws_; }
 
@@ -51,7 +50,6 @@ class ShotFeedback : public eng::Component {
 
  private:
   void show(Popup p, float delay = 0.f);
-  void watchLaunches();
   void watchFireBall();
   void watchClock();
 
@@ -60,7 +58,6 @@ class ShotFeedback : public eng::Component {
   int throws_ = 0;
   bool fire_ = false;
   int lastCount_ = -1;
-  std::vector<eng::ObjRef> held_;
 };
 
 void registerShotFeedback();

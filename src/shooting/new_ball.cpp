@@ -17,6 +17,7 @@
 #include "platform/scene/scene_manager.h"
 #include "shooting/gesture.h"
 #include "shared/scenes.h"
+#include "shared/shot_events.h"
 
 
 namespace {
@@ -157,6 +158,7 @@ bool NewBall::shoot(int k) {
     UpdatePlayerPos();
     UpdateTurnIfVsMode(indicatorPos.at(1));
   }
+  shot::launch(ball, k);
   return true;
 }
 
@@ -190,6 +192,7 @@ void NewBall::UpdatePlayerPos() {
   eng::ObjRef copy = eng::Objects::instantiate(tempBasketBall, at.position(), at.rotation());
   this->*s.ball = copy;
   copy->transform().setParent(&(this->*s.holder)->transform(), true);
+  shot::ready(*copy, shootBall, tempBasketBall);
 }
 
 bool NewBall::isArcadeOrPlayMode() const { return Scenes::isArcadeOrPlayMode(); }

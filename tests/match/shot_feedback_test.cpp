@@ -29,17 +29,15 @@ eng::ObjRef& slot(NewBall& nb, int k) {
 
 eng::Vec3 ringCentre(Court& c) { return c.named("Hoop")->transform().position(); }
 
-// The shooter's ball, moved to `at` in its holder and then set free with `velocity`, as
-// a throw frees it.
+// The shooter's ball, moved to `at` in its holder and thrown by the launcher, then given
+// `velocity` instead of the throw's own.
 void letGo(Court& c, eng::Vec3 at, eng::Vec3 velocity) {
   NewBall& nb = c.the<NewBall>();
   eng::GameObject& ball = *slot(nb, nb.shootBall);
   ball.transform().setPosition(at);
   c.run(1);
-  ball.transform().setParent(nullptr);
-  auto* rb = ball.getComponent<eng::Rigidbody>();
-  rb->setUseGravity(true);
-  rb->setVelocity(velocity);
+  ASSERT_TRUE(nb.shoot(nb.shootBall));
+  ball.getComponent<eng::Rigidbody>()->setVelocity(velocity);
 }
 
 // The labels the feedback drew in the last frame.
@@ -207,7 +205,7 @@ TEST_F(ShotFeedbackTest, HintShowsUntilTheFirstThrowAndNeverAgain) {
 TEST_F(ShotFeedbackTest, NothingOverThePauseOrGameOverWindows) {
   Court c("PlayMode");
   c.run(2);
-  c.the<ShotFeedback>().basket(false, true, 5.f);
+  c.the<ShotFeedback>().basket({shot::Flight{}, 5.f});
   c.run(1);
   ASSERT_TRUE(shows(c, "+1"));
   Score::isGamePaused = true;
@@ -231,9 +229,9 @@ TEST_F(ShotFeedbackTest, NeverCoversTheHud) {
     c.the<ThroughHoop>().StartTimer();
     NewBall::tempBasketBall = c.the<ThroughHoop>().flameBall;
     c.run(60);  // the announcement waits for the basket's pop-up to go
-    f.basket(false, true, 5.f);
-    f.basket(true, false, 5.f);
-    f.missed();
+    f.basket({shot::Flight{}, 5.f});
+    f.basket({shot::Flight{.kind = shot::BallKind::Fire, .touched = true}, 5.f});
+    f.landed({shot::Flight{}, true});
     c.run(2);
     std::vector<std::string> texts = feedbackTexts(c);
     for (const char* want : {"+1", "+5", "SWISH", "MISS", "FIRE BALL!", "swipe, hold, lift"})

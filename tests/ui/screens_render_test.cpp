@@ -196,7 +196,7 @@ const Rgba kFireInk{255, 158, 31};
 TEST_F(ScreensRender, BasketPopUpsPrintOverTheCourtAndLeaveTheButtonsClear) {
   Game g({.scene = "PlayMode", .intPrefs = {{"ThrowHintDone", 1}}});
   g.run(30);
-  g.the<ShotFeedback>().basket(false, true, 5.f);
+  g.the<ShotFeedback>().basket({shot::Flight{}, 5.f});
   g.run(3);
   const Picture plain = shoot(g, "popup");
   ASSERT_TRUE(plain.ok());
@@ -206,7 +206,7 @@ TEST_F(ScreensRender, BasketPopUpsPrintOverTheCourtAndLeaveTheButtonsClear) {
     EXPECT_TRUE(showsArt(plain, art, at)) << art;
 
   g.run(90);  // that pop-up is gone; a fire ball's basket and a miss follow
-  g.the<ShotFeedback>().basket(true, false, 5.f);
+  g.the<ShotFeedback>().basket({shot::Flight{.kind = shot::BallKind::Fire, .touched = true}, 5.f});
   g.run(3);
   const Picture fire = shoot(g, "popup_fire");
   EXPECT_GE(inkIn(fire, {560, 180, 160, 110}, kFireInk), 600);  // "+5"

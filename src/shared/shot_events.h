@@ -1,0 +1,99 @@
+#pragma once
+// The facts of each throw, told as typed events to our own layers (the shot feedback, the
+// hints, the autoplayer): a ball readied in a shooter's hands, its launch, each surface it
+// touches, a basket and its landings. The components that see a fact happen tell it here;
+// the listeners learn a ball's kind and what became of it from the event, never from its
+// name. The rules keep working through the names, flags and class values they always used;
+// nothing here changes them.
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace eng {
+class Template;
+}
+
+namespace shot {
+
+enum class BallKind { Ordinary, Fire };
+enum class Surface { Rim, Board, Floor, Other };
+
+// What has become of one thrown ball so far.
+struct Flight {
+  eng::ObjRef ball;
+  BallKind kind = BallKind::Ordinary;
+  int shooter = 0;
+  bool touched = false;  // anything since the throw
+  bool scored = false;
+  bool landed = false;   // on the floor at least once
+  bool charged = false;  // counted as a miss of the limited-balls match
+};
+
+struct Ready {
+  eng::GameObject& ball;
+  int shooter;
+  BallKind kind;
+};
+struct Launch {
+  const Flight& flight;
+};
+struct Touch {
+  const Flight& flight;
+  Surface surface;
+  float speed;  // of the impact
+};
+struct Basket {
+  const Flight& flight;  // its kind is the ball's; `touched` says whether it went in clean
+  float speed;           // of the ball as it drops through
+};
+struct Landing {
+  const Flight& flight;
+  bool first;  // its first contact with the floor since the throw
+};
+
+// Subscribed for as long as it lives.
+class Listener {
+ public:
+  Listener();
+  Listener(const Listener&) = delete;
+  Listener& operator=(const Listener&) = delete;
+  virtual ~Listener();
+
+  virtual void readied(const Ready&) {}
+  virtual void launched(const Launch&) {}
+  virtual void touched(const Touch&) {}
+  virtual void basket(const Basket&) {}
+  virtual void landed(const Landing&) {}
+};
+
+// Told by the components that see it happen.
+void ready(eng::GameObject& ball, int shooter, const eng::Template& from);
+void launch(eng::GameObject& ball, int shooter);
+void basket(eng::GameObject& ball);
+void charge(eng::GameObject& ball);
+
+// The flight of a ball thrown in this scene, or null.
+const Flight* flightOf(const eng::GameObject& ball);
+// The kind of ball a template makes, or a ball is (by the names the rules give them).
+BallKind kindOf(const eng::Template& t);
+BallKind kindOf(const eng::GameObject& ball);
+
+}  // namespace shot
+
+// Marks a surface a ball can touch (the rim, the board, the floor), so that what a ball
+// touched is known by type, not by the names or components of what it hit.
+class ShotSurface : public eng::Component {
+ public:
+  std::string kind;  // "rim", "board" or "floor"
+  shot::Surface surface() const;
+};
+
+// Rides along with a thrown ball from its launch and tells each of its contacts.
+class FlightProbe : public eng::Component {
+ public:
+  void onCollisionEnter(const eng::Collision& c) override;
+};
+
+void registerShotEvents();
