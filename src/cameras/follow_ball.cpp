@@ -25,9 +25,9 @@ void FollowBall::setTarget(eng::Transform& t) { target = t.gameObject().ref(); }
 void registerFollowBall() {
   eng::TypeBuilder<FollowBall>("FollowBall")
       .field("target", &FollowBall::target)
-      .field("distance", &FollowBall::distance)
-      .field("height", &FollowBall::height)
-      .field("damping", &FollowBall::damping)
+      .field("distance", &FollowBall::distance, eng::range::kPlace)
+      .field("height", &FollowBall::height, eng::range::kPlace)
+      .field("damping", &FollowBall::damping, eng::range::kFactor)
       .field("smoothRotation", &FollowBall::smoothRotation)
-      .field("rotationDamping", &FollowBall::rotationDamping);
+      .field("rotationDamping", &FollowBall::rotationDamping, eng::range::kFactor);
 }

@@ -52,8 +52,8 @@ void registerBallDropSound() {
       .field("dropSound", &BallDropSound::dropSound)
       .field("whistleSound", &BallDropSound::whistleSound)
       .field("isWhistled", &BallDropSound::isWhistled)
-      .field("lastScore", &BallDropSound::lastScore)
-      .field("missedBalls", &BallDropSound::missedBalls)
-      .field("totalBalls", &BallDropSound::totalBalls)
+      .field("lastScore", &BallDropSound::lastScore, eng::range::kCount)
+      .field("missedBalls", &BallDropSound::missedBalls, eng::range::kCount)
+      .field("totalBalls", &BallDropSound::totalBalls, eng::range::kCount)
       .classValue("isNewBallShoot", &BallDropSound::isNewBallShoot);
 }

@@ -13,6 +13,6 @@ void HoopAnim::onCollisionEnter(const eng::Collision&) {
 void registerHoopAnim() {
   eng::TypeBuilder<HoopAnim>("HoopAnim")
       .field("goOtherDirection", &HoopAnim::goOtherDirection)
-      .field("speed", &HoopAnim::speed)
+      .field("speed", &HoopAnim::speed, eng::range::kFactor)
       .field("rim", &HoopAnim::rim);
 }

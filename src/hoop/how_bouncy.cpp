@@ -8,4 +8,4 @@ void HowBouncy::start() {
   require<eng::Collider>().setBounciness(bounciness);  // the collider gets its own copy of a shared material
 }
 
-void registerHowBouncy() { eng::TypeBuilder<HowBouncy>("HowBouncy").field("bounciness", &HowBouncy::bounciness); }
+void registerHowBouncy() { eng::TypeBuilder<HowBouncy>("HowBouncy").field("bounciness", &HowBouncy::bounciness, eng::range::kFactor); }

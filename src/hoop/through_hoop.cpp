@@ -58,7 +58,7 @@ void registerThroughHoop() {
       .field("basketBall", &ThroughHoop::basketBall)
       .field("flameBall", &ThroughHoop::flameBall)
       .field("running", &ThroughHoop::running)
-      .field("endBonusTime", &ThroughHoop::endBonusTime)
+      .field("endBonusTime", &ThroughHoop::endBonusTime, eng::range::kSeconds)
       .field("net", &ThroughHoop::net)
       .field("clapping", &ThroughHoop::clapping)
       .op("StartTimer", &ThroughHoop::StartTimer)

@@ -58,7 +58,7 @@ void Score::update() {
     // Tests last frame's value first: only an exact 0 asks for the interstitial.
     if (remainingTime == 0) showad = true;
     if (remainingTime <= 0) isGameOver = true;
-    remainingTime = int(float(totalTime) - eng::Time::timeSinceLevelLoad());
+    remainingTime = eng::toInt<int>(double(totalTime) - double(eng::Time::timeSinceLevelLoad()));
   } else if (Scenes::isArcadeMode()) {
     if (ballsLeft > 0) return;
     if (ballsLeft == 0) showad = true;
@@ -73,15 +73,15 @@ eng::Routine Score::SetScoreToZero() {
 
 void registerScore() {
   eng::TypeBuilder<Score> t("Score");
-  t.field("totalTime", &Score::totalTime)
+  t.field("totalTime", &Score::totalTime, eng::range::kSeconds)
       .field("showad", &Score::showad)
-      .field("native_width", &Score::native_width)
-      .field("native_height", &Score::native_height)
+      .field("native_width", &Score::native_width, eng::range::kPixels)
+      .field("native_height", &Score::native_height, eng::range::kPixels)
       .field("labelStyle", &Score::labelStyle)
       .field("labelLargeStyle", &Score::labelLargeStyle)
       .field("emptyStyle", &Score::emptyStyle);
   for (const HudTexture& h : kHudTextures) t.field(h.fieldName, h.field);
-  t.field("currentScore", &Score::currentScore)
+  t.field("currentScore", &Score::currentScore, eng::range::kCount)
       .field("isScoreSet", &Score::isScoreSet)
       .op("SetScoreToZero", &Score::SetScoreToZero)
       .classValue("score", &Score::score)

@@ -84,6 +84,6 @@ void StreakMeter::onGui() {
 
 void registerStreakMeter() {
   eng::TypeBuilder<StreakMeter>("StreakMeter")
-      .field("bonusTime", &StreakMeter::bonusTime)
+      .field("bonusTime", &StreakMeter::bonusTime, eng::range::kSeconds)
       .field("captionStyle", &StreakMeter::captionStyle);
 }

@@ -39,7 +39,7 @@ std::string MainMenu::getMsg(const std::string& val) { return CollectedMessage::
 
 void registerMainMenu() {
   eng::TypeBuilder<MainMenu>("MainMenu")
-      .field("helpWindow", &MainMenu::helpWindow)
+      .field("helpWindow", &MainMenu::helpWindow, eng::range::kPlace)
       .field("emptyStyle", &MainMenu::emptyStyle)
       .field("playStyle", &MainMenu::playStyle)
       .field("infoStyle", &MainMenu::infoStyle)
@@ -52,15 +52,15 @@ void registerMainMenu() {
       .field("onOffTexMusic", &MainMenu::onOffTexMusic)
       .field("labelHeading", &MainMenu::labelHeading)
       .field("labelDescription", &MainMenu::labelDescription)
-      .field("yPos", &MainMenu::yPos)
+      .field("yPos", &MainMenu::yPos, eng::range::kPlace)
       .field("showHelp", &MainMenu::showHelp)
       .field("showSettings", &MainMenu::showSettings)
       .field("bg", &MainMenu::bg)
       .field("courtBg", &MainMenu::courtBg)
       .field("menuBtns", &MainMenu::menuBtns)
       .field("popBgTex", &MainMenu::popBgTex)
-      .field("native_width", &MainMenu::native_width)
-      .field("native_height", &MainMenu::native_height)
+      .field("native_width", &MainMenu::native_width, eng::range::kPixels)
+      .field("native_height", &MainMenu::native_height, eng::range::kPixels)
       .field("musicScript", &MainMenu::musicScript)
       .field("share", &MainMenu::share, "Share")
       .op("getMsg", &MainMenu::getMsg);

@@ -77,8 +77,8 @@ void HouseAds::overlay(gui::DrawList& out, int w, int h) const {
   if (picture) out.push_back(textureCmd(picture, fitted(picture, w, h)));
   if (cover_ == Cover::Video && !closeShown()) {
     gui::Style countdown;
-    countdown.fontSize = int(std::lround(30 * d));
-    const int left = int(std::ceil(coverSince_ + config_.videoLength - now_ - 1e-9));
+    countdown.fontSize = roundToInt<int>(30 * d);
+    const int left = toInt<int>(std::ceil(coverSince_ + config_.videoLength - now_ - 1e-9));
     const std::string text = "Ad ends in " + std::to_string(std::max(left, 1));
     gui::DrawCmd c;
     c.kind = gui::DrawKind::Label;

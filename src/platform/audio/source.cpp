@@ -74,7 +74,7 @@ void AudioSource::setMute(bool m) {
 void registerAudioComponents() {
   TypeBuilder<AudioSource>("AudioSource")
       .field("clip", &AudioSource::clip)
-      .field("volume", &AudioSource::volume)
+      .field("volume", &AudioSource::volume, range::kFraction)
       .field("mute", &AudioSource::mute)
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake);

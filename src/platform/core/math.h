@@ -1,11 +1,31 @@
 #pragma once
 // Vectors, rotations and rectangles as the game uses them. World space is y-up with
 // +z forward and +x right (a left-handed frame): a camera looks along its +z.
+#include <limits>
+#include <type_traits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
+
+// A float's value as an integer of type I, toward zero as a cast goes; NaN reads as 0 and
+// a value past the type's ends stops at them, where a plain cast is undefined. Every
+// conversion of a computed or loaded float to a count, an index or a size goes here.
+template <class I>
+constexpr I toInt(double v) {
+  static_assert(std::is_integral_v<I>);
+  if (!(v == v)) return 0;
+  if (v <= double(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+  if (v >= double(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+  return static_cast<I>(v);
+}
+// The same, rounded to the nearest whole number.
+template <class I>
+constexpr I roundToInt(double v) {
+  return toInt<I>(v < 0 ? v - 0.5 : v + 0.5);
+}
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;

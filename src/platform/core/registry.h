@@ -81,6 +81,12 @@ class Registry {
   int count_ = 0;
 };
 
+template <class V>
+constexpr bool isNumber = (std::is_arithmetic_v<V> && !std::is_same_v<V, bool>) || std::is_same_v<V, Vec2> ||
+                          std::is_same_v<V, Vec3> || std::is_same_v<V, Rect>;
+template <class V>
+constexpr bool isNumber<std::vector<V>> = isNumber<V>;
+
 template <class T>
 class TypeBuilder {
  public:
@@ -94,10 +100,32 @@ class TypeBuilder {
     info_->order = o;
     return *this;
   }
+  // A number says what it means through its Range; every other kind of field reads as is.
   template <class V>
   TypeBuilder& field(std::string name, V T::*member) {
+    static_assert(!isNumber<V>, "a numeric field declares its Range where it is registered");
     info_->fields.push_back({std::move(name), [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
                                FieldCodec<V>::read(j, static_cast<T&>(c).*member, ctx);
+                             }});
+    return *this;
+  }
+  // Named here so that each registration without its Range is an error of its own line.
+  TypeBuilder& field(std::string, int T::*) = delete;
+  TypeBuilder& field(std::string, float T::*) = delete;
+  TypeBuilder& field(std::string, Vec2 T::*) = delete;
+  TypeBuilder& field(std::string, Vec3 T::*) = delete;
+  TypeBuilder& field(std::string, Rect T::*) = delete;
+  TypeBuilder& field(std::string, std::vector<float> T::*) = delete;
+  TypeBuilder& field(std::string, std::vector<int> T::*) = delete;
+  TypeBuilder& field(std::string, std::vector<Vec3> T::*) = delete;
+  // A number (or a list or vector of them) that the file must give inside `range`.
+  template <class V>
+  TypeBuilder& field(std::string name, V T::*member, Range range) {
+    static_assert(isNumber<V>, "only numbers have a Range");
+    info_->fields.push_back({std::move(name), [member, range](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+                               V& v = static_cast<T&>(c).*member;
+                               FieldCodec<V>::read(j, v, ctx);
+                               checkRange(v, range);
                              }});
     return *this;
   }

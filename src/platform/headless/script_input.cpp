@@ -41,7 +41,7 @@ int integer(std::istringstream& in, int line, const char* what) {
   if (v < double(std::numeric_limits<int>::min()) || v > double(std::numeric_limits<int>::max()))
     fail(line, std::string(what) + " is out of range");
   if (v != std::trunc(v)) fail(line, std::string(what) + " must be a whole number");
-  return int(v);
+  return toInt<int>(v);
 }
 
 bool phaseOf(const std::string& w, TouchPhase& p) {

@@ -251,39 +251,39 @@ void Physics::dispatch() {
 
 void registerPhysicsComponents() {
   TypeBuilder<Rigidbody>("Rigidbody")
-      .field("mass", &Rigidbody::mass)
+      .field("mass", &Rigidbody::mass, range::kSize)
       .field("useGravity", &Rigidbody::useGravity)
       .field("isKinematic", &Rigidbody::isKinematic);
   auto common = [](auto& b, auto* tag) {
     using T = std::remove_pointer_t<decltype(tag)>;
     b.field("isTrigger", static_cast<bool T::*>(&T::isTrigger))
         .field("material", static_cast<std::string T::*>(&T::material))
-        .field("center", static_cast<Vec3 T::*>(&T::center));
+        .field("center", static_cast<Vec3 T::*>(&T::center), range::kPlace);
   };
   {
     TypeBuilder<BoxCollider> b("BoxCollider");
     common(b, (BoxCollider*)nullptr);
-    b.field("size", &BoxCollider::size);
+    b.field("size", &BoxCollider::size, range::kSize);
   }
   {
     TypeBuilder<SphereCollider> b("SphereCollider");
     common(b, (SphereCollider*)nullptr);
-    b.field("radius", &SphereCollider::radius);
+    b.field("radius", &SphereCollider::radius, range::kSize);
   }
   {
     TypeBuilder<CapsuleCollider> b("CapsuleCollider");
     common(b, (CapsuleCollider*)nullptr);
-    b.field("radius", &CapsuleCollider::radius).field("height", &CapsuleCollider::height);
+    b.field("radius", &CapsuleCollider::radius, range::kSize).field("height", &CapsuleCollider::height, range::kSize);
   }
   {
     TypeBuilder<CylinderCollider> b("CylinderCollider");
     common(b, (CylinderCollider*)nullptr);
-    b.field("radius", &CylinderCollider::radius).field("height", &CylinderCollider::height);
+    b.field("radius", &CylinderCollider::radius, range::kSize).field("height", &CylinderCollider::height, range::kSize);
   }
   {
     TypeBuilder<RingCollider> b("RingCollider");
     common(b, (RingCollider*)nullptr);
-    b.field("radius", &RingCollider::radius).field("tube", &RingCollider::tube).field("segments", &RingCollider::segments);
+    b.field("radius", &RingCollider::radius, range::kSize).field("tube", &RingCollider::tube, range::kSize).field("segments", &RingCollider::segments, Range{3, 256});
   }
 }
 

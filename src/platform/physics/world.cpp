@@ -310,7 +310,7 @@ void PhysicsWorld::step(float dt) {
   Impl& w = *impl_;
   // A hair of slack so that frames of whole substeps are not shortchanged by rounding.
   w.carry += dt;
-  int n = int((w.carry + 1e-4 * w.step) / w.step);
+  int n = toInt<int>((w.carry + 1e-4 * w.step) / w.step);
   w.carry = std::max(0.0, w.carry - n * double(w.step));
   n = std::min(n, maxSubsteps());
   for (int i = 0; i < n; ++i) w.substep(float(i + 1) / float(n));

@@ -6,14 +6,14 @@ namespace eng {
 
 void registerRenderComponents() {
   TypeBuilder<Camera>("Camera")
-      .field("fieldOfView", &Camera::fieldOfView)
-      .field("nearClip", &Camera::nearClip)
-      .field("farClip", &Camera::farClip)
-      .field("depth", &Camera::depth)
+      .field("fieldOfView", &Camera::fieldOfView, Range{1, 179})
+      .field("nearClip", &Camera::nearClip, range::kSize)
+      .field("farClip", &Camera::farClip, range::kSize)
+      .field("depth", &Camera::depth, range::kFactor)
       .field("clearColor", &Camera::clearColor);
   TypeBuilder<Light>("Light")
       .field("color", &Light::color)
-      .field("intensity", &Light::intensity)
+      .field("intensity", &Light::intensity, range::kFactor)
       .field("ambient", &Light::ambient);
   TypeBuilder<MeshRenderer>("MeshRenderer")
       .field("mesh", &MeshRenderer::mesh_)

@@ -30,8 +30,10 @@ void ParticleSystem::update() {
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
   if (!enableEmission) return;
-  if (particles_.capacity() == 0) particles_.reserve(size_t(rate * lifetime * 1.5f) + 8);
-  carry_ += rate * dt;
+  if (particles_.capacity() == 0) particles_.reserve(toInt<size_t>(rate * lifetime * 1.5f) + 8);
+  // A frame emits what its time is worth and no more: a long frame does not flood the
+  // system, and the carry never grows past a frame's share.
+  carry_ = std::min(carry_ + rate * dt, kMostPerFrame);
   const Vec3 origin = transform().position();
   const Quat rot = transform().rotation();
   while (carry_ >= 1.f) {
@@ -47,12 +49,12 @@ void ParticleSystem::update() {
 void registerParticleComponents() {
   TypeBuilder<ParticleSystem>("ParticleSystem")
       .field("enableEmission", &ParticleSystem::enableEmission)
-      .field("rate", &ParticleSystem::rate)
-      .field("lifetime", &ParticleSystem::lifetime)
-      .field("speed", &ParticleSystem::speed)
-      .field("spread", &ParticleSystem::spread)
-      .field("size", &ParticleSystem::size)
-      .field("gravity", &ParticleSystem::gravity)
+      .field("rate", &ParticleSystem::rate, range::kPerSecond)
+      .field("lifetime", &ParticleSystem::lifetime, Range{0, 60})
+      .field("speed", &ParticleSystem::speed, range::kFactor)
+      .field("spread", &ParticleSystem::spread, Range{0, 6.2832})
+      .field("size", &ParticleSystem::size, range::kSize)
+      .field("gravity", &ParticleSystem::gravity, range::kFactor)
       .field("startColor", &ParticleSystem::startColor)
       .field("endColor", &ParticleSystem::endColor)
       .field("additive", &ParticleSystem::additive);

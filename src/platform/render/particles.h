@@ -35,6 +35,7 @@ class ParticleSystem : public Component {
   float nextRandom();
   std::vector<Particle> particles_;
   float carry_ = 0;
+  static constexpr float kMostPerFrame = 1000.f;  // particles one frame may start
   std::uint32_t seed_ = 12345;
 };
 

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <sstream>
+
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
@@ -89,6 +91,22 @@ std::shared_ptr<Component> readComponent(const nlohmann::json& j, LoadContext& c
   for (const auto& c : o->components())
     if (!c->destroyed() && matches(*c)) return c;
   throw DataError("object '" + j.get<std::string>() + "' has no " + typeNameOf(type));
+}
+
+void checkRange(double v, Range r) {
+  if (v >= r.lo && v <= r.hi) return;  // false for NaN too
+  std::ostringstream m;
+  m << "expected a number from " << r.lo << " to " << r.hi << ", got " << v;
+  throw DataError(m.str());
+}
+void checkRange(Vec2 v, Range r) {
+  for (const float x : {v.x, v.y}) checkRange(x, r);
+}
+void checkRange(Vec3 v, Range r) {
+  for (const float x : {v.x, v.y, v.z}) checkRange(x, r);
+}
+void checkRange(const Rect& v, Range r) {
+  for (const float x : {v.x, v.y, v.width, v.height}) checkRange(x, r);
 }
 
 size_t listSize(const nlohmann::json& j) {

@@ -42,6 +42,32 @@ class LoadContext {
 };
 
 [[noreturn]] void badValue(const char* expected, const nlohmann::json& got);
+
+// What a number of a field means bounds the values a file may give it: a count, a
+// duration or a rate far past any real use would overflow where the game uses it.
+struct Range {
+  double lo, hi;
+};
+namespace range {
+inline constexpr Range kCount{0, 10000};            // things made or kept at once
+inline constexpr Range kSeconds{0, 86400};          // a duration
+inline constexpr Range kPerSecond{0, 1000};         // things made per second
+inline constexpr Range kFraction{0, 1};             // a share, a volume, a colour channel
+inline constexpr Range kFactor{-1000, 1000};        // a scale, a speed, a force per unit
+inline constexpr Range kDegrees{-3600, 3600};       // an angle
+inline constexpr Range kPlace{-1e6, 1e6};           // a place or an offset in the world or on the canvas
+inline constexpr Range kSize{0, 1e6};               // a length, a size or a distance
+inline constexpr Range kPixels{0, 16384};           // a size on the screen
+}  // namespace range
+// DataError when `v` (each number in it) is outside `r`.
+void checkRange(double v, Range r);
+void checkRange(Vec2 v, Range r);
+void checkRange(Vec3 v, Range r);
+void checkRange(const Rect& v, Range r);
+template <class V>
+void checkRange(const std::vector<V>& v, Range r) {
+  for (const V& x : v) checkRange(x, r);
+}
 // A number a float holds / a whole number an int holds; DataError otherwise.
 float readNumber(const nlohmann::json& j);
 int readInt(const nlohmann::json& j);

@@ -179,7 +179,7 @@ std::vector<int> SdlAudio::playingChannels(int source) const {
 int SdlAudio::mixerVolume(int source) const {
   const Source* s = find(source);
   if (!s || s->muted) return 0;
-  return static_cast<int>(std::lround(s->volume * MIX_MAX_VOLUME));
+  return roundToInt<int>(s->volume * MIX_MAX_VOLUME);
 }
 
 }  // namespace eng

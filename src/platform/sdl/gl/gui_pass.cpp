@@ -92,7 +92,7 @@ void GlGuiPass::image(const gui::DrawCmd& cmd, float alpha) {
 void GlGuiPass::text(const gui::DrawCmd& cmd, Color color) {
   const int size = cmd.style->fontSize > 0 ? cmd.style->fontSize : kDefaultFontSize;
   // Past a few hundred pixels the glyph atlas would outgrow what a phone can spare.
-  const int pixels = std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * cmd.scale.y)), 1, 256);
+  const int pixels = std::clamp(roundToInt<int>(static_cast<float>(size) * cmd.scale.y), 1, 256);
   GlFont* font = fonts_.get(cmd.style->font, pixels);
   if (!font) return;
   FontFace& face = font->face;

@@ -1,4 +1,5 @@
 #include "platform/sdl/gl/texture_cache.h"
+#include "platform/core/math.h"
 #include "platform/sdl/host.h"
 
 #include <stb/stb_image.h>
@@ -73,7 +74,7 @@ std::vector<unsigned char> stretched(const unsigned char* src, int sw, int sh, i
     const float scale = static_cast<float>(from) / static_cast<float>(to);
     for (int i = 0; i < to; ++i) {
       const float at = std::max(0.f, (static_cast<float>(i) + 0.5f) * scale - 0.5f);
-      const int lo = std::min(static_cast<int>(at), from - 1);
+      const int lo = std::min(eng::toInt<int>(at), from - 1);
       v[static_cast<std::size_t>(i)] = {lo, std::min(lo + 1, from - 1), at - static_cast<float>(lo)};
     }
     return v;
