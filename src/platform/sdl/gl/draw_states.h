@@ -16,7 +16,7 @@ struct GlSampledState {
   GLint unit = -1;  // -1: no texture sampled here
   GLint format = 0, powerOfTwo = 0, levels = 0;  // powerOfTwo: bit 0 the width, bit 1 the height
   GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0, compare = 0;
-  auto operator<=>(const GlSampledState&) const = default;
+  bool operator==(const GlSampledState&) const = default;
 };
 
 struct GlDrawState {
@@ -25,7 +25,7 @@ struct GlDrawState {
   GLint depthTest = 0, depthFunc = 0, depthWrite = 0;
   GLint cull = 0, cullFace = 0, frontFace = 0, polygonOffset = 0, colorMask = 0;
   std::array<GlSampledState, 2> sampled{};
-  auto operator<=>(const GlDrawState&) const = default;
+  bool operator==(const GlDrawState&) const = default;
   std::string describe() const;
 };
 
