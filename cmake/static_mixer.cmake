@@ -27,13 +27,17 @@ endif()
 if(bb_mixer_src)
   file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/deps/sources.txt" bb_mixer_pin REGEX "^libsdl2-mixer[ \t]")
   string(REGEX REPLACE "^libsdl2-mixer[ \t]+([^ \t]+).*" "\\1" bb_mixer_version "${bb_mixer_pin}")
-  set(bb_mixer_files mixer.c music.c effect_position.c effect_stereoreverse.c effects_internal.c utils.c
-      codecs/load_aiff.c codecs/load_voc.c codecs/music_wav.c codecs/mp3utils.c codecs/music_ogg_stb.c)
+  # Its files and defines, the same list the browser build compiles.
+  file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/deps/mixer.txt" bb_mixer_files REGEX "^[^#]")
+  list(FILTER bb_mixer_files INCLUDE REGEX "^defines ")
+  string(REPLACE "defines " "" bb_mixer_defines "${bb_mixer_files}")
+  separate_arguments(bb_mixer_defines)
+  file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/deps/mixer.txt" bb_mixer_files REGEX "^[^# ]+$")
   list(TRANSFORM bb_mixer_files PREPEND "${bb_mixer_src}/src/")
   add_library(bb_sdl2_mixer STATIC ${bb_mixer_files})
   target_include_directories(bb_sdl2_mixer SYSTEM PUBLIC "${bb_mixer_src}/include"
                              PRIVATE "${bb_mixer_src}/src" "${bb_mixer_src}/src/codecs")
-  target_compile_definitions(bb_sdl2_mixer PRIVATE MUSIC_WAV MUSIC_OGG OGG_USE_STB)
+  target_compile_definitions(bb_sdl2_mixer PRIVATE ${bb_mixer_defines})
   # Its sources are not ours: no warnings for them.
   target_compile_options(bb_sdl2_mixer PRIVATE -w)
   target_link_libraries(bb_sdl2_mixer PUBLIC SDL2::SDL2)

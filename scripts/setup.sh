@@ -14,7 +14,7 @@ pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libvorbis-d
 # own sanitizer and libFuzzer runtimes, and llvm-symbolizer for readable reports.
 case "${CXX:-}" in *clang*) pkgs+=(clang libclang-rt-dev llvm) ;; esac
 if [ "${BB_WEB_PACKAGES:-0}" = 1 ]; then
-  pkgs+=(emscripten node-acorn chromium)
+  pkgs+=(emscripten node-acorn chromium tcl)  # tcl: SQLite's sources make their amalgamation with tclsh
 fi
 missing=()
 for p in "${pkgs[@]}"; do

@@ -1,29 +1,47 @@
 #!/usr/bin/env bash
 # Builds the game and runs the whole test suite.
 # Usage: scripts/test.sh [build-dir] [extra cmake args...]
-# The browser build and its tests in headless Chromium run too (see scripts/web.sh).
+# The browser build and its tests in headless Chromium run too (see scripts/web.sh); when
+# the browser build cannot be made the command fails, after the rest of the suite has run.
+# BB_WEB=0 leaves the browser build and its tests out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}; shift || true
-# BB_WEB=0 leaves out the browser build and its tests (a second, sanitized run has them already).
 web=${BB_WEB:-1}
-if [ "$web" = 1 ] && ! scripts/web/deps.sh --where >/dev/null 2>&1; then
-  echo "test.sh: SKIPPING the browser build and its tests: no dependency tarballs found" \
-       "(set BB_DEPS_DIR to the folder with SDL2, SDL2_mixer, Bullet and SQLite's sources)" >&2
-  web=0
-fi
+page=$(realpath -m "$build")/web/game/src/app
 if [ "$web" = 1 ]; then
   export BB_WEB_PACKAGES=1
-  set -- "$@" -DBB_WEB_PAGE="$(realpath -m "$build")/web/game/src/app"
+  set -- "$@" -DBB_WEB_PAGE="$page"
+else
+  # An earlier configure's page setting would keep the browser test defined.
+  set -- "$@" -DBB_WEB_PAGE=
 fi
 scripts/setup.sh "$build" "$@"
-# A browser build that fails leaves no page (an old one would pass for it), so
-# the browser test fails in ctest while the rest of the suite still runs.
-if [ "$web" = 1 ]; then
-  rm -f "$build/web/game/src/app/basketball.wasm"
-  scripts/web.sh --build-only --assets "$build/assets" "$build/web" ||
-    echo "test.sh: the browser build failed; its test (web_browser) will fail" >&2
-fi
+
 export MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy
-cd "$build"
-ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+jobs=$(nproc 2>/dev/null || echo 2)
+web_failed=0
+if [ "$web" = 1 ]; then
+  # Whatever an earlier build left in the page folder goes first (CMake's own files stay),
+  # so that the browser test can only ever see the page this run made.
+  if [ -d "$page" ]; then
+    find "$page" -mindepth 1 -maxdepth 1 ! -name CMakeFiles ! -name '*.cmake' ! -name Makefile \
+         ! -name '*.a' -exec rm -rf {} +
+  fi
+  # The browser build takes the same warnings-as-errors setting as the desktop one.
+  werror=()
+  for a in "$@"; do [ "$a" = -DBB_WERROR=ON ] && werror=(--werror); done
+  scripts/web.sh --build-only "${werror[@]}" --assets "$build/assets" "$build/web" || web_failed=1
+fi
+status=0
+if [ "$web_failed" = 1 ]; then
+  (cd "$build" && ctest --output-on-failure -j "$jobs" -E '^web_browser$') || status=$?
+  {
+    echo
+    echo "test.sh: FAILED: the browser build could not be made (its messages are above), so its"
+    echo "test (web_browser) did not run. BB_WEB=0 scripts/test.sh leaves the browser build out."
+  } >&2
+  exit 1
+fi
+(cd "$build" && ctest --output-on-failure -j "$jobs") || status=$?
+exit "$status"

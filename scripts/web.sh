@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game and serves it on this machine.
-# Usage: scripts/web.sh [--lan] [--port N] [--build-only] [--assets DIR] [build-dir]
+# Usage: scripts/web.sh [--lan] [--port N] [--build-only] [--werror] [--assets DIR] [build-dir]
 #   --lan          serve to phones on the local network too (all addresses, not only 127.0.0.1)
 #   --port N       the port (default 8080)
 #   --build-only   build, do not serve
+#   --werror       compile with warnings as errors (as CI does)
 #   --assets DIR   generated art and sound of an existing desktop build (its assets/ folder);
 #                  by default a desktop build of the art tool goes into <build-dir>/host
 # The page lands in <build-dir>/game/src/app (default build-dir: build-web).
-# The dependency tarballs come from BB_DEPS_DIR (default ../shared/deps beside the checkout); see
-# scripts/web/deps.sh for its cache.
+# The libraries it links are built from Debian's source packages by scripts/web/deps.sh, once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-host=127.0.0.1 port=8080 serve=1 assets="" dir=build-web
+host=127.0.0.1 port=8080 serve=1 assets="" dir=build-web werror=OFF
 while [ $# -gt 0 ]; do
   case $1 in
     --lan) host=0.0.0.0 ;;
     --port) port=$2; shift ;;
     --build-only) serve=0 ;;
+    --werror) werror=ON ;;
     --assets) assets=$2; shift ;;
     -h|--help) sed -n '2,11p' "$0" | cut -c3-; exit 0 ;;
     -*) echo "web.sh: unknown option $1" >&2; exit 2 ;;
@@ -40,7 +41,8 @@ prefix=$(scripts/web/deps.sh | tail -1)
 generator=()
 command -v ninja >/dev/null && generator=(-G Ninja)
 [ -f "$dir/game/CMakeCache.txt" ] && generator=()
-emcmake cmake -S . -B "$dir/game" "${generator[@]}" -DBB_WEB_DEPS="$prefix" -DBB_HOST_ASSETS="$assets" >/dev/null
+emcmake cmake -S . -B "$dir/game" "${generator[@]}" -DBB_WEB_DEPS="$prefix" -DBB_HOST_ASSETS="$assets" \
+  -DBB_WERROR="$werror" >/dev/null
 cmake --build "$dir/game" -j "$jobs"
 out=$dir/game/src/app
 for f in basketball.wasm basketball.data basketball.js; do
