@@ -24,10 +24,11 @@ void BallDropSound::update() {
 }
 
 void BallDropSound::onCollisionEnter(const eng::Collision& c) {
-  startRoutine(landing(glm::length(c.relativeVelocity)), "landing");
+  startRoutine(landing(glm::length(c.relativeVelocity), c.otherObject ? shot::flightOf(*c.otherObject) : nullptr),
+               "landing");
 }
 
-eng::Routine BallDropSound::landing(float impactSpeed) {
+eng::Routine BallDropSound::landing(float impactSpeed, std::shared_ptr<const shot::Flight> ball) {
   // The volume stays at this level for whatever the source plays next.
   eng::AudioSource& s = require<eng::AudioSource>();
   s.setVolume(impactSpeed / 10.f);
@@ -35,16 +36,16 @@ eng::Routine BallDropSound::landing(float impactSpeed) {
   eng::Debug::log(std::to_string(MatchState::score) + "==" + std::to_string(lastScore));
   if (!Scenes::isArcadeMode()) co_return;
   co_await eng::WaitForSeconds{0.3f};
-  // Only the first judgement after a launch can count a miss: each one clears the flag.
-  if (MatchState::score == lastScore && isNewBallShoot) {
-    isNewBallShoot = false;
+  // Judged against the ball that landed, not against the score: a ball still bouncing
+  // when the next one is thrown would otherwise be charged for that throw, baskets
+  // included. A ball that scored is never charged, a thrown one at most once, and
+  // nothing else on the floor ever. The flag and the recorded score are kept as before.
+  if (shot::charge(ball)) {
     missedBalls += 1;
     MatchState::ballsLeft = totalBalls - missedBalls;
-    lastScore = MatchState::score;
-  } else {
-    lastScore = MatchState::score;
-    isNewBallShoot = false;
   }
+  lastScore = MatchState::score;
+  isNewBallShoot = false;
 }
 
 void registerBallDropSound() {

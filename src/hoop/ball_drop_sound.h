@@ -1,10 +1,12 @@
 #pragma once
 // The court floor: a thud per contact, the whistle at the end, and in ArcadeMode the
-// judgement of each landing that costs a ball for a miss.
+// judgement of each landing against the ball that landed: a thrown ball that lands
+// without having scored costs one ball, once.
 #include "platform/core/component.h"
 #include "platform/render/resources.h"
 #include "platform/core/routine.h"
 #include "shared/match_state.h"
+#include "shared/shot_events.h"
 
 class BallDropSound : public eng::Component, public LandingState {
  public:
@@ -20,7 +22,7 @@ class BallDropSound : public eng::Component, public LandingState {
   void onCollisionEnter(const eng::Collision& c) override;
 
  private:
-  eng::Routine landing(float impactSpeed);
+  eng::Routine landing(float impactSpeed, std::shared_ptr<const shot::Flight> ball);
 };
 
 void registerBallDropSound();

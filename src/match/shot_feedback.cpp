@@ -82,9 +82,17 @@ void ShotFeedback::basket(const shot::Basket& e) {
   playAt(netSource, swishSound, std::clamp(0.35f + speed / 10.f, 0.f, 1.f) * (clean ? 1.f : 0.6f));
 }
 
-// The first landing of a ball that never went through the ring is a miss.
+// The first landing of a ball that never went through the ring is a miss. In Practice the
+// cue waits for the floor's judgement, so that it shows for each ball the miss costs and
+// at the moment the count of balls goes down.
 void ShotFeedback::landed(const shot::Landing& e) {
-  if (!e.first || e.flight.scored) return;
+  if (!e.first || e.flight.scored || Scenes::isArcadeMode()) return;
+  showMiss();
+}
+
+void ShotFeedback::charged(const shot::Flight&) { showMiss(); }
+
+void ShotFeedback::showMiss() {
   show({.kind = Kind::Miss});
   playAt(cues, missSound, 0.7f);
 }

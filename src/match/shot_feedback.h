@@ -35,6 +35,7 @@ class ShotFeedback : public eng::Component, public shot::Listener {
   void touched(const shot::Touch& e) override;
   void basket(const shot::Basket& e) override;
   void landed(const shot::Landing& e) override;
+  void charged(const shot::Flight& f) override;
 
   int throwsThisScene() const { return throws_; }
 
@@ -51,6 +52,7 @@ class ShotFeedback : public eng::Component, public shot::Listener {
  private:
   void show(Popup p, float delay = 0.f);
   void watchFireBall();
+  void showMiss();
   void watchClock();
 
   std::array<Popup, 6> popups_{};

@@ -17,14 +17,14 @@ std::vector<Listener*>& listeners() {
 }
 
 // The balls thrown and not yet destroyed; a few at a time.
-std::vector<Flight>& flights() {
-  static std::vector<Flight> all;
+std::vector<std::shared_ptr<Flight>>& flights() {
+  static std::vector<std::shared_ptr<Flight>> all;
   return all;
 }
 
 Flight* find(const eng::GameObject& ball) {
-  for (Flight& f : flights())
-    if (f.ball.tryGet() == &ball) return &f;
+  for (const auto& f : flights())
+    if (f->ball.tryGet() == &ball) return f.get();
   return nullptr;
 }
 
@@ -55,11 +55,11 @@ void ready(eng::GameObject& ball, int shooter, const eng::Template& from) {
 }
 
 void launch(eng::GameObject& ball, int shooter) {
-  std::erase_if(flights(), [](const Flight& f) { return !f.ball.tryGet(); });
+  std::erase_if(flights(), [](const auto& f) { return !f->ball.tryGet(); });
   if (find(ball)) return;  // thrown once only
-  flights().push_back({.ball = ball.ref(), .kind = kindOf(ball), .shooter = shooter});
+  flights().push_back(std::make_shared<Flight>(Flight{.ball = ball.ref(), .kind = kindOf(ball), .shooter = shooter}));
   if (!ball.getComponent<FlightProbe>()) ball.addComponent<FlightProbe>();
-  const Flight& f = flights().back();
+  const Flight& f = *flights().back();
   tell([&](Listener& l) { l.launched({f}); });
 }
 
@@ -72,11 +72,20 @@ void basket(eng::GameObject& ball) {
   tell([&](Listener& l) { l.basket({*f, speed}); });
 }
 
-void charge(eng::GameObject& ball) {
-  if (Flight* f = find(ball)) f->charged = true;
+bool charge(const std::shared_ptr<const Flight>& flight) {
+  if (!flight || flight->scored || flight->charged) return false;
+  // Ours to change: every flight is made here.
+  Flight& f = const_cast<Flight&>(*flight);
+  f.charged = true;
+  tell([&](Listener& l) { l.charged(f); });
+  return true;
 }
 
-const Flight* flightOf(const eng::GameObject& ball) { return find(ball); }
+std::shared_ptr<const Flight> flightOf(const eng::GameObject& ball) {
+  for (const auto& f : flights())
+    if (f->ball.tryGet() == &ball) return f;
+  return nullptr;
+}
 
 }  // namespace shot
 
@@ -96,6 +105,7 @@ void FlightProbe::onCollisionEnter(const eng::Collision& c) {
   const float speed = glm::length(c.relativeVelocity);
   if (surface == shot::Surface::Floor) {
     const bool first = !f->landed;
+    if (first && !f->scored) f->missed = true;
     shot::tell([&](shot::Listener& l) { l.landed({*f, first}); });
     f->landed = true;
   } else {

@@ -5,6 +5,7 @@
 // the listeners learn a ball's kind and what became of it from the event, never from its
 // name. The rules keep working through the names, flags and class values they always used;
 // nothing here changes them.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,7 +29,8 @@ struct Flight {
   bool touched = false;  // anything since the throw
   bool scored = false;
   bool landed = false;   // on the floor at least once
-  bool charged = false;  // counted as a miss of the limited-balls match
+  bool missed = false;   // landed for the first time without having scored
+  bool charged = false;  // its miss cost a ball of the limited-balls match
 };
 
 struct Ready {
@@ -66,16 +68,20 @@ class Listener {
   virtual void touched(const Touch&) {}
   virtual void basket(const Basket&) {}
   virtual void landed(const Landing&) {}
+  virtual void charged(const Flight&) {}
 };
 
 // Told by the components that see it happen.
 void ready(eng::GameObject& ball, int shooter, const eng::Template& from);
 void launch(eng::GameObject& ball, int shooter);
 void basket(eng::GameObject& ball);
-void charge(eng::GameObject& ball);
+// Charges a ball's miss once: false for a ball that scored, was charged before, or was
+// never thrown (a held ball, anything else on the floor).
+bool charge(const std::shared_ptr<const Flight>& flight);
 
-// The flight of a ball thrown in this scene, or null.
-const Flight* flightOf(const eng::GameObject& ball);
+// The flight of a thrown ball, or null; held for as long as the caller needs it, even
+// after its ball is gone.
+std::shared_ptr<const Flight> flightOf(const eng::GameObject& ball);
 // The kind of ball a template makes, or a ball is (by the names the rules give them).
 BallKind kindOf(const eng::Template& t);
 BallKind kindOf(const eng::GameObject& ball);

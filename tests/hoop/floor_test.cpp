@@ -9,16 +9,19 @@
 #include "hoop/through_hoop.h"
 #include "match/score.h"
 #include "platform/physics/physics.h"
+#include "shared/shot_events.h"
 
 using court::Court;
 using court::kDt;
 
 namespace {
 
-// A free ball falling onto the floor, well away from the hoop.
-eng::ObjRef dropBall(Court& c, eng::Vec3 at) {
+// A free ball falling onto the floor, well away from the hoop; thrown, as the launcher
+// tells a throw, unless `thrown` is false.
+eng::ObjRef dropBall(Court& c, eng::Vec3 at, bool thrown = true) {
   eng::ObjRef ball = c.e().instantiate(c.the<ThroughHoop>().basketBall, at, eng::Quat(1, 0, 0, 0));
   ball->getComponent<eng::Rigidbody>()->setUseGravity(true);
+  if (thrown) shot::launch(*ball, 1);
   return ball;
 }
 
@@ -63,11 +66,11 @@ TEST(Floor, WhistleBlowsOnceWhenTheMatchIsOver) {
   EXPECT_TRUE(floor.isWhistled);
 }
 
-TEST(Floor, OnlyTheFirstLandingAfterALaunchCostsABallAndOnlyInArcadeMode) {
+TEST(Floor, OnlyTheFirstLandingOfAThrownBallThatDidNotScoreCostsABallAndOnlyInArcadeMode) {
   struct Case {
     const char* scene;
-    bool shot;      // a launch is waiting to be judged
-    bool scored;    // the score changed before the landing
+    bool shot;      // the ball was thrown (and the launch flag is up)
+    bool scored;    // the ball went through the ring before the landing
     int ballsLeft;  // after the ball has bounced for a while
   };
   const Case cases[] = {{"ArcadeMode", true, false, 4},
@@ -82,8 +85,11 @@ TEST(Floor, OnlyTheFirstLandingAfterALaunchCostsABallAndOnlyInArcadeMode) {
     floor.totalBalls = 5;
     Score::ballsLeft = 5;
     BallDropSound::isNewBallShoot = tc.shot;
-    if (tc.scored) Score::score += 1;
-    dropBall(c, c.the<ThroughHoop>().transform().position() + eng::Vec3(4.f, 0.f, -6.f));
+    eng::ObjRef ball = dropBall(c, c.the<ThroughHoop>().transform().position() + eng::Vec3(4.f, 0.f, -6.f), tc.shot);
+    if (tc.scored) {
+      Score::score += 1;
+      shot::basket(*ball);
+    }
     while (thuds(c, floor).empty() && c.frameCount() < 600) c.run(1);
     ASSERT_FALSE(thuds(c, floor).empty());
     const int contact = c.frameCount() - 1;
@@ -102,17 +108,38 @@ TEST(Floor, OnlyTheFirstLandingAfterALaunchCostsABallAndOnlyInArcadeMode) {
   }
 }
 
-TEST(Floor, TwoMissingBallsInTheAirCountOneMiss) {
-  Court c("ArcadeMode");
-  c.run(1);
-  BallDropSound& floor = c.the<BallDropSound>();
-  const eng::Vec3 base = c.the<ThroughHoop>().transform().position() + eng::Vec3(4.f, 0.f, -6.f);
-  BallDropSound::isNewBallShoot = true;
-  dropBall(c, base);
-  dropBall(c, base + eng::Vec3(-1.5f, 0.5f, 0.f));
-  c.run(int(4.f / kDt));
-  EXPECT_EQ(floor.missedBalls, 1);
-  EXPECT_EQ(Score::ballsLeft, floor.totalBalls - 1);
+// Each ball is judged by itself: two that miss cost two balls, and one that scored costs
+// none, whichever lands first and however long either bounces. Anything else that lands
+// (a ball nobody threw) costs nothing.
+TEST(Floor, TwoBallsInTheAirAreJudgedEachByItself) {
+  struct Case {
+    const char* name;
+    bool firstScored, secondScored, secondThrown;
+    int misses;
+  };
+  const Case cases[] = {{"both miss", false, false, true, 2},
+                        {"the first scored, the second misses", true, false, true, 1},
+                        {"the first misses, the second scored", false, true, true, 1},
+                        {"both scored", true, true, true, 0},
+                        {"the second was never thrown", false, false, false, 1}};
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Court c("ArcadeMode");
+    c.run(1);
+    BallDropSound& floor = c.the<BallDropSound>();
+    const eng::Vec3 base = c.the<ThroughHoop>().transform().position() + eng::Vec3(4.f, 0.f, -6.f);
+    BallDropSound::isNewBallShoot = true;
+    eng::ObjRef first = dropBall(c, base);
+    eng::ObjRef second = dropBall(c, base + eng::Vec3(-1.5f, 0.5f, 0.f), tc.secondThrown);
+    for (auto [ball, scored] : {std::pair{first, tc.firstScored}, std::pair{second, tc.secondScored}})
+      if (scored) {
+        Score::score += 1;
+        shot::basket(*ball);
+      }
+    c.run(int(4.f / kDt));
+    EXPECT_EQ(floor.missedBalls, tc.misses);
+    EXPECT_EQ(Score::ballsLeft, floor.totalBalls - tc.misses);
+  }
 }
 
 TEST(Floor, SceneStartSetsTheBallsAndForgetsTheLastMatch) {

@@ -6,10 +6,12 @@
 
 #include "support/court.h"
 #include "hoop/ball_drop_sound.h"
+#include "hoop/through_hoop.h"
 #include "match/score.h"
 #include "platform/prefs/prefs.h"
 #include "platform/prefs/store.h"
 #include "platform/core/registry.h"
+#include "shared/shot_events.h"
 
 using court::Court;
 using court::kDt;
@@ -142,7 +144,12 @@ TEST(MatchRules, FiveJudgedMissesEndTheLimitedBallsMatch) {
   for (int i = 0; i < misses; ++i) {
     EXPECT_FALSE(Score::isGameOver);
     BallDropSound::isNewBallShoot = true;
-    floor.onCollisionEnter(eng::Collision{});
+    // A thrown ball that lands without scoring.
+    eng::ObjRef ball = c.e().instantiate(c.the<ThroughHoop>().basketBall, eng::Vec3(0, 5, 0), eng::Quat(1, 0, 0, 0));
+    shot::launch(*ball, 1);
+    eng::Collision hit;
+    hit.otherObject = ball.get();
+    floor.onCollisionEnter(hit);
     c.run(int(0.3f / kDt) + 1);  // the judgement waits 0.3 s
     EXPECT_EQ(Score::ballsLeft, floor.totalBalls - i - 1);
     c.run(10);

@@ -1,0 +1,122 @@
+// Practice judged ball by ball, played through real touches on the real limited-balls
+// court: a ball still bouncing when the next is thrown is not charged for that throw, two
+// balls in the air are judged each by itself, and the MISS cue shows once for each ball
+// charged, in the frame the count of balls goes down, and never for a basket.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/shot_plan.h"
+#include "hoop/ball_drop_sound.h"
+#include "hoop/through_hoop.h"
+#include "match/score.h"
+#include "shared/shot_events.h"
+#include "shooting/gesture.h"
+#include "support/court.h"
+#include "support/launcher_view.h"
+
+namespace {
+
+using court::Court;
+
+constexpr float kDt = 1.f / 60.f;
+const eng::Vec2 kStart(640.f, 300.f);
+
+// Starts a throw by touch from now: down, the drag (which draws the shooter), then the
+// lift point and the hold of the court's plan for whoever came up, or a flick off the
+// plan's power (a miss) when `score` is false. Returns the thrown ball.
+eng::ObjRef throwNow(Court& c, bool score) {
+  auto at = [&](int frames) { return double(c.e().unscaledTime()) + (double(frames) - 0.5) * kDt; };
+  c.script(court::touchLine(at(1), 1, "began", kStart) + court::touchLine(at(2), 1, "moved", kStart + gesture::kDrag));
+  NewBall& n = c.the<NewBall>();
+  for (int i = 0; i < 10 && !n.isPlayerAimed; ++i) c.run(1);
+  const app::ScoringShot& plan = app::scoringShot(n.shootBall);
+  const float power = score ? gesture::aimFor(plan.speedFactor)
+                            : gesture::aimFor(plan.speedFactor == 1.5f ? -0.9f : 1.5f);
+  eng::ObjRef ball = court::ballOf(n, n.shootBall);
+  const int hold = int(power / 130.f / kDt) + 1;
+  c.script(court::touchLine(at(1), 1, "moved", kStart + gesture::slideFor(plan.swipeFactore)) +
+           court::touchLine(at(hold), 1, "ended", kStart + gesture::slideFor(plan.swipeFactore)));
+  while (ball && ball->transform().parent() && c.frameCount() < 100000) c.run(1);
+  return ball;
+}
+
+struct Watch : shot::Listener {
+  int firstLandings = 0, baskets = 0;
+  void landed(const shot::Landing& e) override { firstLandings += e.first; }
+  void basket(const shot::Basket&) override { ++baskets; }
+};
+
+int missCues(const Court& c) { return int(c.records({"audio", "\"Cues\"", "oneshot missCue"}).size()); }
+
+// Runs until every ball on court has landed and lies still, checking in every frame that
+// the MISS cues heard so far are the balls charged so far.
+void settle(Court& c, int frames) {
+  const BallDropSound& floor = c.the<BallDropSound>();
+  for (int i = 0; i < frames; ++i) {
+    c.run(1);
+    ASSERT_EQ(missCues(c), floor.missedBalls) << "frame " << c.frameCount();
+    ASSERT_EQ(Score::ballsLeft, floor.totalBalls - floor.missedBalls);
+  }
+}
+
+class PracticeJudging : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ThroughHoop::hitCount = 0;
+    Score::score = 0;
+    BallDropSound::isNewBallShoot = false;
+  }
+};
+
+}  // namespace
+
+// Seed 1: a basket, and the next basket thrown while the first ball still bounces. Judged
+// by the score, the first ball's next bounce found the score unchanged since its own
+// landing and the new throw's flag up, and cost a ball: two baskets, BALLS 9.
+TEST_F(PracticeJudging, ABasketThrownWhileTheLastBallStillBouncesCostsNoBall) {
+  Court c("ArcadeMode", "", {.dt = kDt, .seed = 1});
+  c.run(1);
+  Watch w;
+  const BallDropSound& floor = c.the<BallDropSound>();
+  eng::ObjRef first = throwNow(c, true);
+  ASSERT_TRUE(first);
+  // Until the first ball has landed, been judged, and bounces on.
+  for (int i = 0; i < 600 && w.firstLandings == 0; ++i) c.run(1);
+  ASSERT_EQ(w.firstLandings, 1);
+  settle(c, int(0.35f / kDt));
+  ASSERT_TRUE(first);
+  eng::ObjRef second = throwNow(c, true);
+  ASSERT_TRUE(second);
+  settle(c, int(4.f / kDt));
+  EXPECT_EQ(w.baskets, 2);
+  EXPECT_EQ(Score::score, 2);
+  EXPECT_EQ(floor.missedBalls, 0);
+  EXPECT_EQ(Score::ballsLeft, floor.totalBalls);
+  EXPECT_EQ(missCues(c), 0);
+}
+
+TEST_F(PracticeJudging, TwoBallsInTheAirAreChargedEachForItsOwnMiss) {
+  struct Case {
+    bool firstScores, secondScores;
+  };
+  const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(std::to_string(tc.firstScores) + std::to_string(tc.secondScores));
+    ThroughHoop::hitCount = 0;
+    Score::score = 0;
+    Court c("ArcadeMode", "", {.dt = kDt, .seed = 2});
+    c.run(1);
+    Watch w;
+    const BallDropSound& floor = c.the<BallDropSound>();
+    ASSERT_TRUE(throwNow(c, tc.firstScores));
+    ASSERT_EQ(w.firstLandings, 0);  // the second leaves the hand with the first in the air
+    ASSERT_TRUE(throwNow(c, tc.secondScores));
+    settle(c, int(4.f / kDt));
+    const int baskets = int(tc.firstScores) + int(tc.secondScores);
+    EXPECT_EQ(w.baskets, baskets);
+    EXPECT_EQ(Score::score, baskets);
+    EXPECT_EQ(floor.missedBalls, 2 - baskets);
+    EXPECT_EQ(missCues(c), 2 - baskets);
+  }
+}
