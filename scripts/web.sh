@@ -25,6 +25,14 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
+# A busy port is found before the build, not after it.
+if [ "$serve" = 1 ]; then
+  case $port in ''|*[!0-9]*) echo "web.sh: --port takes a number, got '$port'" >&2; exit 2 ;; esac
+  if (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null; then
+    echo "web.sh: port $port is in use by another program: stop it, or pick another with --port N" >&2
+    exit 1
+  fi
+fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}  # emscripten's optimiser needs Debian's acorn
 jobs=${BB_JOBS:-$(nproc 2>/dev/null || echo 2)}
 

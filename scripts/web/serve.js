@@ -80,7 +80,9 @@ if (require.main === module) {
       console.log(`Serving ${dir} at http://${shown}:${s.address().port}/ (Ctrl-C stops)`);
     },
     (e) => {
-      console.error(`serve.js: ${e.message}`);
+      console.error(e.code === 'EADDRINUSE'
+        ? `serve.js: port ${port} is in use by another program: stop it, or pick another with --port N`
+        : `serve.js: ${e.message}`);
       process.exit(1);
     }
   );

@@ -11,6 +11,8 @@
 #include "app/frame_pacer.h"
 #include "app/frame_stats.h"
 #include "app/native_runtime.h"
+#include "app/preflight.h"
+#include "app/run_files.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/cpu_clock.h"
@@ -36,6 +38,7 @@ eng::EngineConfig configFrom(const Options& o) {
   c.seed = o.seed;
   c.prefsPath = o.prefs;
   c.logPath = o.log;
+  c.logEcho = o.verbose;
   c.recordPath = o.record;
   c.screenWidth = o.screenWidth;
   c.screenHeight = o.screenHeight;
@@ -144,6 +147,8 @@ struct WindowedRun {
     wc.vsync = o.vsync;
     wc.gles = eng::host::glesOnly();
     wc.icon = eng::AssetPaths::defaults().built + "/icons/icon-256.png";
+    wc.verbose = o.verbose;
+    wc.log = backendLog;
     return wc;
   }
   static eng::GlRendererConfig rendererConfig(const Options& o) {
@@ -213,13 +218,34 @@ int runWindowed(const Options& o) {
 
 }  // namespace
 
-int runGame(const Options& o) {
+int runGame(const Options& options) {
+  if (const std::string why = preflight(options); !why.empty()) {
+    std::fprintf(stderr, "basketball: %s\n", why.c_str());
+    return 1;
+  }
   registerAllComponents();
-  if (const std::string line = installNativeRuntime(o); !line.empty()) backendLog(line);
+  std::unique_ptr<RunFiles> files;
   try {
+    // The store and log the player did not name; a scratch store lives as long as the run
+    // (a page's run outlives this call, but a page has no scratch store).
+    files = std::make_unique<RunFiles>(options);
+    Options o = options;
+    o.prefs = files->prefs();
+    o.log = files->log();
+    if (files->scratch()) backendLog("prefs: a scratch store of this run, " + o.prefs + " (--prefs names one to keep)");
+    if (const std::string line = installNativeRuntime(o); !line.empty()) backendLog(line);
     return o.headless ? runHeadless(o) : runWindowed(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "basketball: %s\n", e.what());
+    // What the backends said before the failure, for whoever reads the log.
+    if (files && !earlyLines().empty()) {
+      if (std::FILE* f = std::fopen(files->log().c_str(), "a")) {
+        for (const std::string& l : earlyLines()) std::fprintf(f, "%s\n", l.c_str());
+        std::fprintf(f, "%s\n", e.what());
+        std::fclose(f);
+      }
+    }
+    earlyLines().clear();
     return 1;
   }
 }

@@ -1,4 +1,7 @@
 #include "app/options.h"
+#include "app/preflight.h"
+#include "app/run_files.h"
+#include "app/version.h"
 
 #include <CLI/CLI.hpp>
 #include <cmath>
@@ -7,11 +10,44 @@
 
 namespace app {
 
+std::string versionLine() {
+  std::string line = std::string("basketball ") + buildVersion();
+  if (*buildCommit()) line += std::string(" (git ") + buildCommit() + ")";
+  return line;
+}
+
+namespace {
+
+// Under the options: what a new player looks for first.
+std::string helpFooter() {
+  return "\nScenes (for --scene): " + sceneNames() +
+         "\n\nSaves (best scores, switches, the FrameRate setting) and the log of a windowed game live in\n  " +
+         userFolder() +
+         "\n(prefs.sqlite, basketball.log); delete prefs.sqlite to start afresh. A headless or\n"
+         "autoplayed run uses a scratch store of its own, deleted at its end, unless --prefs names one.\n"
+         "\nEnvironment:\n"
+         "  BB_ASSETS        the game's data (scenes, styles), instead of the installed or built one\n"
+         "  BB_BUILT_ASSETS  the generated art and sound, likewise\n"
+         "  BB_CLASS_PATH    as --class-path\n"
+         "  SDL_VIDEODRIVER  SDL's video driver (x11, wayland, offscreen)\n"
+         "  SDL_AUDIODRIVER  SDL's audio driver (pulseaudio, alsa, pipewire; dummy for none)\n"
+         "\nExamples:\n"
+         "  basketball                                  play in a window\n"
+         "  basketball --fullscreen --fps 30            fullscreen, holding 30 frames a second\n"
+         "  basketball --headless --autoplay --frames 600 --screenshot shot.png\n"
+         "                                              ten seconds of the game playing itself, no window\n";
+}
+
+}  // namespace
+
 ParseResult parseOptions(int argc, const char* const* argv, std::string& out, std::string& err) {
   ParseResult r;
   Options& o = r.options;
   CLI::App cli{"Basketball: swipe to shoot, hold to power up."};
   cli.set_help_flag("-h,--help", "Print this help and exit");
+  bool version = false;
+  cli.add_flag("--version", version, "Print the version and exit");
+  cli.add_flag("-v,--verbose", o.verbose, "Write the log's lines on standard error too");
   cli.add_flag("--headless", o.headless, "Run with no window, no GPU and no sound card");
   cli.add_option("--scene", o.scene, "First scene (default: position 0 of the scene list)");
   // Read as text: the library's own number parsing takes "010" for octal 8.
@@ -20,8 +56,9 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   cli.add_option("--dt", o.dt, "Frame time in seconds (headless; default 1/60)")->check(CLI::Range(1e-5, 1.0));
   cli.add_option("--input", o.input, "Scripted input file");
   cli.add_option("--seed", o.seed, "Random seed");
-  cli.add_option("--prefs", o.prefs, "Preferences database file");
-  cli.add_option("--log", o.log, "Debug log file (default: standard error)");
+  cli.add_option("--prefs", o.prefs,
+                 "Preferences database file (default: the player's own; a scratch one for --headless and --autoplay)");
+  cli.add_option("--log", o.log, "Debug log file (default: basketball.log or headless.log beside the saves)");
   cli.add_option("--state", o.state, "At exit, write the game's state as JSON to this file");
   cli.add_option("--record", o.record,
                  "Write what was asked of audio, animation, particles and the ad service, a line each");
@@ -47,12 +84,17 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    out = cli.help();
+    out = cli.help() + helpFooter();
     r.exitCode = 0;
     return r;
   } catch (const CLI::ParseError& e) {
     err = std::string(e.what()) + "\n\n" + cli.help();
     r.exitCode = 2;
+    return r;
+  }
+  if (version) {
+    out = versionLine() + "\n";
+    r.exitCode = 0;
     return r;
   }
   const auto badUse = [&](const std::string& what) {

@@ -30,13 +30,19 @@ struct Options {
   bool vsync = true;
   std::optional<int> fps;  // 30 or 60: the frame rate to hold (default: the stored setting)
   std::string classPath;  // where the bridge's JVM finds the Java classes; empty: no JVM
+  bool verbose = false;   // the log's lines on standard error too
 };
 
 // The stored setting for the frame rate: 30 saves battery, 60 (or none) follows the
 // display.
 inline constexpr const char* kFrameRateKey = "FrameRate";
 
-// Returns the options, or the exit code to stop with (0 after --help, 2 for bad use);
+// "basketball 1.0.0 (git 1a2b3c4)": the version the build was made as, and the commit
+// when it was built from a checkout.
+std::string versionLine();
+
+// Returns the options, or the exit code to stop with (0 after --help or --version, 2 for
+// bad use);
 // usage and errors go to `out` / `err`.
 struct ParseResult {
   Options options;

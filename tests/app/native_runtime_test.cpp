@@ -1,5 +1,5 @@
-// The desktop program and its native runtime: by default none (no JVM is loaded, and each
-// bridge call is one log line while the scenes play on); with a class path, by option or
+// The desktop program and its native runtime: by default none (no JVM is loaded, and the
+// first bridge call is the process's one log line about it while the scenes play on); with a class path, by option or
 // setting, a JVM whose classes the menu's AdvertisementManager reaches.
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ std::string tapPlay(const std::string& dir) {
   return path;
 }
 
-TEST(NativeRuntime, WithoutOneEveryBridgeCallIsOneLogLineAndTheScenesPlayOn) {
+TEST(NativeRuntime, WithoutOneTheFirstBridgeCallIsTheOnlyLogLineAndTheScenesPlayOn) {
   const std::string dir = makeTempDir();
   unsetenv("BB_CLASS_PATH");
   app::Options o;
@@ -53,9 +53,9 @@ TEST(NativeRuntime, WithoutOneEveryBridgeCallIsOneLogLineAndTheScenesPlayOn) {
   std::vector<std::string> bridgeLines;
   for (const std::string& line : linesOf(readFile(o.log)))
     if (line.find("native runtime") != std::string::npos) bridgeLines.push_back(line);
-  ASSERT_EQ(bridgeLines.size(), 2u);
+  // The menu calls the bridge at its start and again when it goes (for Play): one line.
+  ASSERT_EQ(bridgeLines.size(), 1u);
   EXPECT_TRUE(startsWith(bridgeLines[0], "Ended scene start" + said)) << bridgeLines[0];
-  EXPECT_TRUE(startsWith(bridgeLines[1], "Ended disable" + said)) << bridgeLines[1];
 
   const auto state = nlohmann::json::parse(readFile(o.state));
   EXPECT_EQ(state["scene"], "PlayMode");

@@ -1,6 +1,7 @@
 #include "support/xserver.h"
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -11,29 +12,58 @@
 
 namespace bbtest {
 
-XServer::XServer() {
+namespace {
+
+// Starts Xvfb on display `n`; it writes the number on the pipe once it takes clients, or
+// exits (closing the pipe) when another server has the display.
+pid_t startOn(int n, bool& ready) {
+  ready = false;
   int fds[2];
-  if (pipe(fds) != 0) return;
-  pid_ = fork();
-  if (pid_ == 0) {
+  if (pipe(fds) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
     close(fds[0]);
-    const std::string fd = std::to_string(fds[1]);
     if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 2);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
+    const std::string display = ":" + std::to_string(n), fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(fds[1]);
-  // Xvfb writes the display number once it accepts clients (or closes the pipe on failure).
   char buf[32];
-  std::string number;
-  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) {
-    number.append(buf, size_t(n));
-    if (number.find('\n') != std::string::npos) break;
+  std::string said;
+  for (ssize_t got; (got = read(fds[0], buf, sizeof buf)) > 0;) {
+    said.append(buf, size_t(got));
+    if (said.find('\n') != std::string::npos) break;
   }
   close(fds[0]);
-  while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-  if (!number.empty()) display_ = ":" + number;
+  ready = said.find('\n') != std::string::npos;
+  if (!ready && pid > 0) waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+}  // namespace
+
+// A display number of this process's own (parallel tests each start one); the server
+// either takes it or stops, so the display found is never another process's.
+XServer::XServer() {
+  const int first = 300 + int(getpid() % 3000);
+  for (int n = first; n < first + 20; ++n) {
+    bool ready = false;
+    const pid_t pid = startOn(n, ready);
+    if (pid < 0) return;
+    if (ready) {
+      pid_ = pid;
+      display_ = ":" + std::to_string(n);
+      // A fresh server under load can refuse its first clients for a moment; a test waits
+      // until one gets in (the ceiling only against a hang).
+      for (int tries = 0; tries < 100; ++tries) {
+        if (std::system(("DISPLAY=" + display_ + " xdpyinfo >/dev/null 2>&1").c_str()) == 0) return;
+        usleep(100000);
+      }
+      return;
+    }
+  }
 }
 
 XServer::~XServer() {

@@ -80,7 +80,7 @@ class NativeError : public std::runtime_error {
 // No native runtime in this process (the desktop game without a class path).
 class NoNativeRuntimeError : public UnavailableError {
  public:
-  explicit NoNativeRuntimeError(const std::string& what) : UnavailableError(what) {}
+  explicit NoNativeRuntimeError(const std::string& what, bool repeat = false) : UnavailableError(what, repeat) {}
 };
 
 namespace Native {

@@ -1,17 +1,15 @@
 #include "platform/bridge/no_runtime.h"
 
+#include <atomic>
 #include <string>
 
 namespace eng {
 
 namespace {
 
-[[noreturn]] void unavailable(std::string_view what) {
-  throw NoNativeRuntimeError("no native runtime: cannot " + std::string(what) +
-                             " (start the game with --class-path to reach Java classes)");
-}
-
-// Desktop and browser builds without a configured class path: nothing to call into.
+// Desktop and browser builds without a configured class path: nothing to call into. The
+// phone's plug-ins are simply not here, so the log says so once per process, at the first
+// call; later calls fail the same way without a line.
 class NoNativeRuntime final : public NativeRuntime {
  public:
   NativeHandle openClass(std::string_view c) override { unavailable("open class " + std::string(c)); }
@@ -28,6 +26,15 @@ class NoNativeRuntime final : public NativeRuntime {
     unavailable("call method " + std::string(m));
   }
   void release(void*) noexcept override {}
+
+ private:
+  [[noreturn]] void unavailable(std::string_view what) {
+    throw NoNativeRuntimeError("no native runtime: cannot " + std::string(what) +
+                                   " (the phone's plug-ins are not on this machine; later calls are not logged)",
+                               said_.exchange(true));
+  }
+
+  std::atomic<bool> said_{false};
 };
 
 }  // namespace

@@ -53,7 +53,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
       config_.buildSettingsPath.empty() ? config_.assets.built + "/ads.json" : config_.buildSettingsPath));
   // A new engine is a new run of the program: class-level values start afresh.
   Registry::instance().resetClassValues();
-  logSink_ = std::make_unique<LogFile>(config_.logPath);
+  logSink_ = std::make_unique<LogFile>(config_.logPath, config_.logEcho);
   if (!config_.recordPath.empty()) {
     recordFile_.reset(std::fopen(config_.recordPath.c_str(), "w"));
     if (!recordFile_) throw std::runtime_error("cannot write the record file " + config_.recordPath);

@@ -41,6 +41,7 @@ struct EngineConfig {
   std::string prefsPath;          // empty: the per-user preference folder
   std::function<void()> prefsSaved;  // after every committed preferences set (see PrefsStore::onSaved)
   std::string logPath;            // empty: standard error
+  bool logEcho = false;           // a log file's lines go to standard error too
   std::string recordPath;         // what the facilities were asked to do, one line each; empty: none
   bool keepRecords = false;       // also keep those lines in memory, for records()
   int screenWidth = 1280, screenHeight = 800;
@@ -140,7 +141,7 @@ class Engine {
     try {
       f();
     } catch (const UnavailableError& e) {
-      hookUnavailable(hook, c, e.what());
+      if (!e.repeat()) hookUnavailable(hook, c, e.what());
     } catch (const std::exception& e) {
       hookFailed(hook, c, e.what());
     }

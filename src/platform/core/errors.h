@@ -22,7 +22,13 @@ class DataError : public std::runtime_error {
 // it is not counted among the errors.
 class UnavailableError : public std::runtime_error {
  public:
-  explicit UnavailableError(const std::string& what) : std::runtime_error(what) {}
+  // `repeat`: the same absence was reported already in this process; the loop need not
+  // log it again.
+  explicit UnavailableError(const std::string& what, bool repeat = false) : std::runtime_error(what), repeat_(repeat) {}
+  bool repeat() const { return repeat_; }
+
+ private:
+  bool repeat_;
 };
 
 }  // namespace eng

@@ -6,7 +6,7 @@
 
 namespace eng {
 
-LogFile::LogFile(const std::string& path) : f_(stderr), own_(false) {
+LogFile::LogFile(const std::string& path, bool echo) : f_(stderr), own_(false), echo_(echo) {
   if (path.empty()) return;
   f_ = std::fopen(path.c_str(), "w");
   if (!f_) throw std::runtime_error("cannot write the log file " + path + ": " + std::strerror(errno));
@@ -21,6 +21,10 @@ void LogFile::line(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), f_);
   std::fputc('\n', f_);
   std::fflush(f_);
+  if (echo_ && own_) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fputc('\n', stderr);
+  }
 }
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #pragma once
-// Where the debug log goes: standard error or a file, one flushed line at a time.
+// Where the debug log goes: standard error or a file (and then, when asked, standard error
+// too), one flushed line at a time.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,7 +10,7 @@ namespace eng {
 class LogFile {
  public:
   // Empty path: standard error. Throws std::runtime_error if the file cannot be opened.
-  explicit LogFile(const std::string& path);
+  explicit LogFile(const std::string& path, bool echo = false);
   ~LogFile();
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
@@ -18,6 +19,7 @@ class LogFile {
  private:
   std::FILE* f_;
   bool own_;
+  bool echo_;  // a file's lines go to standard error too
 };
 
 }  // namespace eng

@@ -71,15 +71,22 @@ namespace {
 const AssetPaths* installedPaths() {
   static const std::optional<AssetPaths> paths = []() -> std::optional<AssetPaths> {
     std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::nullopt;
-    const std::filesystem::path data = exe.parent_path() / BB_INSTALL_DATA;
+    const std::string place = AssetPaths::installedPlace();
+    if (place.empty()) return std::nullopt;
+    const std::filesystem::path data = place;
     if (!std::filesystem::is_regular_file(data / "assets/scenes/scenes.json", ec)) return std::nullopt;
     return AssetPaths{(data / "assets").lexically_normal().string(), (data / "built").lexically_normal().string()};
   }();
   return paths ? &*paths : nullptr;
 }
 }  // namespace
+
+std::string AssetPaths::installedPlace() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return "";
+  return (exe.parent_path() / BB_INSTALL_DATA).lexically_normal().string();
+}
 
 AssetPaths AssetPaths::defaults() {
   // BB_ASSETS / BB_BUILT_ASSETS point a game at other data, installed or not.

@@ -57,6 +57,8 @@ struct AssetPaths {
   // The installed data beside the program, else the build tree's folders; BB_ASSETS /
   // BB_BUILT_ASSETS override either.
   static AssetPaths defaults();
+  // Where an installed game's data would be: share/basketball beside the program's bin/.
+  static std::string installedPlace();
 };
 
 }  // namespace eng

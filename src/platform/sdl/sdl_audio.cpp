@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/sdl/system_messages.h"
 
 namespace eng {
 namespace {
@@ -28,6 +29,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(LogSink log, std::string soundDir) {
     if (log) log(std::string("audio: ") + what + " (" + SDL_GetError() + "); running silent");
     return nullptr;
   };
+  routeAlsaMessages(log);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio driver");
   if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
     auto result = fail("cannot open the audio device");

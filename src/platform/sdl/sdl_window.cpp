@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/gl/api.h"
+#include "platform/sdl/system_messages.h"
 #include "platform/sdl/window_icon.h"
 
 namespace eng {
@@ -21,21 +22,71 @@ struct ContextKind {
 constexpr ContextKind kCore{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3};
 constexpr ContextKind kEs{SDL_GL_CONTEXT_PROFILE_ES, 3, 0};
 
+// What the driver makes when asked for no particular version: the version text of a
+// hidden window's default context, or why there is none.
+std::string offeredGl() {
+  XErrorCatcher xErrors;
+  SDL_GL_ResetAttributes();
+  SDL_Window* w = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (!w) return std::string("no GL window at all (") + SDL_GetError() + ")";
+  std::string found = "no GL context at all";
+  if (SDL_GLContext c = SDL_GL_CreateContext(w)) {
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* version = getString ? getString(0x1F02) : nullptr;  // GL_VERSION
+    found = version ? "OpenGL " + std::string(reinterpret_cast<const char*>(version)) : "a GL context of no version";
+    SDL_GL_DeleteContext(c);
+  }
+  SDL_DestroyWindow(w);
+  return found;
+}
+
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowConfig& config) : config_(config) {
   if (config_.offscreen && !SDL_getenv("SDL_VIDEODRIVER") && !haveDisplay())
     SDL_setenv("SDL_VIDEODRIVER", "offscreen", 1);
+#if !defined(__EMSCRIPTEN__)
+  // Without a display SDL would find some other video driver that shows nothing.
+  if (!config_.offscreen && !SDL_getenv("SDL_VIDEODRIVER") && !haveDisplay())
+    throw std::runtime_error(
+        "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set; "
+        "start it from a desktop session, or run it with --headless");
+#endif
   // Touches and the mouse each arrive once, on their own path.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw std::runtime_error(std::string("SDL video: ") + SDL_GetError());
-  if (!(!config_.gles && tryCreate(false)) && !tryCreate(true)) {
-    const std::string err = SDL_GetError();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw std::runtime_error("no GL 3.3 core or GLES 3.0 context: " + err);
+  // What SDL and the GL driver print while the window is made goes to the log; the game
+  // says itself, in one line, when there is no window to be had.
+  StderrCapture said(!config_.verbose);
+  const auto toLog = [&] {
+    for (const std::string& line : said.lines())
+      if (config_.log) config_.log("video: " + line);
+  };
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    toLog();
+    throw std::runtime_error(std::string("cannot open a window (SDL video: ") + SDL_GetError() +
+                             "): start it from a desktop session, or run it with --headless");
   }
+  bool made = false;
+  std::string err;
+  {
+    // A driver that cannot make the context may answer with an X error, which would
+    // otherwise end the process with a dump of the request.
+    XErrorCatcher xErrors;
+    made = (!config_.gles && tryCreate(false)) || tryCreate(true);
+    err = SDL_GetError();
+    if (!made && xErrors.errors() > 0) err += "; the X server refused the GL context";
+  }
+  if (!made) {
+    const std::string found = offeredGl();
+    toLog();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    throw std::runtime_error("no OpenGL 3.3 core or OpenGL ES 3.0 context (asked for both; found " + found + "; " +
+                             err + "): install or update the graphics driver (Mesa's: package libgl1-mesa-dri), "
+                             "or run with --headless");
+  }
+  toLog();
   if (!config_.offscreen && !config_.icon.empty()) setWindowIcon(window_, config_.icon);
 }
 

@@ -6,6 +6,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/sdl/log_sink.h"
+
 struct SDL_Window;
 
 namespace eng {
@@ -18,6 +20,8 @@ struct WindowConfig {
   bool offscreen = false;
   bool gles = false;  // ask for GLES 3.0 straight away, as a phone would
   std::string icon;   // PNG shown by the window manager; none offscreen
+  bool verbose = false;  // leave what SDL and the GL driver print on standard error
+  LogSink log;           // else their lines go here
 };
 
 class SdlWindow {

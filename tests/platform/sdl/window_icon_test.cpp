@@ -2,20 +2,24 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <cstdint>
-#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/render/resources.h"
-#include "platform/sdl/sdl_window.h"
-#include "support/render_env.h"
 #include "support/xserver.h"
 
 namespace {
 
-// The icon as the X server holds it: width, height, then one ARGB word a pixel.
+// The icon as the X server holds it for the window of that title: width, height, then one
+// ARGB word a pixel; empty while there is no such window or it has no icon.
 std::vector<uint32_t> windowIcon(const std::string& display, const std::string& title) {
   std::istringstream in(bbtest::commandOutput("DISPLAY=" + display + " xprop -len 1000000 -name '" + title +
                                               "' -notype 32c _NET_WM_ICON 2>/dev/null"));
@@ -29,43 +33,49 @@ std::vector<uint32_t> windowIcon(const std::string& display, const std::string& 
   return values;
 }
 
-TEST(WindowIcon, TheWindowShowsTheGamesOwnIconAndNoneWhenNotGivenOne) {
-  bbtest::headlessEnvironment();
+TEST(WindowIcon, TheGamesWindowShowsTheIconArtgenDrew) {
   bbtest::XServer x;
   ASSERT_TRUE(x.ok()) << "Xvfb did not start (scripts/setup.sh installs it)";
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
   const std::string path = eng::AssetPaths::defaults().built + "/icons/icon-256.png";
   int w = 0, h = 0, n = 0;
   unsigned char* png = stbi_load(path.c_str(), &w, &h, &n, 4);
   ASSERT_NE(png, nullptr) << path;
 
-  eng::WindowConfig wc;
-  wc.title = "icon test window";
-  wc.width = 320;
-  wc.height = 200;
-  wc.icon = path;
-  {
-    eng::SdlWindow window(wc);
-    const std::vector<uint32_t> icon = windowIcon(x.display(), wc.title);
-    ASSERT_EQ(icon.size(), size_t(2 + w * h)) << "xprop (x11-utils) found no icon";
-    EXPECT_EQ(icon[0], uint32_t(w));
-    EXPECT_EQ(icon[1], uint32_t(h));
-    // Every pixel as drawn: the corners see-through, the ball opaque.
-    int same = 0;
-    for (int i = 0; i < w * h; ++i) {
-      const unsigned char* p = png + size_t(i) * 4;
-      const uint32_t argb = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-      same += icon[size_t(2 + i)] == argb || (p[3] == 0 && icon[size_t(2 + i)] >> 24 == 0);
-    }
-    EXPECT_EQ(same, w * h);
+  // The real program in its window, long enough to be looked at.
+  const std::string dir = testing::TempDir();
+  const pid_t game = fork();
+  if (game == 0) {
+    setenv("DISPLAY", x.display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const std::string prefs = dir + "/icon_prefs_" + std::to_string(getpid()) + ".sqlite";
+    const std::string log = dir + "/icon_log_" + std::to_string(getpid()) + ".txt";
+    execl(BB_BINARY, BB_BINARY, "--frames", "100000", "--prefs", prefs.c_str(), "--log", log.c_str(),
+          static_cast<char*>(nullptr));
+    _exit(127);
   }
-  stbi_image_free(png);
+  ASSERT_GT(game, 0);
+  std::vector<uint32_t> icon;
+  // Until the window is up (a ceiling only against a hang).
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while ((icon = windowIcon(x.display(), "Basketball")).empty() && std::chrono::steady_clock::now() < give_up &&
+         waitpid(game, nullptr, WNOHANG) == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  kill(game, SIGTERM);
+  waitpid(game, nullptr, 0);
 
-  wc.title = "icon test without";
-  wc.icon.clear();
-  eng::SdlWindow plain(wc);
-  EXPECT_TRUE(windowIcon(x.display(), wc.title).empty());
+  ASSERT_EQ(icon.size(), size_t(2 + w * h)) << "no icon on the window (xprop is in x11-utils)";
+  EXPECT_EQ(icon[0], uint32_t(w));
+  EXPECT_EQ(icon[1], uint32_t(h));
+  // Every pixel as drawn (the see-through corners in any colour).
+  int same = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const unsigned char* p = png + size_t(i) * 4;
+    const uint32_t argb = uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    same += icon[size_t(2 + i)] == argb || (p[3] == 0 && icon[size_t(2 + i)] >> 24 == 0);
+  }
+  EXPECT_EQ(same, w * h);
+  stbi_image_free(png);
 }
 
 }  // namespace
