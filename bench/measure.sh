@@ -47,7 +47,7 @@ if ((make)); then
 fi
 [[ -x "$game" ]] || { echo "measure.sh: no game at $game" >&2; exit 2; }
 [[ -z "$base" || -x "$base/src/app/basketball" ]] || { echo "measure.sh: no game at $base/src/app/basketball" >&2; exit 2; }
-command -v xdotool >/dev/null || echo "measure.sh: no xdotool, so no pause case" >&2
+command -v xdotool >/dev/null || echo "measure.sh: no xdotool, so no pause case (scripts/setup.sh installs it)" >&2
 
 scratch="$(mktemp -d)"
 xvfb=""

@@ -5,12 +5,12 @@
 # (each spot's planned throw in flight, seen through its camera). They come from the same
 # scripted runs that tests/ui/screens_render_test.cpp, tests/ads/render_test.cpp and
 # tests/scenarios/court_screenshot_test.cpp check, so what is looked at is what is tested.
-# Needs no display and no sound card. The court pictures also go, as JPEGs, to the README's
-# docs/screenshots/.
+# Needs no display and no sound card. Everything lands in <build>/screenshots/; the tracked
+# pictures of the README in docs/screenshots/ change only when asked:
 #   docs/make_screenshots.sh [build-dir] [--readme]    (default: build)
-# With --readme it also makes the README's four feedback pictures at 640 x 400 in
-# docs/screenshots/: the menu, the first match's hint, a clean basket and the start of fire
-# balls (autoplayed).
+# With --readme it also writes the README's pictures into docs/screenshots/: the court
+# JPEGs, the two ad places, and four feedback pictures at 640 x 400 (the menu, the first
+# match's hint, a clean basket and the start of fire balls, autoplayed).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
@@ -23,18 +23,18 @@ export MESA_SHADER_CACHE_DISABLE=true SDL_AUDIODRIVER=dummy BB_SCREENSHOT_DIR="$
 "$build/tests/test_ui" --gtest_filter='ScreensRender.*'
 "$build/tests/test_ads" --gtest_filter='AdsRender.*'
 "$build/tests/test_scenarios" --gtest_filter='*CourtScreenshot.*'
-mkdir -p "$root/docs/screenshots"
-cp "$out"/court_spot*.jpg "$root/docs/screenshots/"
 # The two ad places as the README shows them, straight from the program.
 game="$build/src/app/basketball"
 rm -f "$out/ads_prefs.sqlite"  # a store of its own: the player's saved values stay untouched
 "$game" --headless --frames 120 --prefs "$out/ads_prefs.sqlite" --log /dev/null \
-  --screenshot "$root/docs/screenshots/ads_menu_banner.jpg"
+  --screenshot "$out/ads_menu_banner.jpg"
 printf '2.0 touch 1 began 1224 56\n2.05 touch 1 ended 1224 56\n' > "$out/pause.txt"
 "$game" --headless --scene PlayMode --frames 300 --input "$out/pause.txt" --prefs "$out/ads_prefs.sqlite" \
-  --log /dev/null --screenshot "$root/docs/screenshots/ads_interstitial.jpg"
-ls -1 "$out"/*.png
+  --log /dev/null --screenshot "$out/ads_interstitial.jpg"
+ls -1 "$out"/*.png "$out"/*.jpg
 if [[ "$readme" == --readme ]]; then
+  mkdir -p "$root/docs/screenshots"
+  cp "$out"/court_spot*.jpg "$out"/ads_menu_banner.jpg "$out"/ads_interstitial.jpg "$root/docs/screenshots/"
   game="$build/src/app/basketball" pics="$root/docs/screenshots" prefs="$(mktemp -d)"
   mkdir -p "$pics"
   shot() {  # NAME ARGS...: a fresh store each time, so the first match's hint shows

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case ${1:-} in
-  -h|--help) sed -n '2,4p' "$0" | cut -c3-; echo "  BB_WEB=0 leaves out the browser build and its tests."; exit 0 ;;
+  -h|--help) sed -n '2,6p' "$0" | cut -c3-; exit 0 ;;
   -*) echo "test.sh: unknown option $1 (the first argument is the build folder; see --help)" >&2; exit 2 ;;
 esac
 build=${1:-build}; shift || true
