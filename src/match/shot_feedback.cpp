@@ -37,7 +37,7 @@ void ShotFeedback::start() {
   native_width = 1280.f;
   native_height = 800.f;
   throws_ = 0;
-  fire_ = LaunchState::tempBasketBall.name() == "Flameball";
+  fire_ = shot::fireBallInPlay();
   lastCount_ = -1;
   for (Popup& p : popups_) p.born = -1.f;
 }
@@ -54,14 +54,18 @@ void ShotFeedback::launched(const shot::Launch&) {
   playAt(cues, throwSound, 0.8f);
 }
 
+// The call comes when the first fire ball of a run is in a shooter's hands, not when the
+// fifth basket makes the next ball one: the ball in hand then may still be an ordinary
+// one, whose basket ends the fire before it began. It shows while a fire ball is in play;
+// the run ends when the next ball is an ordinary one again and none is in play.
 void ShotFeedback::watchFireBall() {
-  const bool fire = LaunchState::tempBasketBall.name() == "Flameball";
+  const bool fire = shot::fireBallInPlay();
   if (fire && !fire_) {
-    // After the basket's own pop-up has mostly gone, so the two never print over each other.
-    show({.kind = Kind::FireStart}, lifetime(Kind::Basket) * 0.7f);
+    show({.kind = Kind::FireStart});
     playAt(cues, fireSound, 1.f);
   }
-  fire_ = fire;
+  if (fire) fire_ = true;
+  else if (shot::kindOf(LaunchState::tempBasketBall) == shot::BallKind::Ordinary) fire_ = false;
 }
 
 void ShotFeedback::watchClock() {

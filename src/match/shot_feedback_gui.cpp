@@ -7,6 +7,7 @@
 #include "platform/core/game_time.h"
 #include "match/shot_feedback.h"
 #include "shared/match_state.h"
+#include "shared/shot_events.h"
 #include "shared/virtual_canvas.h"
 
 namespace {
@@ -41,7 +42,7 @@ void draw(const ShotFeedback& f, const ShotFeedback::Popup& p, float t) {
     case Kind::FireStart: {
       const float alpha = feedback::fadeOut(t, 0.75f);
       feedback::text(Rect{290, 210, 700, 110}, "FIRE BALL!", f.bigStyle, kFire, alpha);
-      feedback::text(Rect{340, 318, 600, 44}, "every basket scores 5", f.labelStyle, kWhite, alpha);
+      feedback::text(Rect{340, 318, 600, 44}, "its basket scores 5", f.labelStyle, kWhite, alpha);
       break;
     }
     case Kind::Count:
@@ -61,12 +62,13 @@ void ShotFeedback::onGui() {
   // The fire-ball call takes the place of the basket that brought it.
   float fireSince = -1.f;
   for (const Popup& p : popups_)
-    if (p.kind == Kind::FireStart && live(p)) fireSince = std::max(fireSince, p.born);
+    if (p.kind == Kind::FireStart && live(p) && shot::fireBallInPlay()) fireSince = std::max(fireSince, p.born);
   // Oldest first, so the newest lands on top.
   for (size_t k = 0; k < popups_.size(); ++k) {
     const Popup& p = popups_[(next_ + k) % popups_.size()];
     if (!live(p)) continue;
     if ((p.kind == Kind::Basket || p.kind == Kind::FireBasket) && p.born < fireSince) continue;
+    if (p.kind == Kind::FireStart && !shot::fireBallInPlay()) continue;  // gone with its ball
     draw(*this, p, feedback::age(p.born, lifetime(p.kind)));
   }
 }

@@ -10,6 +10,7 @@
 #include "platform/gui/fields.h"
 #include "platform/core/registry.h"
 #include "shared/match_state.h"
+#include "shared/shot_events.h"
 #include "shared/virtual_canvas.h"
 
 namespace {
@@ -24,8 +25,13 @@ constexpr Rect kBar{500, 68, 280, 8};
 
 }  // namespace
 
-int StreakMeter::lit() { return StreakState::hitCount % 5; }
-bool StreakMeter::onFire() { return LaunchState::tempBasketBall.name() == "Flameball"; }
+int StreakMeter::lit() { return fireNext() ? 5 : StreakState::hitCount % 5; }
+bool StreakMeter::onFire() { return shot::fireBallInPlay(); }
+// The ball in hand may still be an ordinary one when the fifth basket drops: its basket
+// would end the fire before it began, so the flames wait for a fire ball.
+bool StreakMeter::fireNext() {
+  return !onFire() && shot::kindOf(LaunchState::tempBasketBall) == shot::BallKind::Fire;
+}
 
 void StreakMeter::start() {
   native_width = 1280.f;
@@ -59,21 +65,23 @@ void StreakMeter::onGui() {
   if (MatchState::isGameOver || MatchState::isGamePaused) return;
   VirtualCanvas::begin(native_width, native_height);
   eng::GUI::drawTexture(kPanel, panel_);
-  const bool fire = onFire();
+  const bool fire = onFire(), next = fireNext();
   const int n = lit();
   for (int i = 0; i < 5; ++i) {
     const Rect r{kSocketX + float(i) * (kSocket + kGap), kSocketY, kSocket, kSocket};
     eng::GUI::drawTexture(r, fire ? flame_ : i < n ? ball_ : socket_);
   }
   const float left = timeLeft();
-  if (!fire && left > 0.f && bonusTime > 0)
+  if (!fire && !next && left > 0.f && bonusTime > 0)
     eng::GUI::drawTexture(Rect{kBar.x, kBar.y, kBar.width * left / float(bonusTime), kBar.height}, bar_);
   // Worded again only when what it says changes.
-  const Caption now{fire, n, bonusTime};
+  const Caption now{fire, next, n, bonusTime};
   if (!(now == captionOf_)) {
     captionOf_ = now;
     if (fire)
       caption_ = "FIRE BALL: 5 points a basket";
+    else if (next)
+      caption_ = "the next ball is a fire ball";
     else if (n == 0)
       caption_ = "5 baskets in " + std::to_string(bonusTime) + " s: fire ball";
     else

@@ -1,7 +1,8 @@
 #pragma once
 // The way to the fire ball, at the top of the court: five sockets that fill with each
-// basket of the streak, the streak's time running out beneath them, and flames while
-// fire balls are coming. Reads the streak's count and the next ball from the shared match
+// basket of the streak, the streak's time running out beneath them, all five lit once the
+// next ball readied will be a fire ball, and flames while a fire ball is in a shooter's
+// hands or in the air. Reads the streak's count and the next ball from the shared match
 // state, and keeps its own copy of the streak's clock: it starts with an ordinary basket
 // while none runs, as the detector's does, and lasts the same bonusTime.
 #include <string>
@@ -22,9 +23,11 @@ class StreakMeter : public eng::Component {
   void update() override;
   void onGui() override;
 
-  // Baskets shown lit (0..4), and whether fire balls are coming.
+  // Baskets shown lit (0..5), whether a fire ball is in play, and whether the next ball
+  // readied will be one while none is.
   static int lit();
   static bool onFire();
+  static bool fireNext();
   // Seconds of the streak left, or a negative number when no streak runs.
   float timeLeft() const;
 
@@ -34,7 +37,7 @@ class StreakMeter : public eng::Component {
   float streakStart_ = 0.f;
   int lastCount_ = 0;
   struct Caption {
-    bool fire = false;
+    bool fire = false, next = false;
     int lit = -1, bonusTime = 0;
     bool operator==(const Caption&) const = default;
   };

@@ -5,6 +5,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object_template.h"
 #include "platform/core/registry.h"
+#include "platform/core/transform.h"
 #include "platform/physics/physics.h"
 
 namespace shot {
@@ -19,6 +20,16 @@ std::vector<Listener*>& listeners() {
 // The balls thrown and not yet destroyed; a few at a time.
 std::vector<std::shared_ptr<Flight>>& flights() {
   static std::vector<std::shared_ptr<Flight>> all;
+  return all;
+}
+
+// The balls readied in a shooter's hands, until thrown or gone.
+struct Held {
+  eng::ObjRef ball;
+  BallKind kind;
+};
+std::vector<Held>& held() {
+  static std::vector<Held> all;
   return all;
 }
 
@@ -51,11 +62,14 @@ BallKind kindOf(const eng::GameObject& ball) {
 
 void ready(eng::GameObject& ball, int shooter, const eng::Template& from) {
   const Ready r{ball, shooter, kindOf(from)};
+  std::erase_if(held(), [](const Held& h) { return !h.ball.tryGet(); });
+  held().push_back({ball.ref(), r.kind});
   tell([&](Listener& l) { l.readied(r); });
 }
 
 void launch(eng::GameObject& ball, int shooter) {
   std::erase_if(flights(), [](const auto& f) { return !f->ball.tryGet(); });
+  std::erase_if(held(), [&](const Held& h) { return !h.ball.tryGet() || h.ball.tryGet() == &ball; });
   if (find(ball)) return;  // thrown once only
   flights().push_back(std::make_shared<Flight>(Flight{.ball = ball.ref(), .kind = kindOf(ball), .shooter = shooter}));
   if (!ball.getComponent<FlightProbe>()) ball.addComponent<FlightProbe>();
@@ -79,6 +93,14 @@ bool charge(const std::shared_ptr<const Flight>& flight) {
   f.charged = true;
   tell([&](Listener& l) { l.charged(f); });
   return true;
+}
+
+bool fireBallInPlay() {
+  for (const Held& h : held())
+    if (h.kind == BallKind::Fire && h.ball.tryGet() && h.ball->transform().parent()) return true;
+  for (const auto& f : flights())
+    if (f->kind == BallKind::Fire && f->ball.tryGet() && !f->scored && !f->landed) return true;
+  return false;
 }
 
 std::shared_ptr<const Flight> flightOf(const eng::GameObject& ball) {

@@ -82,6 +82,10 @@ bool charge(const std::shared_ptr<const Flight>& flight);
 // The flight of a thrown ball, or null; held for as long as the caller needs it, even
 // after its ball is gone.
 std::shared_ptr<const Flight> flightOf(const eng::GameObject& ball);
+// Whether a fire ball is in a shooter's hands or in the air (thrown, and neither through
+// the ring nor down on the floor yet): what the fire-ball call and the flames show.
+bool fireBallInPlay();
+
 // The kind of ball a template makes, or a ball is (by the names the rules give them).
 BallKind kindOf(const eng::Template& t);
 BallKind kindOf(const eng::GameObject& ball);

@@ -124,18 +124,24 @@ TEST_F(ShotFeedbackTest, RimKnocksAreAsLoudAsTheImpactAndADropOffTheRimIsNoSwish
   EXPECT_LT(volumeOf(soft.front()), volumeOf(all[soft.size()]));
 }
 
-TEST_F(ShotFeedbackTest, FifthBasketAnnouncesFireBallsAndAFireBasketPopsUpPlusFive) {
+TEST_F(ShotFeedbackTest, FireBallInHandIsAnnouncedAndItsBasketPopsUpPlusFive) {
   Court c("PlayMode");
   c.run(2);
   ThroughHoop::hitCount = 4;  // four baskets of the streak so far
   c.the<ThroughHoop>().StartTimer();
   letGo(c, ringCentre(c) + eng::Vec3(0, 0.9f, 0), {0, -1, 0});
+  ASSERT_TRUE(runUntilShown(c, "+1", 2.f));
+  // The fifth basket makes the next ball a fire ball; none is in play yet, so no call.
+  c.run(30);
+  EXPECT_FALSE(shows(c, "FIRE BALL!"));
+  EXPECT_TRUE(c.records({"audio", "oneshot fireStart"}).empty());
+  EXPECT_TRUE(StreakMeter::fireNext());
+  EXPECT_FALSE(StreakMeter::onFire());
+  // The next ball readied is a fire ball: now the call, and its basket shows +5.
+  c.the<NewBall>().UpdatePlayerPos();
   ASSERT_TRUE(runUntilShown(c, "FIRE BALL!", 2.f));
   EXPECT_EQ(c.records({"audio", "\"Cues\"", "oneshot fireStart"}).size(), 1u);
   EXPECT_TRUE(StreakMeter::onFire());
-  // The next ball is a fire ball: its basket shows +5.
-  c.the<NewBall>().UpdatePlayerPos();
-  c.run(1);
   NewBall& nb = c.the<NewBall>();
   ASSERT_EQ(slot(nb, nb.shootBall)->name(), "Flameball(Clone)");
   letGo(c, ringCentre(c) + eng::Vec3(0, 0.9f, 0), {0, -1, 0});
@@ -228,7 +234,8 @@ TEST_F(ShotFeedbackTest, NeverCoversTheHud) {
     ThroughHoop::hitCount = 3;
     c.the<ThroughHoop>().StartTimer();
     NewBall::tempBasketBall = c.the<ThroughHoop>().flameBall;
-    c.run(60);  // the announcement waits for the basket's pop-up to go
+    c.the<NewBall>().UpdatePlayerPos();  // a fire ball in hand: the call
+    c.run(60);
     f.basket({shot::Flight{}, 5.f});
     f.basket({shot::Flight{.kind = shot::BallKind::Fire, .touched = true}, 5.f});
     f.landed({shot::Flight{}, true});

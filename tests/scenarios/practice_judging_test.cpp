@@ -14,32 +14,15 @@
 #include "shooting/gesture.h"
 #include "support/court.h"
 #include "support/launcher_view.h"
+#include "support/plan_throw.h"
 
 namespace {
 
 using court::Court;
 
 constexpr float kDt = 1.f / 60.f;
-const eng::Vec2 kStart(640.f, 300.f);
 
-// Starts a throw by touch from now: down, the drag (which draws the shooter), then the
-// lift point and the hold of the court's plan for whoever came up, or a flick off the
-// plan's power (a miss) when `score` is false. Returns the thrown ball.
-eng::ObjRef throwNow(Court& c, bool score) {
-  auto at = [&](int frames) { return double(c.e().unscaledTime()) + (double(frames) - 0.5) * kDt; };
-  c.script(court::touchLine(at(1), 1, "began", kStart) + court::touchLine(at(2), 1, "moved", kStart + gesture::kDrag));
-  NewBall& n = c.the<NewBall>();
-  for (int i = 0; i < 10 && !n.isPlayerAimed; ++i) c.run(1);
-  const app::ScoringShot& plan = app::scoringShot(n.shootBall);
-  const float power = score ? gesture::aimFor(plan.speedFactor)
-                            : gesture::aimFor(plan.speedFactor == 1.5f ? -0.9f : 1.5f);
-  eng::ObjRef ball = court::ballOf(n, n.shootBall);
-  const int hold = int(power / 130.f / kDt) + 1;
-  c.script(court::touchLine(at(1), 1, "moved", kStart + gesture::slideFor(plan.swipeFactore)) +
-           court::touchLine(at(hold), 1, "ended", kStart + gesture::slideFor(plan.swipeFactore)));
-  while (ball && ball->transform().parent() && c.frameCount() < 100000) c.run(1);
-  return ball;
-}
+eng::ObjRef throwNow(Court& c, bool score) { return court::throwByPlan(c, score, kDt); }
 
 struct Watch : shot::Listener {
   int firstLandings = 0, baskets = 0;
