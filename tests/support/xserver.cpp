@@ -14,6 +14,13 @@ namespace bbtest {
 
 namespace {
 
+// Built by appending: gcc 12 at -O3 sees a false overlap in ":" + std::to_string(n).
+std::string displayName(int n) {
+  std::string name(1, ':');
+  name += std::to_string(n);
+  return name;
+}
+
 // Starts Xvfb on display `n`; it writes the number on the pipe once it takes clients, or
 // exits (closing the pipe) when another server has the display.
 pid_t startOn(int n, bool& ready) {
@@ -24,7 +31,7 @@ pid_t startOn(int n, bool& ready) {
   if (pid == 0) {
     close(fds[0]);
     if (int null = open("/dev/null", O_WRONLY); null >= 0) dup2(null, 2);
-    const std::string display = ":" + std::to_string(n), fd = std::to_string(fds[1]);
+    const std::string display = displayName(n), fd = std::to_string(fds[1]);
     execlp("Xvfb", "Xvfb", display.c_str(), "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
            "tcp", static_cast<char*>(nullptr));
     _exit(127);
@@ -54,7 +61,7 @@ XServer::XServer() {
     if (pid < 0) return;
     if (ready) {
       pid_ = pid;
-      display_ = ":" + std::to_string(n);
+      display_ = displayName(n);
       // A fresh server under load can refuse its first clients for a moment; a test waits
       // until one gets in (the ceiling only against a hang).
       for (int tries = 0; tries < 100; ++tries) {

@@ -7,6 +7,7 @@
 
 #include "platform/sdl/gl/api.h"
 #include "platform/sdl/system_messages.h"
+#include "platform/sdl/window_geometry.h"
 #include "platform/sdl/window_icon.h"
 
 namespace eng {
@@ -104,6 +105,7 @@ bool SdlWindow::tryCreate(bool gles) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (config_.offscreen) flags |= SDL_WINDOW_HIDDEN;
   else if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  fullscreenAsked_ = config_.fullscreen && !config_.offscreen;
   window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              config_.width, config_.height, flags);
   if (!window_) return false;
@@ -135,6 +137,8 @@ SdlWindow::~SdlWindow() {
 
 glm::ivec2 SdlWindow::drawableSize() const {
   if (config_.offscreen) return {config_.width, config_.height};
+  if (fullscreenAsked_)
+    if (const auto real = windowSystemSize(window_)) return *real;  // X has no scaling: pixels
   int w = 0, h = 0;
   SDL_GL_GetDrawableSize(window_, &w, &h);
   return {w, h};
@@ -147,6 +151,8 @@ float SdlWindow::density() const {
 
 glm::ivec2 SdlWindow::windowSize() const {
   if (config_.offscreen) return {config_.width, config_.height};
+  if (fullscreenAsked_)
+    if (const auto real = windowSystemSize(window_)) return *real;
   int w = 0, h = 0;
   SDL_GetWindowSize(window_, &w, &h);
   return {w, h};
@@ -154,6 +160,10 @@ glm::ivec2 SdlWindow::windowSize() const {
 
 void SdlWindow::toggleFullscreen() {
   if (config_.offscreen) return;
+  // From now on SDL's size may be the screen's while the window manager kept the window:
+  // the sizes are asked of the window system (a round trip a frame, for players who
+  // pressed F11 only).
+  fullscreenAsked_ = true;
   SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
 }
 

@@ -73,6 +73,7 @@ class SdlWindow {
   int depthBits_ = 0;
   bool swapIntervalSet_ = false;
   bool damaged_ = false;
+  bool fullscreenAsked_ = false;  // by a toggle or at the start
   std::string glVersion_;
 };
 
