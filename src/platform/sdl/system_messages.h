@@ -27,8 +27,9 @@ class StderrCapture {
   std::vector<std::string> lines();
 
  private:
-  int saved_ = -1;
-  std::FILE* file_ = nullptr;
+  // The browser's build captures nothing and leaves these unused.
+  [[maybe_unused]] int saved_ = -1;
+  [[maybe_unused]] std::FILE* file_ = nullptr;
 };
 
 // While alive, an X protocol error does not end the process (Xlib's default) but is
@@ -42,8 +43,8 @@ class XErrorCatcher {
   int errors() const;
 
  private:
-  void* previous_ = nullptr;
-  bool installed_ = false;
+  [[maybe_unused]] void* previous_ = nullptr;  // unused in the browser's build, as above
+  [[maybe_unused]] bool installed_ = false;
 };
 
 }  // namespace eng
