@@ -12,7 +12,8 @@ case ${1:-} in
 esac
 build=${1:-build}; shift || true
 web=${BB_WEB:-1}
-page=$(realpath -m "$build")/web/game/src/app
+app=$(realpath -m "$build")/web/game/src/app
+page=$app/site  # what scripts/web/pack.js lays out for a server
 if [ "$web" = 1 ]; then
   export BB_WEB_PACKAGES=1
   set -- "$@" -DBB_WEB_PAGE="$page"
@@ -28,8 +29,8 @@ web_failed=0
 if [ "$web" = 1 ]; then
   # Whatever an earlier build left in the page folder goes first (CMake's own files stay),
   # so that the browser test can only ever see the page this run made.
-  if [ -d "$page" ]; then
-    find "$page" -mindepth 1 -maxdepth 1 ! -name CMakeFiles ! -name '*.cmake' ! -name Makefile \
+  if [ -d "$app" ]; then
+    find "$app" -mindepth 1 -maxdepth 1 ! -name CMakeFiles ! -name '*.cmake' ! -name Makefile \
          ! -name '*.a' -exec rm -rf {} +
   fi
   # The browser build takes the same warnings-as-errors setting as the desktop one.
@@ -39,11 +40,11 @@ if [ "$web" = 1 ]; then
 fi
 status=0
 if [ "$web_failed" = 1 ]; then
-  (cd "$build" && ctest --output-on-failure -j "$jobs" -E '^web_browser$') || status=$?
+  (cd "$build" && ctest --output-on-failure -j "$jobs" -E '^web_') || status=$?
   {
     echo
     echo "test.sh: FAILED: the browser build could not be made (its messages are above), so its"
-    echo "test (web_browser) did not run. BB_WEB=0 scripts/test.sh leaves the browser build out."
+    echo "tests (web_browser, web_app) did not run. BB_WEB=0 scripts/test.sh leaves the browser build out."
   } >&2
   exit 1
 fi

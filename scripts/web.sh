@@ -7,7 +7,8 @@
 #   --werror       compile with warnings as errors (as CI does)
 #   --assets DIR   generated art and sound of an existing desktop build (its assets/ folder);
 #                  by default a desktop build of the art tool goes into <build-dir>/host
-# The page lands in <build-dir>/game/src/app (default build-dir: build-web).
+# The page lands in <build-dir>/game/src/app/site (default build-dir: build-web), ready for any
+# static server (see the README).
 # The libraries it links are built from Debian's source packages by scripts/web/deps.sh, once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -52,10 +53,10 @@ command -v ninja >/dev/null && generator=(-G Ninja)
 emcmake cmake -S . -B "$dir/game" "${generator[@]}" -DBB_WEB_DEPS="$prefix" -DBB_HOST_ASSETS="$assets" \
   -DBB_WERROR="$werror" >/dev/null
 cmake --build "$dir/game" -j "$jobs"
-out=$dir/game/src/app
-for f in basketball.wasm basketball.data basketball.js; do
-  printf '%-16s %8d bytes, %8d gzipped\n' "$f" "$(stat -c %s "$out/$f")" "$(gzip -9 -c "$out/$f" | wc -c)"
-done
+out=$dir/game/src/app/site
+node -e 'for (const f of require(process.argv[1]).files)
+  console.log(`${f.name.padEnd(40)} ${String(f.bytes).padStart(9)} bytes` + (f.br ? `, ${String(f.br).padStart(9)} brotli` : ""))' \
+  "$(realpath "$out/files.json")"
 [ "$serve" = 1 ] || exit 0
 
 if [ "$host" = 0.0.0.0 ]; then

@@ -1,7 +1,11 @@
-// A small static server for the browser build: only files inside its folder, with the
-// types browsers insist on (application/wasm for streaming compilation).
+// A small static server for the browser build, serving it as a web app should be served:
+// only files inside its folder, with the types browsers insist on (application/wasm for
+// streaming compilation); the brotli or gzip copy beside a file when the browser takes it;
+// files with a content hash in their name cached for a year as immutable, every other one
+// (the page, the service worker) revalidated each time against its ETag.
 // Usage: node scripts/web/serve.js DIR [--host 127.0.0.1] [--port 8080]
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
@@ -11,9 +15,45 @@ const kTypes = {
   '.js': 'text/javascript; charset=utf-8',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.svg': 'image/svg+xml',
   '.ico': 'image/x-icon',
 };
+// scripts/web/pack.js names a file NAME.<12 hex digits>.EXT.
+const kHashed = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
+// The precompressed copies pack.js writes, best first.
+const kEncodings = [['br', '.br'], ['gzip', '.gz']];
+
+// The encodings the browser accepts (q=0 refuses one).
+function accepted(header) {
+  const ok = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) ok.add(name);
+  }
+  return ok;
+}
+
+function statFile(file) {
+  try {
+    const st = fs.statSync(file);
+    return st.isFile() ? st : null;
+  } catch {
+    return null;
+  }
+}
+
+// ETags of the unhashed files, by path, size and time (a rebuild changes them).
+const etags = new Map();
+function etagOf(file, st) {
+  const key = `${file}:${st.size}:${st.mtimeMs}`;
+  if (!etags.has(key)) etags.set(key, `"${crypto.createHash('sha256').update(fs.readFileSync(file)).digest('hex').slice(0, 20)}"`);
+  return etags.get(key);
+}
 
 // Resolves to the server once it listens; `port` 0 picks a free one (server.address().port).
 function serve(dir, host = '127.0.0.1', port = 0) {
@@ -36,19 +76,55 @@ function serve(dir, host = '127.0.0.1', port = 0) {
       res.writeHead(403).end();
       return;
     }
-    fs.stat(file, (err, st) => {
-      if (err || !st.isFile()) {
-        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    const st = statFile(file);
+    if (!st) {
+      res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+      return;
+    }
+    const headers = {
+      'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+      'Vary': 'Accept-Encoding',
+      'X-Content-Type-Options': 'nosniff',
+    };
+    let body = file, size = st.size, tag = '';
+    const ok = accepted(req.headers['accept-encoding']);
+    for (const [encoding, suffix] of kEncodings) {
+      const copy = ok.has(encoding) && statFile(file + suffix);
+      if (copy) {
+        body = file + suffix;
+        size = copy.size;
+        tag = '-' + encoding;
+        headers['Content-Encoding'] = encoding;
+        break;
+      }
+    }
+    if (kHashed.test(file)) {
+      headers['Cache-Control'] = 'public, max-age=31536000, immutable';
+    } else {
+      // Each encoding is its own representation: its own tag.
+      headers['Cache-Control'] = 'no-cache';
+      headers['ETag'] = etagOf(file, st).replace(/"$/, tag + '"');
+      if (String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim()).includes(headers.ETag)) {
+        delete headers['Content-Encoding'];
+        res.writeHead(304, headers).end();
         return;
       }
-      res.writeHead(200, {
-        'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
-        'Content-Length': st.size,
-        'Cache-Control': 'no-cache',
-      });
-      if (req.method === 'HEAD') res.end();
-      else fs.createReadStream(file).pipe(res);
-    });
+    }
+    headers['Content-Length'] = size;
+    res.writeHead(200, headers);
+    if (req.method === 'HEAD') res.end();
+    else fs.createReadStream(body).pipe(res);
+  });
+  // Open connections, so that close() can take the server off the network at once
+  // (a test's "network off").
+  const sockets = new Set();
+  server.on('connection', (s) => {
+    sockets.add(s);
+    s.on('close', () => sockets.delete(s));
+  });
+  server.closeNow = () => new Promise((resolve) => {
+    server.close(() => resolve());
+    for (const s of sockets) s.destroy();
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
@@ -56,7 +132,7 @@ function serve(dir, host = '127.0.0.1', port = 0) {
   });
 }
 
-module.exports = { serve };
+module.exports = { serve, accepted };
 
 if (require.main === module) {
   const args = process.argv.slice(2);

@@ -274,8 +274,8 @@ async function refusedStorageSession(browser, url) {
 }
 
 (async () => {
-  if (!webDir || !fs.existsSync(path.join(webDir, 'basketball.wasm'))) {
-    console.error(`usage: node browser_test.js WEB_DIR [OUT_DIR] (no basketball.wasm in ${webDir})`);
+  if (!webDir || !fs.existsSync(path.join(webDir, 'files.json'))) {
+    console.error(`usage: node browser_test.js SITE_DIR [OUT_DIR] (no files.json in ${webDir})`);
     process.exit(2);
   }
   const server = await serve(webDir);
@@ -294,7 +294,7 @@ async function refusedStorageSession(browser, url) {
     fs.rmSync(profile, { recursive: true, force: true });
   }
   const sizes = {};
-  for (const f of ['basketball.wasm', 'basketball.data', 'basketball.js']) sizes[f] = fs.statSync(path.join(webDir, f)).size;
+  for (const f of JSON.parse(fs.readFileSync(path.join(webDir, 'files.json'), 'utf8')).files) sizes[f.name] = f.br || f.bytes;
   console.log(`web figures: ${JSON.stringify({ ...figures, sizes })}`);
   if (failures.length) {
     console.log(`${failures.length} check(s) failed`);

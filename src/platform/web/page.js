@@ -8,8 +8,10 @@
   var cover = document.getElementById('cover');
   var statusText = document.getElementById('status');
   var fill = document.getElementById('fill');
-  var page = { firstFrameMs: -1, frames: 0, touched: false, fullscreen: false, orientation: '', ended: false };
+  var page = { firstFrameMs: -1, frames: 0, touched: false, fullscreen: false, orientation: '', ended: false, offline: '' };
   var phone = navigator.maxTouchPoints > 0 && matchMedia('(pointer: coarse)').matches;
+  // This build's file names (content-hashed by scripts/web/pack.js).
+  var files = /*FILES*/{};
 
   function show(text) {
     statusText.textContent = text;
@@ -31,7 +33,26 @@
       if (q.get(k)) args.push('--' + k, q.get(k));
     });
     if (q.has('autoplay')) args.push('--autoplay');
+    args.push('--platform', platformOfDevice());
     return args;
+  }
+
+  // The phone the page runs on, as the game's back key and ad units need to know it. An
+  // iPad asks for the desktop site and says it is a Mac, but it has a touch screen.
+  function platformOfDevice() {
+    var ua = navigator.userAgent;
+    if (/Android/i.test(ua)) return 'android';
+    if (/iPhone|iPad|iPod/.test(ua) || (/Macintosh/.test(ua) && navigator.maxTouchPoints > 1)) return 'ios';
+    return 'desktop';
+  }
+
+  // Offline play: the service worker keeps this build once the game has started (so that
+  // its caching takes nothing from the first download).
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').then(
+      function () { page.offline = 'registered'; },
+      function (e) { page.offline = 'refused (' + (e && e.message) + ')'; });
   }
 
   function audioContext() {
@@ -106,6 +127,7 @@
   window.Module = {
     canvas: canvas,
     arguments: argumentsFromAddress(),
+    locateFile: function (name, prefix) { return prefix + (files[name] || name); },
     setStatus: progress,
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
@@ -114,6 +136,7 @@
       if (page.firstFrameMs < 0) {
         page.firstFrameMs = performance.now();
         cover.classList.add('gone');
+        keepForOffline();
       }
     },
     bbEnded: function () {
