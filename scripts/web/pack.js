@@ -67,6 +67,7 @@ function pack(o) {
   const files = { 'basketball.wasm': names['basketball.wasm'], 'basketball.data': names['basketball.data'] };
   const pageJs = fs.readFileSync(path.join(o.page, 'page.js'), 'utf8').replace('/*FILES*/{}', JSON.stringify(files));
   put('page.js', Buffer.from(pageJs));
+  put('audio.js', fs.readFileSync(path.join(o.page, 'audio.js')));
 
   const html = fs.readFileSync(path.join(o.page, 'index.html'), 'utf8')
     .replace('"apple-touch-icon.png"', `"${names['icon-maskable-192.png']}"`)

@@ -116,12 +116,17 @@ function serve(dir, host = '127.0.0.1', port = 0) {
     else fs.createReadStream(body).pipe(res);
   });
   // Open connections, so that close() can take the server off the network at once
-  // (a test's "network off").
+  // (a test's "network off"), and the bytes sent on every connection so far.
   const sockets = new Set();
+  let closedBytes = 0;
   server.on('connection', (s) => {
     sockets.add(s);
-    s.on('close', () => sockets.delete(s));
+    s.on('close', () => {
+      sockets.delete(s);
+      closedBytes += s.bytesWritten;
+    });
   });
+  server.bytesSent = () => [...sockets].reduce((n, s) => n + s.bytesWritten, closedBytes);
   server.closeNow = () => new Promise((resolve) => {
     server.close(() => resolve());
     for (const s of sockets) s.destroy();

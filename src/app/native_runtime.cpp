@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/bridge/no_runtime.h"
 #include "platform/bridge/runtime.h"
 #if defined(BB_ANDROID_VM)
 #include "platform/bridge/jni/android_vm.h"
@@ -17,6 +18,11 @@ std::string installNativeRuntime(const Options& o) {
     (void)o;
     eng::Native::install(eng::attachAndroidVm());
     return "native runtime: the app's VM";
+#elif defined(__EMSCRIPTEN__)
+    // A page has no Java to reach: said here once, and the calls end their hooks quietly.
+    (void)o;
+    eng::Native::install(eng::makeNoNativeRuntime(true));
+    return "native runtime: none, this platform has no native plug-ins";
 #else
     std::string classPath = o.classPath;
     if (const char* setting = std::getenv("BB_CLASS_PATH"); classPath.empty() && setting) classPath = setting;

@@ -9,9 +9,11 @@ namespace {
 
 // Desktop and browser builds without a configured class path: nothing to call into. The
 // phone's plug-ins are simply not here, so the log says so once per process, at the first
-// call; later calls fail the same way without a line.
+// call; later calls fail the same way without a line. A `quiet` one belongs to a platform
+// that said so itself at start (the browser): no call of it is logged.
 class NoNativeRuntime final : public NativeRuntime {
  public:
+  explicit NoNativeRuntime(bool quiet) : said_(quiet) {}
   NativeHandle openClass(std::string_view c) override { unavailable("open class " + std::string(c)); }
   NativeHandle callStatic(const NativeHandle&, std::string_view m, const NativeArgs&) override {
     unavailable("call static method " + std::string(m));
@@ -34,11 +36,11 @@ class NoNativeRuntime final : public NativeRuntime {
                                said_.exchange(true));
   }
 
-  std::atomic<bool> said_{false};
+  std::atomic<bool> said_;
 };
 
 }  // namespace
 
-std::shared_ptr<NativeRuntime> makeNoNativeRuntime() { return std::make_shared<NoNativeRuntime>(); }
+std::shared_ptr<NativeRuntime> makeNoNativeRuntime(bool quiet) { return std::make_shared<NoNativeRuntime>(quiet); }
 
 }  // namespace eng

@@ -56,11 +56,18 @@ void TouchTracker::emit(std::vector<Touch>& out) {
       e.beganSent = true;
       e.reported = e.began;
       out.push_back({e.id, TouchPhase::Began, e.began});
+    } else if (e.lifted && !e.movedSent && e.pos != e.reported) {
+      // A flick can go down, move and lift between two frames: the game sees its move a
+      // frame before the lift, as it would have with frames in between.
+      e.reported = e.pos;
+      e.movedSent = true;
+      out.push_back({e.id, TouchPhase::Moved, e.pos});
     } else if (e.lifted || e.canceled) {
       out.push_back({e.id, e.lifted ? TouchPhase::Ended : TouchPhase::Canceled, e.pos});
       done = true;
     } else if (e.pos != e.reported) {
       e.reported = e.pos;
+      e.movedSent = true;
       out.push_back({e.id, TouchPhase::Moved, e.pos});
     } else {
       out.push_back({e.id, TouchPhase::Stationary, e.pos});

@@ -1,6 +1,8 @@
 #pragma once
 // Turns raw down/move/up reports into touches with exactly one phase per frame: a touch
-// that goes down and up within one frame is reported Began, then Ended the frame after.
+// that goes down and up within one frame is reported Began, then Ended the frame after; one
+// that moved but was never reported moving gets a Moved before its Ended, so no flick
+// loses its swipe.
 #include <cstdint>
 #include <vector>
 
@@ -25,7 +27,7 @@ class TouchTracker {
     std::int64_t key;
     int id;
     Vec2 began, pos, reported;
-    bool beganSent = false, lifted = false, canceled = false;
+    bool beganSent = false, movedSent = false, lifted = false, canceled = false;
   };
   int find(std::int64_t key) const;
   Entry* live(std::int64_t key);

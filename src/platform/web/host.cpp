@@ -6,6 +6,8 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -40,7 +42,7 @@ void end() {
   try {
     if (loop && loop->finish) loop->finish();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "basketball: %s\n", e.what());
+    emscripten_log(EM_LOG_ERROR, "basketball: %s", e.what());
   }
   EM_ASM({ if (Module.bbEnded) Module.bbEnded(); });
 }
@@ -52,7 +54,7 @@ void step() {
   try {
     more = gLoop->frame();
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "basketball: %s\n", e.what());
+    emscripten_log(EM_LOG_ERROR, "basketball: %s", e.what());
   }
   const double ms = emscripten_get_now() - start;
   gCost.totalMs += ms;
@@ -64,6 +66,9 @@ void step() {
 }  // namespace
 
 void start(const Log& log) {
+  // The game's log is a debug log: on the page's console it is information, not a warning
+  // (the runtime's own complaints still come as warnings, a frame's failure as an error).
+  dup2(STDOUT_FILENO, STDERR_FILENO);
   if (char* problem = storageProblem()) {
     if (log)
       log(std::string("prefs: the browser refuses persistent storage (") + problem +

@@ -33,7 +33,7 @@
       if (q.get(k)) args.push('--' + k, q.get(k));
     });
     if (q.has('autoplay')) args.push('--autoplay');
-    args.push('--platform', platformOfDevice());
+    args.push('--platform', page.platform);
     return args;
   }
 
@@ -54,6 +54,8 @@
       function () { page.offline = 'registered'; },
       function (e) { page.offline = 'refused (' + (e && e.message) + ')'; });
   }
+
+  page.platform = platformOfDevice();
 
   function audioContext() {
     return Module.SDL2 && Module.SDL2.audioContext;
@@ -115,6 +117,7 @@
     var ctx = audioContext();
     s.page = Object.assign({}, page, {
       sound: ctx ? ctx.state : 'none',
+      soundCallbacks: window.bbSound ? window.bbSound.callbacks : -1,
       storage: Module.bbStorage || null,
       storageProblem: Module.bbStorageProblem || '',
       canvas: [canvas.width, canvas.height],

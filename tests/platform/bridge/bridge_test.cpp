@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/bridge/bridge.h"
+#include "platform/bridge/no_runtime.h"
 #include "platform/bridge/jni/jni_text.h"
 #include "platform/bridge/runtime.h"
 #include "support/jvm_env.h"
@@ -219,22 +220,36 @@ TEST_F(JvmTest, TheLocalReferenceProbeSeesALeak) {
   EXPECT_EQ(jvmtest::liveLocalRefs(), start);
 }
 
+// Desktop without a class path: the first call's hook ends with a line saying why, later
+// ones fail the same way without one. The browser, which said at start that it has no
+// plug-ins: every call fails without a line.
 TEST(NoNativeRuntime, EveryCallFailsSayingSo) {
-  Native::install(nullptr);
-  const std::function<void()> calls[] = {
-      [] { Native::openClass("com.corvalin.basketball.Plugins"); },
-      [] { Native::construct("com.corvalin.basketball.Plugins"); },
+  struct Case {
+    std::shared_ptr<eng::NativeRuntime> runtime;
+    bool firstIsRepeat;
   };
-  for (const auto& call : calls) {
-    try {
-      call();
-      ADD_FAILURE() << "no error";
-    } catch (const eng::NoNativeRuntimeError& e) {
-      EXPECT_NE(std::string(e.what()).find("no native runtime: cannot "), std::string::npos) << e.what();
-      EXPECT_NE(std::string(e.what()).find("com.corvalin.basketball.Plugins"), std::string::npos) << e.what();
+  const Case cases[] = {{eng::makeNoNativeRuntime(), false}, {eng::makeNoNativeRuntime(true), true}};
+  for (const Case& c : cases) {
+    Native::install(c.runtime);
+    const std::function<void()> calls[] = {
+        [] { Native::openClass("com.corvalin.basketball.Plugins"); },
+        [] { Native::construct("com.corvalin.basketball.Plugins"); },
+    };
+    bool first = true;
+    for (const auto& call : calls) {
+      try {
+        call();
+        ADD_FAILURE() << "no error";
+      } catch (const eng::NoNativeRuntimeError& e) {
+        EXPECT_NE(std::string(e.what()).find("no native runtime: cannot "), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("com.corvalin.basketball.Plugins"), std::string::npos) << e.what();
+        EXPECT_EQ(e.repeat(), first ? c.firstIsRepeat : true) << e.what();
+      }
+      first = false;
     }
+    EXPECT_THROW(Native::call(NativeHandle(), "ShareOnClick"), eng::MissingReferenceError);
   }
-  EXPECT_THROW(Native::call(NativeHandle(), "ShareOnClick"), eng::MissingReferenceError);
+  Native::install(nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+// The browser game as a phone app, in headless Chromium over the DevTools protocol: what a
+// cold and a warm visit move over the network before the first menu frame (Network
+// events, and the server's own count), Chromium's installability check, a reload with the
+// server gone that still plays, the figures of a visit throttled to a phone's network,
+// the platform taken from the user agent (an Android phone's back gesture leaves a match),
+// a flick whose touches all arrive within one frame, and a console with nothing from the
+// game in it.
+//
+// Usage: node app_test.js SITE_DIR [OUT_DIR]   (puppeteer-core from BB_NODE_MODULES)
+'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+
+const webDir = process.argv[2];
+const outDir = process.argv[3] || os.tmpdir();
+const puppeteer = require(path.join(process.env.BB_NODE_MODULES || '', 'puppeteer-core'));
+const { serve } = require(path.join(__dirname, '..', '..', 'scripts', 'web', 'serve.js'));
+
+const kChromium = process.env.BB_CHROMIUM || '/usr/bin/chromium';
+const kPhone = { width: 640, height: 360, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true, isLandscape: true };
+const kAndroid = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36';
+const kPlay = [640, 645];
+// What a second visit may move before the first menu frame.
+const kWarmBudget = 50e3;
+// A phone's network: 9 Mbit/s down, 85 ms latency.
+const kPhoneNetwork = { offline: false, latency: 85, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
+// Every wait is counted in the game's frames; the wall clock only guards against a hang.
+const kStallSeconds = 180;
+
+const failures = [];
+const figures = {};
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) failures.push(what);
+  return ok;
+}
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const state = (page) => page.evaluate(() => (window.bbState ? window.bbState() : null));
+
+// Waits until `pred(state)` holds within `frames` of the game's frames (counted from the
+// first state seen); null after that, a failed check unless `what` is empty.
+async function waitFor(page, pred, frames, what) {
+  let first = null, last = null, lastFrameAt = Date.now();
+  for (;;) {
+    const s = await state(page);
+    if (s && pred(s)) return s;
+    if (s && !first) first = s;
+    if (s && (!last || s.frame !== last.frame)) lastFrameAt = Date.now();
+    if (s) last = s;
+    const hung = Date.now() - lastFrameAt > kStallSeconds * 1000;
+    if ((first && last.frame - first.frame >= frames) || hung) {
+      if (what) check(false, `${what} (${hung ? 'no new frame' : `${frames} frames`}; last: ${JSON.stringify(last && { scene: last.scene, frame: last.frame, time: last.time })})`);
+      return null;
+    }
+    await sleep(15);
+  }
+}
+const waitMenu = (page, what) => waitFor(page, (s) => s.scene === 'Main Menu' && s.page.firstFrameMs > 0, 600, what);
+const fromVirtual = (view, [x, y]) => [(x / 1280) * view.width, (y / 800) * view.height];
+
+// The bytes a page moves over the network, from its Network events: a response served by
+// the service worker or the browser's cache moved nothing.
+async function networkMeter(page) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  const local = new Set();
+  const meter = { bytes: 0, requests: [], cdp };
+  cdp.on('Network.responseReceived', (e) => {
+    if (e.response.fromServiceWorker || e.response.fromDiskCache || e.response.fromPrefetchCache) local.add(e.requestId);
+  });
+  cdp.on('Network.requestWillBeSent', (e) => meter.requests.push(e.request.url.replace(/^.*\//, '') || '/'));
+  cdp.on('Network.loadingFinished', (e) => {
+    if (!local.has(e.requestId)) meter.bytes += e.encodedDataLength;
+  });
+  meter.reset = () => {
+    meter.bytes = 0;
+    meter.requests = [];
+  };
+  return meter;
+}
+
+function watchConsole(page) {
+  const log = [];
+  page.on('console', (m) => log.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => log.push({ type: 'error', text: `uncaught: ${e.message}` }));
+  return log;
+}
+const complaints = (log) => log.filter((m) => m.type === 'error' || m.type === 'warn' || m.type === 'warning');
+
+async function offlineReady(page) {
+  return page.evaluate(() => navigator.serviceWorker.ready.then(() => Boolean(navigator.serviceWorker.controller) ||
+    new Promise((r) => navigator.serviceWorker.addEventListener('controllerchange', () => r(true), { once: true }))));
+}
+
+// A cold visit within the budget, the installability check, a warm visit of a few kB,
+// and a reload with the server gone that starts the game and plays.
+async function appSession(browser, site) {
+  // Chromium installs nothing from an incognito context: this one is the profile's own.
+  const context = browser.defaultBrowserContext();
+  const page = await context.newPage();
+  const log = watchConsole(page);
+  await page.setViewport(kPhone);
+  const meter = await networkMeter(page);
+  let from = site.server.bytesSent();
+  await page.goto(site.url);
+  const menu = await waitMenu(page, 'the menu on a cold visit');
+  if (!menu) return page.close();
+  figures.coldBytes = meter.bytes;
+  figures.coldServerBytes = site.server.bytesSent() - from;
+  console.log(`     a cold visit moved ${meter.bytes} bytes before the first menu frame: ${meter.requests.join(' ')}`);
+
+  check(await offlineReady(page), 'the service worker installs and takes the page');
+  const errors = (await meter.cdp.send('Page.getInstallabilityErrors')).installabilityErrors;
+  check(errors.length === 0, `Chromium finds the page installable (${JSON.stringify(errors)})`);
+  const manifest = await meter.cdp.send('Page.getAppManifest');
+  const m = JSON.parse(manifest.data || '{}');
+  const icons = (m.icons || []).map((i) => `${i.sizes}/${i.purpose}`);
+  check(m.display === 'fullscreen' && m.orientation === 'landscape' && m.short_name && m.theme_color &&
+    ['192x192/any', '512x512/any'].every((i) => icons.includes(i)) && icons.some((i) => i.endsWith('maskable')),
+    `the manifest: fullscreen, landscape, icons ${icons.join(' ')}`);
+  check(Boolean(await page.$('link[rel="apple-touch-icon"]')), 'the page names an apple-touch-icon');
+
+  meter.reset();
+  from = site.server.bytesSent();
+  await page.reload();
+  const warm = await waitMenu(page, 'the menu on a second visit');
+  figures.warmBytes = meter.bytes;
+  figures.warmServerBytes = site.server.bytesSent() - from;
+  if (warm) check(figures.warmServerBytes < kWarmBudget && meter.bytes < kWarmBudget,
+    `a second visit moves under ${kWarmBudget / 1e3} kB (page ${meter.bytes} bytes, server ${figures.warmServerBytes})`);
+
+  await site.stop();
+  await page.reload();
+  const offline = await waitMenu(page, 'the menu with the network off');
+  if (offline) {
+    await page.touchscreen.tap(...fromVirtual(kPhone, kPlay));
+    const match = await waitFor(page, (s) => s.scene === 'PlayMode' && s.time > 2, 600, 'a match with the network off');
+    check(Boolean(match) && match.errors === 0, 'with the network off a reload starts the game and plays a match');
+    check(Boolean(match) && match.page.sound === 'running' && match.page.soundCallbacks > 0,
+      `the sound plays through the page's audio worklet (${match && match.page.sound}, ${match && match.page.soundCallbacks} buffers)`);
+  }
+  await site.start();
+  check(complaints(log).length === 0, `no console error or warning on a normal visit (${complaints(log).map((e) => e.text).join(' | ')})`);
+  const bridge = log.filter((m) => /native/.test(m.text)).map((m) => m.text);
+  check(bridge.length === 3 && bridge.every((t) => t === 'native runtime: none, this platform has no native plug-ins'),
+    `the bridge says once per start (three here) that this platform has no native plug-ins (${bridge.join(' | ')})`);
+  await page.close();
+}
+
+// The figures for the closing note: the first menu frame on a phone's network, cold and warm.
+async function throttledSession(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(kPhone);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', kPhoneNetwork);
+  await page.goto(site.url);
+  const cold = await waitMenu(page, 'the menu, throttled');
+  if (cold) figures.throttledColdFirstMenuMs = Math.round(cold.page.firstFrameMs);
+  await offlineReady(page);
+  await page.reload();
+  const warm = await waitMenu(page, 'the menu again, throttled');
+  if (warm) figures.throttledWarmFirstMenuMs = Math.round(warm.page.firstFrameMs);
+  await context.close();
+}
+
+// On an Android user agent the game believes it is on Android: the back gesture in a
+// match is the phone's back key, which leaves the match for the menu.
+async function androidSession(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setUserAgent(kAndroid);
+  await page.setViewport(kPhone);
+  await page.goto(site.url);
+  if (!(await waitMenu(page, 'the menu on Android'))) return context.close();
+  check((await state(page)).page.platform === 'android', 'an Android user agent makes an Android game');
+  await page.touchscreen.tap(...fromVirtual(kPhone, kPlay));
+  if (await waitFor(page, (s) => s.scene === 'PlayMode', 600, 'Play on Android')) {
+    const before = page.url();
+    await page.evaluate(() => history.back());
+    const left = await waitFor(page, (s) => s.scene === 'Main Menu', 300, 'the back gesture leaves the match on Android');
+    check(Boolean(left) && page.url() === before, 'on Android the back gesture in a match is the back key: the menu, the same page');
+  }
+  await context.close();
+}
+
+// A flick whose down, moves and up all arrive before the next frame still throws: the
+// touches are dispatched in one task, so no frame can fall between them.
+async function flickSession(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(kPhone);
+  await page.goto(`${site.url}?scene=PlayMode`);
+  const ready = await waitFor(page, (s) => s.scene === 'PlayMode' && s.nextShot && s.nextShot.ready && s.time > 0.5 &&
+    !s['BallDropSound.isNewBallShoot'], 600, 'a ball ready');
+  if (!ready) return context.close();
+  await page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const at = (x, y) => new Touch({ identifier: 7, target: canvas, clientX: x, clientY: y, pageX: x, pageY: y, radiusX: 4, radiusY: 4, force: 1 });
+    const send = (type, t) => canvas.dispatchEvent(new TouchEvent(type, {
+      bubbles: true, cancelable: true, touches: type === 'touchend' ? [] : [t], targetTouches: type === 'touchend' ? [] : [t], changedTouches: [t],
+    }));
+    send('touchstart', at(320, 250));
+    send('touchmove', at(322, 200));
+    send('touchmove', at(324, 120));
+    send('touchend', at(324, 120));
+  });
+  const thrown = await waitFor(page, (s) => s['BallDropSound.isNewBallShoot'] === true, 120, 'the one-frame flick throws');
+  check(Boolean(thrown), 'a down, move and up within one frame throw the ball');
+  await context.close();
+}
+
+(async () => {
+  if (!webDir || !fs.existsSync(path.join(webDir, 'files.json'))) {
+    console.error(`usage: node app_test.js SITE_DIR [OUT_DIR] (no files.json in ${webDir})`);
+    process.exit(2);
+  }
+  // The server can be taken off the network and brought back on the same address.
+  const site = { server: await serve(webDir) };
+  const port = site.server.address().port;
+  site.url = `http://127.0.0.1:${port}/`;
+  site.stop = () => site.server.closeNow();
+  site.start = async () => {
+    site.server = await serve(webDir, '127.0.0.1', port);
+  };
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-chromium-'));
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
+  try {
+    for (const session of [appSession, throttledSession, androidSession, flickSession]) await session(browser, site);
+  } finally {
+    await browser.close();
+    await site.server.closeNow();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  fs.writeFileSync(path.join(outDir, 'web-app-figures.json'), JSON.stringify(figures, null, 1) + '\n');
+  console.log(`web app figures: ${JSON.stringify(figures)}`);
+  if (failures.length) {
+    console.log(`${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+  console.log('all web app checks passed');
+})().catch((e) => {
+  console.error(e);
+  process.exit(1);
+});
