@@ -1,0 +1,200 @@
+// The court's sweep: every cell of swipe direction (every 2.5 degrees, all round) x hold
+// after the drag (every 0.05 s up to 1.6 s, past the full bar) from every spot, and what
+// each throw does at the ring. A cell's throw is the one the power bar makes of that
+// gesture (its power band by the hold, its sideways band by the direction, from the same
+// gesture table); each distinct throw is played once on a fresh timed court with the real
+// physics, and its outcome counts for every cell that makes it.
+//
+//   court_sweep [--spot K] [--raw]
+//
+// Prints, per spot, the outcome of each power band x sideways band with the number of
+// cells that make it, then the spot's summary: baskets (swish, in off the rim, banked in
+// off the board), misses, and the share of misses that touched the rim or the board.
+// --raw adds where each throw came down through the ring's height, from the ring's centre.
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/game.h"
+#include "match/score.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/headless/null_audio.h"
+#include "platform/headless/script_input.h"
+#include "platform/physics/physics.h"
+#include "shared/shot_events.h"
+#include "shooting/gesture.h"
+#include "shooting/new_ball.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+constexpr float kBarSpeed = 130.f, kFullPower = 194.f;
+constexpr float kAngleStep = 2.5f, kHoldStep = 0.05f, kLongestHold = 1.6f;
+
+// What a throw did: 'S' swish, 'r' in off the rim, 'b' banked in off the board, 'o' off
+// the rim and out, 'B' off the board and out (no rim), '.' touched neither.
+struct Outcome {
+  char mark = '.';
+  eng::Vec3 passed{0.f};  // where it came down through the ring's height, from the ring's centre
+  bool crossed = false;
+};
+
+bool scored(char m) { return m == 'S' || m == 'r' || m == 'b'; }
+bool touchedRing(char m) { return m == 'r' || m == 'b' || m == 'o' || m == 'B'; }
+
+struct Watch : shot::Listener {
+  bool rim = false, board = false, in = false;
+  void touched(const shot::Touch& e) override {
+    rim = rim || e.surface == shot::Surface::Rim;
+    board = board || e.surface == shot::Surface::Board;
+  }
+  void basket(const shot::Basket&) override { in = true; }
+};
+
+Outcome throwOnce(int k, float power, float swipe) {
+  eng::EngineConfig cfg;
+  cfg.firstScene = "PlayMode";
+  cfg.dt = kDt;
+  cfg.logPath = "/dev/null";
+  static const std::string prefs = (std::filesystem::temp_directory_path() /
+                                    ("court_sweep." + std::to_string(getpid()) + ".sqlite")).string();
+  cfg.prefsPath = prefs;
+  eng::Engine e(cfg, std::make_unique<eng::ScriptInput>(eng::parseInputScript("")),
+                std::make_unique<eng::NullAudio>());
+  e.start();
+  e.run(1);
+  NewBall* launcher = nullptr;
+  for (const auto& o : e.objects())
+    if (auto* n = o->getComponent<NewBall>()) launcher = n;
+  if (!launcher) return {};
+  for (int i = 0; i < 500 && launcher->shootBall != k; ++i) launcher->UpdatePlayerPos();
+  eng::ObjRef slots[] = {launcher->ball1, launcher->ball2, launcher->ball3, launcher->ball4, launcher->ball5};
+  eng::GameObject* ball = slots[k - 1].tryGet();
+  if (!ball) return {};
+  // Every draw readied a ball; only the thrower's may stay.
+  for (const auto& o : e.objects())
+    if (o.get() != ball && o->getComponent<eng::Rigidbody>()) e.destroy(*o);
+  eng::Vec3 ring{0.f};
+  for (const auto& o : e.objects())
+    if (o->name() == "Hoop") ring = o->transform().position();
+  Watch w;
+  NewBall::speedFactor = power;
+  NewBall::swipeFactore = swipe;
+  launcher->shoot(k);
+  Outcome out;
+  eng::ObjRef ref = ball->ref();
+  float lastY = ball->transform().position().y;
+  for (int f = 0; f < int(4.f / kDt) && ref; ++f) {
+    e.run(1);
+    if (!ref) break;
+    const eng::Vec3 p = ref->transform().position();
+    if (!out.crossed && lastY >= ring.y && p.y < ring.y) {
+      out.crossed = true;
+      out.passed = p - ring;
+    }
+    lastY = p.y;
+    if (p.y < 0.5f) break;  // down at the floor: nothing comes back up to the ring
+  }
+  if (w.in)
+    out.mark = w.rim ? 'r' : w.board ? 'b' : 'S';
+  else
+    out.mark = w.rim ? 'o' : w.board ? 'B' : '.';
+  return out;
+}
+
+// The power bar's bands for a gesture: the power after `hold` seconds of growth, the bend
+// of a swipe `degrees` left of straight up (as gesture::kPowerBands and kSidewaysBands
+// give them, the values between bands keeping the band below, as a rising power does).
+float powerBand(float hold) {
+  const float p = std::min(kFullPower, float(std::lround(hold / kDt)) * kDt * kBarSpeed);
+  float band = gesture::kPowerBands.front().speedFactor;
+  for (const gesture::PowerBand& b : gesture::kPowerBands)
+    if (p > b.lo) band = b.speedFactor;
+  return band;
+}
+
+float sidewaysBand(float degrees) {
+  const float a = degrees * 3.14159265f / 180.f;
+  const eng::Vec2 v(-std::sin(a), std::cos(a));
+  if (!(std::abs(v.x) > std::abs(v.y))) return 0.f;
+  const float toDown = std::min(75.f, std::acos(std::clamp(-v.y / glm::length(v), -1.f, 1.f)) * 180.f / 3.14159265f);
+  const gesture::SidewaysBand* b = gesture::bandAt(gesture::kSidewaysBands, toDown);
+  if (!b) return 0.f;
+  return v.x > 0.f ? -b->bend : b->bend;  // rightward bends to -x
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int only = 0;
+  bool raw = false;
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--spot") && i + 1 < argc) only = std::atoi(argv[++i]);
+    else if (!std::strcmp(argv[i], "--raw")) raw = true;
+    else {
+      std::fprintf(stderr, "usage: %s [--spot K] [--raw]\n", argv[0]);
+      return 2;
+    }
+  }
+  app::registerAllComponents();
+  const float powers[] = {-0.9f, 0.f, 0.75f, 1.5f};
+  const float bends[] = {1.2f, 0.8f, 0.f, -0.8f, -1.2f};  // left to right on screen
+  // Cells per (power, bend): the same for every spot.
+  std::map<std::pair<float, float>, int> cells;
+  int total = 0;
+  for (float d = -180.f; d < 180.f - 1e-3f; d += kAngleStep)
+    for (float h = 0.f; h < kLongestHold + 1e-3f; h += kHoldStep) {
+      ++cells[{powerBand(h), sidewaysBand(d)}];
+      ++total;
+    }
+  std::printf("%d cells a spot: direction every %.1f degrees x hold every %.2f s to %.1f s\n", total, kAngleStep,
+              kHoldStep, kLongestHold);
+  std::printf("marks: S swish, r in off the rim, b banked in, o off the rim and out, B off the board and out, . clean miss\n");
+  int allMiss = 0, allTouch = 0;
+  for (int k = 1; k <= 5; ++k) {
+    if (only && k != only) continue;
+    std::printf("\nspot %d          left 1.2  left 0.8  straight  right 0.8 right 1.2\n", k);
+    int baskets[3] = {0, 0, 0}, miss = 0, touch = 0;
+    for (float power : powers) {
+      std::printf("  power %5.2f  ", double(power));
+      std::string rawLine;
+      for (float bend : bends) {
+        const int n = cells[{power, bend}];
+        const Outcome o = throwOnce(k, power, bend);
+        std::printf("  %c %5d", o.mark, n);
+        if (scored(o.mark)) {
+          baskets[o.mark == 'S' ? 0 : o.mark == 'r' ? 1 : 2] += n;
+        } else {
+          miss += n;
+          if (touchedRing(o.mark)) touch += n;
+        }
+        char buf[64];
+        if (o.crossed)
+          std::snprintf(buf, sizeof buf, " (%+.2f %+.2f)", double(o.passed.x), double(o.passed.z));
+        else
+          std::snprintf(buf, sizeof buf, " (never)");
+        rawLine += buf;
+      }
+      std::printf("\n");
+      if (raw) std::printf("      passed x z:%s\n", rawLine.c_str());
+    }
+    allMiss += miss;
+    allTouch += touch;
+    std::printf("  baskets %d cells (swish %d, rim-in %d, bank %d); misses %d, of which %.1f%% touched rim or board\n",
+                baskets[0] + baskets[1] + baskets[2], baskets[0], baskets[1], baskets[2], miss,
+                miss ? 100.0 * touch / miss : 0.0);
+  }
+  if (!only) std::printf("\nall spots: %.1f%% of missing cells touched rim or board\n", allMiss ? 100.0 * allTouch / allMiss : 0.0);
+  return 0;
+}
