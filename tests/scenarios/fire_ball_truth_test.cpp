@@ -61,8 +61,9 @@ struct Checker {
       EXPECT_TRUE(has(t, std::to_string(5 - lit) + " more for a fire ball"));
     }
     // Each pop-up shows what a basket of the last moments scored.
-    for (const auto& [points, label] : {std::pair{1, "+1"}, std::pair{5, "+5"}})
+    for (const auto& [score, label] : {std::pair{1, "+1"}, std::pair{5, "+5"}})
       if (has(t, label)) {
+        const int points = score;  // clang 14 captures no structured binding in a lambda
         const bool recent = std::any_of(gains.begin(), gains.end(), [&](const auto& g) {
           return g.second == points && c.frameCount() - g.first <= int(ShotFeedback::lifetime(ShotFeedback::Kind::Basket) / kDt) + 1;
         });
