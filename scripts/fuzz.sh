@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets of a clang build made with -DBB_SANITIZE=ON -DBB_FUZZ=ON, all
 # at once, each for SECONDS, on seed corpora made from the game's own files (scenes and
-# templates, the style sheet, the input scripts in docs/, stores the game itself wrote).
+# templates, the style sheet, the input scripts in docs/, stores the game itself wrote,
+# the build settings, the key bindings and the animation clips).
 # New inputs collect in BUILD/fuzz-run/corpus; a crash leaves its input in BUILD/fuzz-run
 # and fails the script. Prints each target's runs.
 # Usage: scripts/fuzz.sh [build-dir] [seconds, default 60]
@@ -10,12 +11,15 @@ cd "$(dirname "$0")/.."
 build=${1:-build-clang}
 secs=${2:-60}
 out=$build/fuzz-run
-targets=(scene_loader input_script style_sheet prefs_open)
+targets=(scene_loader input_script style_sheet prefs_open build_settings input_settings animation_clips)
 for t in "${targets[@]}"; do mkdir -p "$out/seeds/$t" "$out/corpus/$t"; done
 
 cp assets/scenes/*.json assets/templates/*.json "$out/seeds/scene_loader/"
 cp assets/ui/styles.json "$out/seeds/style_sheet/"
 cp docs/*.txt "$out/seeds/input_script/"
+cp "$build/assets/ads.json" "$out/seeds/build_settings/" 2>/dev/null || echo '{"bannerId": "x"}' > "$out/seeds/build_settings/ads.json"
+cp assets/input.json "$out/seeds/input_settings/"
+cp assets/animations.json "$out/seeds/animation_clips/"
 printf '0 touch 1 began 640 400\n0.2 touch 1 moved 700 200\n1.1 touch 1 ended 700 200\n0.5 button Player1 down\n3 back\n4 quit\n' \
   > "$out/seeds/input_script/swipe.txt"
 # Stores as the game leaves them: fresh from the menu, and after a match with a best score.

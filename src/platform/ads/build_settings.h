@@ -12,6 +12,8 @@ class BuildSettings {
  public:
   // A missing file is an empty set; a malformed one throws DataError naming the file.
   static BuildSettings load(const std::string& path);
+  // The same from the file's text; `path` names it in errors.
+  static BuildSettings parse(const std::string& text, const std::string& path);
   static std::string defaultPath();  // <build assets>/ads.json
   // Throws DataError naming the setting when there is none.
   const std::string& get(std::string_view name) const;

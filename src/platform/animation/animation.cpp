@@ -48,7 +48,9 @@ bool same(const T& a, const T& b) {
   return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-Vec3 sample(const AnimClip::Track& tr, float t) {
+}  // namespace
+
+Vec3 sampleTrack(const AnimClip::Track& tr, float t) {
   auto hi = std::find_if(tr.keys.begin(), tr.keys.end(), [t](const AnimClip::Key& k) { return k.t > t; });
   if (hi == tr.keys.begin()) return hi->euler;
   if (hi == tr.keys.end()) return tr.keys.back().euler;
@@ -56,7 +58,6 @@ Vec3 sample(const AnimClip::Track& tr, float t) {
   const float f = (t - lo->t) / std::max(1e-6f, hi->t - lo->t);
   return glm::mix(lo->euler, hi->euler, f);
 }
-}  // namespace
 
 std::map<std::string, AnimClip> parseClips(const nlohmann::json& j, const std::string& file) {
   std::map<std::string, AnimClip> lib;
@@ -166,7 +167,7 @@ void Animation::pose() {
     if (!b.joint) continue;
     const bool untouched = b.posed && same(b.joint->localRotation(), b.written);
     if (sameTime && untouched) continue;
-    const Vec3 e = sample(clip->tracks[i], t);
+    const Vec3 e = sampleTrack(clip->tracks[i], t);
     if (untouched && same(e, b.euler)) continue;
     b.joint->setLocalRotation(quatFromEuler(e));
     b.euler = e;

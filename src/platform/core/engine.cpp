@@ -194,6 +194,8 @@ void Engine::loadScene(std::string_view name) {
   hasPendingScene_ = true;
 }
 
+void Engine::rereadSceneFiles() { loader_->forget(); }
+
 void Engine::loadScene(int index) {
   if (index < 0 || index >= int(scenes_->entries.size()))
     throw std::out_of_range("no scene at position " + std::to_string(index));

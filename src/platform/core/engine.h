@@ -81,6 +81,9 @@ class Engine {
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const { return sceneIndex_; }
   const SceneList& scenes() const;
+  // Scene and template files are read again at their next use, not taken from what was
+  // parsed before (a tool that changes them while the game runs).
+  void rereadSceneFiles();
 
   // Objects.
   GameObject& createObject(std::string name);

@@ -65,7 +65,13 @@ enum class Verdict { Ours, Bad, Unavailable };
 struct Finding {
   Verdict verdict;
   std::string why;  // for a log line: "is corrupt (...)", "cannot be read (...)"
+  bool locked = false;  // unavailable because another connection holds a lock
 };
+
+bool lockedOut(sqlite3* db) {
+  const int rc = sqlite3_extended_errcode(db) & 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
 
 // Looks at an existing file, changing nothing but what SQLite itself repairs: a journal
 // left by a killed write is rolled back here, which needs a writable connection (a
@@ -86,14 +92,14 @@ Finding examine(const std::string& path, int busyMs) {
   const int rc = firstColumn(raw, "PRAGMA quick_check", check);
   if ((rc & 0xff) == SQLITE_NOTADB) return {Verdict::Bad, "is not a SQLite database"};
   if ((rc & 0xff) == SQLITE_CORRUPT) return {Verdict::Bad, "is corrupt (" + errorOf(raw) + ")"};
-  if (rc != SQLITE_OK) return {Verdict::Unavailable, "cannot be read (" + errorOf(raw) + ")"};
+  if (rc != SQLITE_OK) return {Verdict::Unavailable, "cannot be read (" + errorOf(raw) + ")", lockedOut(raw)};
   if (check != std::vector<std::string>{"ok"})
     return {Verdict::Bad, "is corrupt (quick_check: " + (check.empty() ? std::string("no answer") : check[0]) + ")"};
 
   // One read transaction, so that marks and tables come from the same moment even while
   // another instance is setting them up.
   if (sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-    return {Verdict::Unavailable, "cannot be read (" + errorOf(raw) + ")"};
+    return {Verdict::Unavailable, "cannot be read (" + errorOf(raw) + ")", lockedOut(raw)};
   const auto tables = single(raw, "SELECT count(*) FROM sqlite_schema");
   const auto appId = single(raw, "PRAGMA application_id");
   const auto version = single(raw, "PRAGMA user_version");
@@ -101,8 +107,9 @@ Finding examine(const std::string& path, int busyMs) {
   const int colRc = firstColumn(raw, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", columns);
   const bool read = tables && appId && version && colRc == SQLITE_OK;
   const std::string why = read ? "" : errorOf(raw);
+  const bool locked = !read && lockedOut(raw);
   sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-  if (!read) return {Verdict::Unavailable, "cannot be read (" + why + ")"};
+  if (!read) return {Verdict::Unavailable, "cannot be read (" + why + ")", locked};
   // A database without tables holds nothing to lose: ours to set up, whoever marked it.
   if (*tables == "0") return {Verdict::Ours, ""};
   if (*appId != std::to_string(kApplicationId)) return {Verdict::Bad, "is a SQLite database of another program"};
@@ -290,8 +297,9 @@ bool PrefsStore::attach(int busyMs, bool atOpen) {
   std::string problem, aside, err;
   if (type == fs::file_type::regular) {
     Finding f = inspect(path_, busyMs);
-    // Another instance closing just now briefly holds what a look needs.
-    for (int i = 0; atOpen && f.verdict == Verdict::Unavailable && i < 2; ++i) {
+    // Another instance closing just now briefly holds what a look needs. Nothing else
+    // that stops the look goes away by waiting.
+    for (int i = 0; atOpen && f.verdict == Verdict::Unavailable && f.locked && i < 2; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
       f = inspect(path_, 100);
     }

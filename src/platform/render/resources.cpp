@@ -8,7 +8,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_file.h"
 #include "platform/core/errors.h"
+#include "platform/core/json_read.h"
 #include "platform/scene/field_codec.h"
 
 namespace eng {
@@ -19,17 +21,29 @@ struct Catalog {
   std::map<std::string, float, std::less<>> sounds;
 };
 
+// An entry's whole number, 0 when it has none that fits.
+int whole(const nlohmann::json& entry, const char* key) {
+  return entry.is_object() && entry.contains(key) ? intOf(entry[key]).value_or(0) : 0;
+}
+
 const Catalog& catalog() {
   static const Catalog c = [] {
     Catalog cat;
-    std::ifstream in(AssetPaths::defaults().built + "/catalog.json");
-    if (!in) return cat;
-    const auto j = nlohmann::json::parse(in, nullptr, false);
+    // The build writes this file; one that cannot be used (gone, a folder, a FIFO, huge)
+    // leaves the sizes unknown, as a missing one always did.
+    std::string text;
+    try {
+      text = readDataFile(AssetPaths::defaults().built + "/catalog.json");
+    } catch (const DataError&) {
+      return cat;
+    }
+    const auto j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) return cat;
     if (j.contains("textures") && j["textures"].is_object())
-      for (auto& [name, t] : j["textures"].items()) cat.textures[name] = {t.value("width", 0), t.value("height", 0)};
+      for (auto& [name, t] : j["textures"].items()) cat.textures[name] = {whole(t, "width"), whole(t, "height")};
     if (j.contains("sounds") && j["sounds"].is_object())
-      for (auto& [name, s] : j["sounds"].items()) cat.sounds[name] = s.value("seconds", 0.f);
+      for (auto& [name, s] : j["sounds"].items())
+        cat.sounds[name] = s.is_object() && s.contains("seconds") ? floatOf(s["seconds"]).value_or(0.f) : 0.f;
     return cat;
   }();
   return c;

@@ -201,10 +201,18 @@ int SceneList::indexOf(std::string_view name) const {
   return -1;
 }
 
-SceneData SceneLoader::parseScene(const std::string& file, int depth) {
+SceneData SceneLoader::parseScene(const std::string& file, int depth, IncludeBudget& budget) {
   const std::string path = sceneFile(file);
   if (depth > 8) throw DataError(path + ": includes nest too deeply");
-  const json j = readJson(path);
+  // Every include is read again where it is named, so a few small files that name each
+  // other many times would multiply: the whole scene has one budget of files and bytes.
+  if (++budget.files > IncludeBudget::kFiles)
+    throw DataError(path + ": the scene reads more than " + std::to_string(IncludeBudget::kFiles) + " files with its includes");
+  const std::string text = readDataFile(path);
+  budget.bytes += text.size();
+  if (budget.bytes > IncludeBudget::kBytes)
+    throw DataError(path + ": the scene reads more than " + std::to_string(IncludeBudget::kBytes >> 20) + " MB with its includes");
+  const json j = parseJson(text, path);
   if (!j.is_object()) throw DataError(path + ": expected an object with \"objects\"");
   SceneData d;
   d.file = path;
@@ -218,7 +226,7 @@ SceneData SceneLoader::parseScene(const std::string& file, int depth) {
     if (!j["include"].is_array()) throw DataError(path + ": 'include' must be a list of files");
     for (const auto& inc : j["include"]) {
       if (!inc.is_string()) throw DataError(path + ": 'include' must be a list of files");
-      SceneData base = parseScene(inc.get<std::string>(), depth + 1);
+      SceneData base = parseScene(inc.get<std::string>(), depth + 1, budget);
       for (auto& [n, m] : base.materials) d.materials[n] = m;
       for (auto& o : base.objects) d.objects.push_back(std::move(o));
     }
@@ -259,7 +267,8 @@ SceneData SceneLoader::parseScene(const std::string& file, int depth) {
 const SceneData& SceneLoader::scene(const std::string& file) {
   auto it = scenes_.find(file);
   if (it != scenes_.end()) return it->second;
-  SceneData d = parseScene(file, 0);
+  IncludeBudget budget;
+  SceneData d = parseScene(file, 0, budget);
   // Parents must come first so that paths resolve while building.
   std::set<std::string> seen;
   for (const auto& o : d.objects) {

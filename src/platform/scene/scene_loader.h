@@ -39,6 +39,12 @@ class SceneLoader {
 
   // Parsed once per run and kept.
   const SceneData& scene(const std::string& file);
+  // Drops what was parsed: the files are read again when next asked for (a tool that
+  // changes them between loads).
+  void forget() {
+    scenes_.clear();
+    templates_.clear();
+  }
   Template objectTemplate(const std::string& name);
 
   // Creates the scene's objects with their field values, but runs no hook and does not
@@ -48,7 +54,13 @@ class SceneLoader {
   std::vector<std::shared_ptr<GameObject>> buildTemplate(const Template& t);
 
  private:
-  SceneData parseScene(const std::string& file, int depth);
+  struct IncludeBudget {
+    static constexpr int kFiles = 64;
+    static constexpr std::size_t kBytes = 32u << 20;
+    int files = 0;
+    std::size_t bytes = 0;
+  };
+  SceneData parseScene(const std::string& file, int depth, IncludeBudget& budget);
   std::string sceneFile(const std::string& file) const { return paths_.source + "/scenes/" + file; }
 
   Engine& engine_;

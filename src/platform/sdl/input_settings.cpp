@@ -1,11 +1,9 @@
 #include "platform/render/resources.h"
 #include "platform/sdl/input_settings.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/core/data_file.h"
 #include "platform/core/errors.h"
 
 namespace eng {
@@ -41,13 +39,7 @@ InputSettings InputSettings::parse(const std::string& text, const std::string& o
   return s;
 }
 
-InputSettings InputSettings::load(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) throw DataError(path + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), path);
-}
+InputSettings InputSettings::load(const std::string& path) { return parse(readDataFile(path), path); }
 
 std::string InputSettings::defaultPath() { return AssetPaths::defaults().source + "/input.json"; }
 

@@ -1,8 +1,9 @@
 #include "platform/sdl/gl/font_cache.h"
 
-#include <fstream>
+#include <string>
 #include <iterator>
 
+#include "platform/core/data_file.h"
 #include "platform/sdl/gl/texture_cache.h"
 
 namespace eng {
@@ -13,10 +14,15 @@ constexpr const char* kDefaultFont = "DejaVuSans-Bold.ttf";
 std::shared_ptr<const std::vector<unsigned char>> GlFontCache::data(const std::string& file) {
   for (const auto& [name, bytes] : files_)
     if (name == file) return bytes;
-  std::ifstream in(dir_ + "/" + file, std::ios::binary);
-  auto bytes = std::make_shared<const std::vector<unsigned char>>((std::istreambuf_iterator<char>(in)),
-                                                                   std::istreambuf_iterator<char>());
-  if (bytes->empty() && log_) log_("renderer: cannot read font " + dir_ + "/" + file);
+  std::string text, problem;
+  try {
+    text = readDataFile(dir_ + "/" + file);
+    if (text.empty()) problem = dir_ + "/" + file + ": is empty";
+  } catch (const DataError& e) {
+    problem = e.what();
+  }
+  auto bytes = std::make_shared<const std::vector<unsigned char>>(text.begin(), text.end());
+  if (!problem.empty() && log_) log_("renderer: cannot read font " + problem);
   files_.emplace_back(file, bytes);
   return bytes;
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/data_file.h"
 
 namespace eng {
 namespace {
@@ -32,9 +34,15 @@ std::vector<std::string> sceneMeshImages(const std::vector<std::string>& folders
       if (e.path().extension() == ".json") files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-      std::ifstream in(f);
-      // A file that does not parse is the scene loader's to report; it names nothing here.
-      const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+      // A file that cannot be read or parsed is the scene loader's to report; it names
+      // nothing here.
+      std::string text;
+      try {
+        text = readDataFile(f.string());
+      } catch (const DataError&) {
+        continue;
+      }
+      const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
       if (!j.is_discarded()) collect(j, out);
     }
   }
