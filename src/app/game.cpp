@@ -45,6 +45,7 @@ eng::EngineConfig configFrom(const Options& o) {
   if (o.platform) c.platform = *o.platform;
   c.authoring = o.authoring;
   c.adFill = o.adFill;
+  if (o.matchTime) c.fieldSettings.push_back({"Score", "totalTime", std::to_string(*o.matchTime)});
   return c;
 }
 

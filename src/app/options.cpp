@@ -81,6 +81,9 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   int fps = 0;
   cli.add_option("--fps", fps, "Frame rate to hold, 30 or 60 (default: the FrameRate setting, else the display's)")
       ->check(CLI::IsMember({30, 60}));
+  int matchTime = -1;
+  cli.add_option("--match-time", matchTime, "Length of a timed match in seconds (default: the scene's)")
+      ->check(CLI::Range(0, 3600));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
@@ -112,6 +115,7 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   if (!std::isfinite(o.dt)) return badUse("--dt: expected a finite number of seconds");
   o.vsync = !noVsync;
   if (fps) o.fps = fps;
+  if (matchTime >= 0) o.matchTime = matchTime;
   o.adFill = !noAdFill;
   if (!screen.empty()) {
     std::smatch m;

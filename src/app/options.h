@@ -29,6 +29,7 @@ struct Options {
   bool fullscreen = false;
   bool vsync = true;
   std::optional<int> fps;  // 30 or 60: the frame rate to hold (default: the stored setting)
+  std::optional<int> matchTime;  // seconds of a timed match, over the scene's (a short one for tests)
   std::string classPath;  // where the bridge's JVM finds the Java classes; empty: no JVM
   bool verbose = false;   // the log's lines on standard error too
 };

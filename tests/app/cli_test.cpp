@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliTest,
                                          CliCase{"--headless --platform amiga", 2, "--platform"},
                                          CliCase{"--headless --dt 0", 2, "--dt"},
                                          CliCase{"--headless --fps 45", 2, "--fps"},
+                                         CliCase{"--headless --match-time -1", 2, "--match-time"},
+                                         CliCase{"--headless --match-time 3601", 2, "--match-time"},
                                          CliCase{"--headless --input /no/such/script", 2, "cannot be read"},
                                          CliCase{"--headless --scene Nowhere --frames 1", 1, "Nowhere"}));
 
@@ -107,6 +109,34 @@ TEST(Cli, BadValuesStopWithAClearMessage) {
     EXPECT_NE(r.out.find(mentions), std::string::npos) << args << "\n" << r.out;
   }
   fs::remove_all(dir);
+}
+
+// --match-time sets the timed match's length over the scene's 60 s: it runs out after
+// more than length - 1 s of game time, and the next frame ends the match.
+TEST(Cli, MatchTimeSetsTheLengthOfTheTimedMatch) {
+  struct Case {
+    const char* option;
+    int frames;  // of 1/60 s
+    bool over;
+    int remaining;
+  };
+  const Case cases[] = {
+      {"--match-time 2", 150, true, 0},  // 1 s passed at frame 61: over from frame 62 on
+      {"--match-time 30", 150, false, 27},
+      {"", 150, false, 57},
+      {"--match-time 0", 1, true, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = makeTempDir();
+    const ProcessResult r = runGame("--headless --scene PlayMode " + std::string(c.option) + " --frames " +
+                                    std::to_string(c.frames) + " --prefs " + dir + "/p.sqlite --state " + dir +
+                                    "/state.json --log " + dir + "/log.txt");
+    ASSERT_EQ(r.code, 0) << c.option << "\n" << r.out;
+    const auto j = nlohmann::json::parse(readFile(dir + "/state.json"));
+    EXPECT_EQ(j["Score.isGameOver"], c.over) << c.option;
+    EXPECT_EQ(j["Score.remainingTime"], c.remaining) << c.option;
+    fs::remove_all(dir);
+  }
 }
 
 TEST(Cli, FramesAreDecimalEvenWithALeadingZero) {

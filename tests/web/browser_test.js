@@ -27,7 +27,13 @@ const kPhone = { width: 640, height: 360, deviceScaleFactor: 1.5, isMobile: true
 const kPlay = [640, 645];
 const kPause = [1224, 744];
 const kResume = [835, 535];
-const kMatchSeconds = 60;
+// The timed match is shortened through the address (?time=): long enough for the throws,
+// the pause and the back gesture, and the test waits out only what is left of it.
+const kMatchSeconds = 45;
+// Every wait below is counted in the game's own frames or seconds from its state, so a
+// loaded machine, whose frames come slower, gets the same game for longer. The wall clock
+// only guards against a hang: no new frame for this long (the first load included).
+const kStallSeconds = 180;
 
 const failures = [];
 const figures = {};
@@ -42,24 +48,33 @@ async function state(page) {
   return page.evaluate(() => (window.bbState ? window.bbState() : null));
 }
 
-// Waits until `pred(state)` holds; returns that state, or null after `seconds` (a failed
-// check unless `what` is empty).
-async function waitFor(page, pred, seconds, what) {
-  const end = Date.now() + seconds * 1000;
+// Waits until `pred(state)` holds, for at most `limit`: { frames: N } of the game's frames
+// or { seconds: T } of its game time (which stands still while it is paused), counted from
+// the first state seen. Returns that state, or null (a failed check unless `what` is empty).
+async function waitFor(page, pred, limit, what) {
+  let first = null, last = null, lastFrameAt = Date.now();
   for (;;) {
     const s = await state(page);
     if (s && pred(s)) return s;
-    if (Date.now() > end) {
-      if (what) check(false, `${what} (waited ${seconds} s; last state: ${JSON.stringify(s && { scene: s.scene, frame: s.frame })})`);
+    if (s && !first) first = s;
+    if (s && (!last || s.frame !== last.frame)) lastFrameAt = Date.now();
+    if (s) last = s;
+    const spent = first && last ? { frames: last.frame - first.frame, seconds: last.time - first.time } : null;
+    const over = spent && (spent.frames >= (limit.frames ?? Infinity) || spent.seconds >= (limit.seconds ?? Infinity));
+    const hung = Date.now() - lastFrameAt > kStallSeconds * 1000;
+    if (over || hung) {
+      const why = hung ? `no new frame for ${kStallSeconds} s` : `waited ${spent.frames} frames, ${spent.seconds.toFixed(1)} s of game time`;
+      if (what) check(false, `${what} (${why}; last state: ${JSON.stringify(last && { scene: last.scene, frame: last.frame, time: last.time })})`);
       return null;
     }
     await sleep(15);
   }
 }
 
+// At least `n` more frames of the game.
 async function waitFrames(page, n) {
   const s = await state(page);
-  return waitFor(page, (t) => t.frame >= s.frame + n, 10, `${n} more frames`);
+  return waitFor(page, (t) => t.frame >= s.frame + n, { frames: n }, `${n} more frames`);
 }
 
 // CSS pixels of a point on the virtual canvas, which is stretched over the whole window.
@@ -76,20 +91,20 @@ function fromGame(view, [x, y]) {
 async function closeCoveringAd(page, view) {
   const s = await state(page);
   if (!s || !s.adCover.suspended) return true;
-  const shown = await waitFor(page, (t) => !t.adCover.suspended || t.adCover.closeButton, 10, 'the ad shows its close button');
+  const shown = await waitFor(page, (t) => !t.adCover.suspended || t.adCover.closeButton, { frames: 600 }, 'the ad shows its close button');
   if (!shown) return false;
   if (shown.adCover.suspended) {
     const [x, y, w, h] = shown.adCover.closeButton;
     await page.touchscreen.tap((x + w / 2) / view.deviceScaleFactor, (y + h / 2) / view.deviceScaleFactor);
   }
-  return Boolean(await waitFor(page, (t) => !t.adCover.suspended, 10, 'the close button closes the ad'));
+  return Boolean(await waitFor(page, (t) => !t.adCover.suspended, { frames: 600 }, 'the close button closes the ad'));
 }
 
 // One throw made the way a finger makes it, with the band the court's plan names for the
 // shooter up now. Returns true if the score went up.
 async function throwPlannedShot(page, view) {
   if (!(await closeCoveringAd(page, view))) return false;
-  const s0 = await waitFor(page, (s) => s.nextShot && s.nextShot.ready && !s['Score.isGamePaused'], 15, 'a ball ready to throw');
+  const s0 = await waitFor(page, (s) => s.nextShot && s.nextShot.ready && !s['Score.isGamePaused'], { seconds: 15 }, 'a ball ready to throw');
   if (!s0) return false;
   const shot = s0.nextShot;
   const start = [(view.width * view.deviceScaleFactor) / 2, view.height * view.deviceScaleFactor * 0.4];
@@ -100,19 +115,19 @@ async function throwPlannedShot(page, view) {
   await page.touchscreen.touchMove(...at(shot.drag));
   await waitFrames(page, 1);
   await page.touchscreen.touchMove(...at(shot.slide));
-  // The bar fills through the bands in order: lift once it has reached the planned one.
+  // The bar fills through the bands in order (full in 1.5 s of game time): lift once it
+  // has reached the planned one.
   let reached = -1;
-  const holdEnd = Date.now() + 4000;
-  while (Date.now() < holdEnd) {
+  for (const held = await state(page); ;) {
     const s = await state(page);
     reached = Math.max(reached, shot.powerBands.indexOf(s['NewBall.speedFactor']));
-    if (reached >= target) break;
+    if (reached >= target || s.time - held.time > 4) break;
     await sleep(2);
   }
   await page.touchscreen.touchEnd();
   const lifted = await state(page);
   const band = lifted['NewBall.speedFactor'];
-  const scored = await waitFor(page, (s) => s['Score.score'] > s0['Score.score'], 5, '');
+  const scored = await waitFor(page, (s) => s['Score.score'] > s0['Score.score'], { seconds: 5 }, '');
   console.log(`     shooter ${shot.shooter}: planned power ${shot.speedFactor} sideways ${shot.swipeFactore}, ` +
     `lifted at ${band}: ${scored ? 'scored' : 'missed'}`);
   return Boolean(scored);
@@ -165,7 +180,7 @@ async function phoneSession(browser, url) {
   await page.setViewport(kPhone);
   const navStart = Date.now();
   await page.goto(url);
-  const menu = await waitFor(page, (s) => s.scene === 'Main Menu' && s.page.firstFrameMs > 0, 90, 'the menu');
+  const menu = await waitFor(page, (s) => s.scene === 'Main Menu' && s.page.firstFrameMs > 0, { frames: 600 }, 'the menu');
   if (!menu) return;
   figures.firstMenuFrameMs = Math.round(menu.page.firstFrameMs);
   figures.firstMenuFrameWallMs = Date.now() - navStart;
@@ -174,7 +189,7 @@ async function phoneSession(browser, url) {
   check(menu.errors === 0, 'the menu comes up with no error in the game log');
 
   await page.touchscreen.tap(...fromVirtual(kPhone, kPlay));
-  const match = await waitFor(page, (s) => s.scene === 'PlayMode', 20, 'a touch on Play opens the timed match');
+  const match = await waitFor(page, (s) => s.scene === 'PlayMode', { frames: 600 }, 'a touch on Play opens the timed match');
   if (!match) return;
   check(true, 'a touch on Play opens the timed match');
   const first = await state(page);
@@ -184,9 +199,9 @@ async function phoneSession(browser, url) {
 
   // Rotation to portrait and back: the canvas follows.
   await page.setViewport({ ...kPhone, width: kPhone.height, height: kPhone.width, isLandscape: false });
-  const portrait = await waitFor(page, (s) => s.page.canvas[0] === kPhone.height * kPhone.deviceScaleFactor && s.page.canvas[1] === kPhone.width * kPhone.deviceScaleFactor, 10, 'the canvas follows a rotation');
+  const portrait = await waitFor(page, (s) => s.page.canvas[0] === kPhone.height * kPhone.deviceScaleFactor && s.page.canvas[1] === kPhone.width * kPhone.deviceScaleFactor, { frames: 600 }, 'the canvas follows a rotation');
   await page.setViewport(kPhone);
-  const back = await waitFor(page, (s) => s.page.canvas[0] === kPhone.width * kPhone.deviceScaleFactor, 10, 'the canvas follows the rotation back');
+  const back = await waitFor(page, (s) => s.page.canvas[0] === kPhone.width * kPhone.deviceScaleFactor, { frames: 600 }, 'the canvas follows the rotation back');
   check(Boolean(portrait && back), 'the canvas follows rotation both ways');
 
   await page.evaluate(() => window.bbResetCost());
@@ -209,39 +224,38 @@ async function phoneSession(browser, url) {
   // Pause holds game time; resume lets it run.
   await page.touchscreen.tap(...fromVirtual(kPhone, kPause));
   // Pausing may bring an interstitial over the game first.
-  await waitFor(page, (s) => s.adCover.suspended || (s['Score.isGamePaused'] && s.timeScale === 0), 10, 'the pause button reacts');
+  await waitFor(page, (s) => s.adCover.suspended || (s['Score.isGamePaused'] && s.timeScale === 0), { frames: 600 }, 'the pause button reacts');
   await closeCoveringAd(page, kPhone);
-  const paused = await waitFor(page, (s) => s['Score.isGamePaused'] && s.timeScale === 0, 10, 'the pause button pauses');
+  const paused = await waitFor(page, (s) => s['Score.isGamePaused'] && s.timeScale === 0, { frames: 600 }, 'the pause button pauses');
   if (paused) {
-    await sleep(700);
-    const still = await state(page);
-    check(still.time === paused.time && still.frame > paused.frame, 'a paused match holds its clock while frames go on');
+    const still = await waitFrames(page, 40);
+    check(Boolean(still) && still.time === paused.time, 'a paused match holds its clock while frames go on');
     await page.touchscreen.tap(...fromVirtual(kPhone, kResume));
-    const resumed = await waitFor(page, (s) => !s['Score.isGamePaused'] && s.timeScale === 1, 10, 'resume');
+    const resumed = await waitFor(page, (s) => !s['Score.isGamePaused'] && s.timeScale === 1, { frames: 600 }, 'resume');
     if (resumed) {
-      await sleep(500);
-      check((await state(page)).time > resumed.time, 'the match runs again after resume');
+      check(Boolean(await waitFor(page, (s) => s.time > resumed.time, { frames: 60 }, '')), 'the match runs again after resume');
     }
   }
+  const left = await state(page);
+  check(!left['Score.isGameOver'], `the match is still on after the throws and the pause (${left['Score.remainingTime']} s left)`);
 
   // The browser's back gesture in a match reaches the game, not the previous page.
   const before = page.url();
   await page.evaluate(() => history.back());
-  await sleep(1000);
-  const afterBack = await state(page);
+  const afterBack = await waitFrames(page, 60);
   check(page.url() === before && afterBack && afterBack.scene === 'PlayMode', 'the back gesture does not leave a match');
 
-  const over = await waitFor(page, (s) => s['Score.isGameOver'], kMatchSeconds + 30, 'the end of the timed match');
+  const over = await waitFor(page, (s) => s['Score.isGameOver'], { seconds: kMatchSeconds + 5 }, 'the end of the timed match');
   if (!over) return;
   // The game keeps the best score in the frame after the end.
-  const kept = await waitFor(page, (s) => s.prefs.PlayBestScore !== undefined, 10, 'the best score kept');
+  const kept = await waitFor(page, (s) => s.prefs.PlayBestScore !== undefined, { frames: 600 }, 'the best score kept');
   if (!kept) return;
   const best = kept.prefs.PlayBestScore;
   check(best >= 1 && best === kept['Score.score'], `the best score is the match's score (${best})`);
-  const saved = await waitFor(page, (s) => s.page.storage.saved === s.page.storage.requested && !s.page.storage.pending, 10, 'the preferences reach the browser storage');
+  const saved = await waitFor(page, (s) => s.page.storage.saved === s.page.storage.requested && !s.page.storage.pending, { frames: 600 }, 'the preferences reach the browser storage');
   check(Boolean(saved), `every set reached the browser storage (${saved && saved.page.storage.saved} of them)`);
   await page.reload();
-  const again = await waitFor(page, (s) => s.scene === 'Main Menu' && s.page.firstFrameMs > 0, 90, 'the menu after a reload');
+  const again = await waitFor(page, (s) => s.scene === 'Main Menu' && s.page.firstFrameMs > 0, { frames: 600 }, 'the menu after a reload');
   if (again) check(again.prefs.PlayBestScore === best, `the best score is there after a reload (${again.prefs.PlayBestScore})`);
   const errors = log.filter((m) => m.type === 'error');
   check(errors.length === 0, `no console error on the phone (${errors.map((e) => e.text).join(' | ')})`);
@@ -261,13 +275,13 @@ async function refusedStorageSession(browser, url) {
   });
   await page.setViewport({ width: 1280, height: 800, deviceScaleFactor: 1 });
   await page.goto(url);
-  const menu = await waitFor(page, (s) => s.scene === 'Main Menu' && s.page.firstFrameMs > 0, 90, 'the menu without storage');
+  const menu = await waitFor(page, (s) => s.scene === 'Main Menu' && s.page.firstFrameMs > 0, { frames: 600 }, 'the menu without storage');
   if (!menu) return;
   const lines = log.filter((m) => m.text.includes('prefs: the browser refuses persistent storage'));
   check(lines.length === 1, `a refused store is one log line (${lines.length})`);
   check(menu.prefs.Music === 'ON' && menu.prefs.PlayBestScore === undefined, 'a refused store starts from the defaults');
   await page.mouse.click(640, 645);
-  check(Boolean(await waitFor(page, (s) => s.scene === 'PlayMode', 20, 'a click on Play')), 'the mouse plays through the same touch path');
+  check(Boolean(await waitFor(page, (s) => s.scene === 'PlayMode', { frames: 600 }, 'a click on Play')), 'the mouse plays through the same touch path');
   const errors = log.filter((m) => m.type === 'error');
   check(errors.length === 0, `no console error without storage (${errors.map((e) => e.text).join(' | ')})`);
   await context.close();
@@ -286,7 +300,7 @@ async function refusedStorageSession(browser, url) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
   try {
-    await phoneSession(browser, url);
+    await phoneSession(browser, `${url}?time=${kMatchSeconds}`);
     await refusedStorageSession(browser, url);
   } finally {
     await browser.close();

@@ -64,7 +64,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
   physics_ = std::make_unique<Physics>(*this);
   gui_ = std::make_unique<gui::Context>();
   scenes_ = std::make_unique<SceneList>(SceneList::load(config_.assets.source + "/scenes/scenes.json"));
-  loader_ = std::make_unique<SceneLoader>(*this, config_.assets);
+  loader_ = std::make_unique<SceneLoader>(*this, config_.assets, config_.fieldSettings);
   inputFrame_.screenWidth = config_.screenWidth;
   inputFrame_.screenHeight = config_.screenHeight;
   HouseAdsConfig adConfig;

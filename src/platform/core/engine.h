@@ -18,6 +18,7 @@
 #include "platform/render/frame.h"
 #include "platform/render/gather.h"
 #include "platform/render/resources.h"
+#include "platform/scene/field_setting.h"
 
 namespace eng {
 
@@ -54,6 +55,7 @@ struct EngineConfig {
   double adCloseDelay = 2.0;
   float displayDensity = 1.f;
   std::string buildSettingsPath;  // empty: the one the build copied beside the assets
+  std::vector<FieldSetting> fieldSettings;  // checked when the engine starts
 };
 
 class Engine {

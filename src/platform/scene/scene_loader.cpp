@@ -153,17 +153,23 @@ std::shared_ptr<GameObject> makeObject(Engine& e, const ObjectDesc& d, std::vect
   return o;
 }
 
-void applyFields(std::vector<Pending>& pending, LoadContext& ctx) {
+void readField(const Pending& p, const std::string& k, const json& v, LoadContext& ctx) {
+  try {
+    p.desc->type->field(k)->read(*p.component, v, ctx);
+  } catch (const std::exception& e) {
+    // A reader's own DataError, or a JSON access it did not guard: both name the field.
+    throw DataError(objWhere(p.object->file, p.object->name) + ", component " + p.desc->type->name + ", field '" + k +
+                    "': " + e.what());
+  }
+}
+
+// The stored values, then the run's settings over them.
+void applyFields(std::vector<Pending>& pending, LoadContext& ctx, const std::vector<ComponentDesc>& settings) {
   for (const auto& p : pending) {
-    for (auto& [k, v] : p.desc->fields.items()) {
-      try {
-        p.desc->type->field(k)->read(*p.component, v, ctx);
-      } catch (const std::exception& e) {
-        // A reader's own DataError, or a JSON access it did not guard: both name the field.
-        throw DataError(objWhere(p.object->file, p.object->name) + ", component " + p.desc->type->name + ", field '" + k +
-                        "': " + e.what());
-      }
-    }
+    for (auto& [k, v] : p.desc->fields.items()) readField(p, k, v, ctx);
+    for (const ComponentDesc& s : settings)
+      if (s.type == p.desc->type)
+        for (auto& [k, v] : s.fields.items()) readField(p, k, v, ctx);
   }
 }
 
@@ -264,6 +270,19 @@ SceneData SceneLoader::parseScene(const std::string& file, int depth, IncludeBud
   return d;
 }
 
+SceneLoader::SceneLoader(Engine& engine, AssetPaths paths, const std::vector<FieldSetting>& settings)
+    : engine_(engine), paths_(std::move(paths)) {
+  for (const FieldSetting& s : settings) {
+    const std::string where = "the setting " + s.type + "." + s.field;
+    const TypeInfo* info = Registry::instance().find(s.type);
+    if (!info) throw DataError(where + ": unknown component type '" + s.type + "'");
+    if (!info->field(s.field)) throw DataError(where + ": no such field");
+    json value = json::parse(s.value, nullptr, false);
+    if (value.is_discarded()) throw DataError(where + ": the value '" + s.value + "' is not JSON");
+    settings_.push_back(ComponentDesc{info, json{{s.field, std::move(value)}}});
+  }
+}
+
 const SceneData& SceneLoader::scene(const std::string& file) {
   auto it = scenes_.find(file);
   if (it != scenes_.end()) return it->second;
@@ -312,7 +331,7 @@ std::vector<std::shared_ptr<GameObject>> SceneLoader::build(const SceneData& sce
     flags.emplace_back(o, d.active);
     out.push_back(std::move(o));
   }
-  applyFields(pending, ctx);
+  applyFields(pending, ctx, settings_);
   for (const auto& p : pending)
     if (auto* c = dynamic_cast<Collider*>(p.component); c && !c->material.empty() && !scene.materials.count(c->material))
       throw DataError(objWhere(p.object->file, p.object->name) + ", component " + p.desc->type->name +
@@ -337,7 +356,7 @@ std::vector<std::shared_ptr<GameObject>> SceneLoader::buildTemplate(const Templa
     for (const auto& c : d.children) self(self, c, raw, rel.empty() ? c.name : rel + "/" + c.name);
   };
   walk(walk, t.desc(), nullptr, "");
-  applyFields(pending, ctx);
+  applyFields(pending, ctx, settings_);
   setActiveFlags(flags);
   return out;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/object_template.h"
+#include "platform/scene/field_setting.h"
 #include "platform/scene/object_desc.h"
 #include "platform/physics/world.h"
 #include "platform/render/resources.h"
@@ -35,7 +36,9 @@ struct SceneData {
 
 class SceneLoader {
  public:
-  SceneLoader(Engine& engine, AssetPaths paths) : engine_(engine), paths_(std::move(paths)) {}
+  // `settings` go over the stored values of every component of their type; a setting
+  // that names no type or field, or whose value does not parse, is a DataError.
+  SceneLoader(Engine& engine, AssetPaths paths, const std::vector<FieldSetting>& settings = {});
 
   // Parsed once per run and kept.
   const SceneData& scene(const std::string& file);
@@ -67,6 +70,7 @@ class SceneLoader {
   AssetPaths paths_;
   std::map<std::string, SceneData> scenes_;
   std::map<std::string, std::shared_ptr<const ObjectDesc>> templates_;
+  std::vector<ComponentDesc> settings_;  // one entry a setting
 };
 
 }  // namespace eng

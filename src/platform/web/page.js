@@ -25,12 +25,13 @@
     if (text) statusText.textContent = text.replace(/\.*\s*\(.*\)\s*$/, '…');
   }
 
-  // Only a few options may come from the address: ?scene=ArcadeMode&seed=4&autoplay
+  // Only a few options may come from the address: ?scene=ArcadeMode&seed=4&autoplay, and
+  // ?time=20 for a timed match of 20 seconds.
   function argumentsFromAddress() {
     var args = [];
     var q = new URLSearchParams(location.search);
-    ['scene', 'seed'].forEach(function (k) {
-      if (q.get(k)) args.push('--' + k, q.get(k));
+    [['scene', 'scene'], ['seed', 'seed'], ['time', 'match-time']].forEach(function (k) {
+      if (q.get(k[0])) args.push('--' + k[1], q.get(k[0]));
     });
     if (q.has('autoplay')) args.push('--autoplay');
     args.push('--platform', page.platform);

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/core/engine.h"
+#include "platform/headless/null_audio.h"
+#include "platform/headless/script_input.h"
 #include "support/probe.h"
 
 namespace {
@@ -77,6 +80,52 @@ TEST(SceneLoad, ABadSceneLoadedDuringPlayIsLoggedAndTheRunningSceneStays) {
   e.engine.reset();
   EXPECT_NE(readFile(e.dir + "/log.txt").find("Cannot load scene \"Bad\""), std::string::npos);
 }
+
+// A run's field settings go over every stored value of their type, in scenes as in
+// templates; one that cannot apply stops the start, naming the setting.
+struct SettingCase {
+  eng::FieldSetting setting;
+  const char* mentions;  // empty: it applies
+};
+
+class FieldSettingTest : public testing::TestWithParam<SettingCase> {};
+
+TEST_P(FieldSettingTest, GoesOverTheScenesValuesOrNamesWhyNot) {
+  const SettingCase& c = GetParam();
+  registerTestComponents();
+  probeLog().clear();
+  const std::string dir = makeTempDir();
+  eng::EngineConfig cfg;
+  cfg.firstScene = "First";
+  cfg.prefsPath = dir + "/prefs.sqlite";
+  cfg.logPath = dir + "/log.txt";
+  cfg.assets.source = fixturesDir();
+  cfg.fieldSettings = {c.setting};
+  std::string message;
+  try {
+    eng::Engine e(cfg, std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{}), std::make_unique<eng::NullAudio>());
+    e.start();
+    e.frame();
+  } catch (const eng::DataError& err) {
+    message = err.what();
+  }
+  std::filesystem::remove_all(dir);
+  if (*c.mentions) {
+    EXPECT_NE(message.find(c.mentions), std::string::npos) << message;
+    return;
+  }
+  ASSERT_EQ(message, "");
+  EXPECT_TRUE(probeLogged("awake set"));
+  for (const char* stored : {"awake a1", "awake b", "awake child"}) EXPECT_FALSE(probeLogged(stored)) << stored;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FieldSettingTest,
+    testing::Values(SettingCase{{"Probe", "label", R"("set")"}, ""},
+                    SettingCase{{"Nope", "label", "1"}, "the setting Nope.label: unknown component type 'Nope'"},
+                    SettingCase{{"Probe", "lable", "1"}, "the setting Probe.lable: no such field"},
+                    SettingCase{{"Probe", "label", "{"}, "the setting Probe.label: the value '{' is not JSON"},
+                    SettingCase{{"Probe", "label", "3"}, "component Probe, field 'label': expected a text"}));
 
 struct BadScript {
   const char* text;

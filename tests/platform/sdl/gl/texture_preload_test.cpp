@@ -34,6 +34,18 @@ RenderFrame menuFrame() {
   return f;
 }
 
+// Still frames (a prefetch each, no draw) until the read-ahead has nothing left, at least
+// three. The images are read by other threads, which a loaded machine makes slow: no
+// bound but a ceiling against a hang.
+void idleUntilRead(GlRenderer& renderer) {
+  const auto ceiling = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+  for (int frame = 0; frame < 3 || renderer.texturesPreloading() > 0; ++frame) {
+    ASSERT_LT(std::chrono::steady_clock::now(), ceiling) << "the read-ahead hangs: " << renderer.texturesPreloading() << " left";
+    renderer.prefetch({});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+}
+
 // Everything of the catalog at once: on the court's meshes and in the GUI over them.
 RenderFrame matchFrame(const std::vector<std::string>& names) {
   RenderFrame f;
@@ -66,11 +78,7 @@ class TexturePreload : public ::testing::TestWithParam<bool> {
   void idle() {
     renderer_->prefetch({});
     renderer_->draw(menuFrame());
-    // A bound on the frames, not a time limit: the images are read by other threads.
-    for (int frame = 0; frame < 4000 && (frame < 3 || renderer_->texturesPreloading() > 0); ++frame) {
-      renderer_->prefetch({});
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    idleUntilRead(*renderer_);
   }
 
   std::unique_ptr<SdlWindow> window_;
@@ -138,10 +146,7 @@ TEST(SceneReadAhead, AnIdleMenuStoresTheImagesTheScenesPutOnMeshes) {
   GlRenderer renderer(window, GlRendererConfig{}, [&log](const std::string& l) { log.push_back(l); });
   renderer.prefetch({});
   renderer.draw(menuFrame());
-  for (int frame = 0; frame < 4000 && (frame < 3 || renderer.texturesPreloading() > 0); ++frame) {
-    renderer.prefetch({});
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  idleUntilRead(renderer);
   for (const std::string& n : wanted) EXPECT_TRUE(renderer.textureResident(n)) << n;
   EXPECT_FALSE(renderer.textureResident("popupGameOver"));
   const std::size_t before = renderer.texturesReadOnDemand();
