@@ -19,7 +19,7 @@
 # tarballs against the .dsc and applies Debian's patches (its security fixes among them).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-pins=$here/sources.txt
+pins=${BB_SOURCES_PINS:-$here/sources.txt}  # another list only for its test
 cache=${BB_SOURCES_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/basketball/sources}
 say() { echo "sources: $*" >&2; }
 die() { say "$*"; exit 1; }
@@ -37,7 +37,7 @@ write_sources_list() {
   local codename uris
   codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
   [ -n "$codename" ] || die "cannot tell this machine's Debian suite (no VERSION_CODENAME in /etc/os-release)"
-  uris=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' 2>/dev/null |
+  uris=$(apt-get indextargets --no-release-info --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' 2>/dev/null |
          awk -v c="$codename" '$2 == c || $2 == c "-updates" || $2 == c "-security"' | sort -u)
   if [ -z "$uris" ]; then
     uris="http://deb.debian.org/debian/ $codename
