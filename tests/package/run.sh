@@ -37,7 +37,7 @@ exe=$(sed -n 's/^Exec=//p' "$entry" | cut -d' ' -f1)
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -x "$root/usr/bin/$exe" ] || fail "Exec=$exe is not an installed program"
 [ -f "$root/usr/share/icons/hicolor/256x256/apps/$icon.png" ] || fail "Icon=$icon is not an installed icon"
-if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry" || fail "desktop entry"; fi
+desktop-file-validate "$entry" || fail "the desktop entry is not valid (desktop-file-validate)"
 
 # Headless from the scratch root, with a home of its own: a whole menu-to-match run.
 home=$work/home
