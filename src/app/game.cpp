@@ -225,10 +225,13 @@ int runGame(const Options& options) {
     return 1;
   }
   registerAllComponents();
+#if defined(__EMSCRIPTEN__)
+  static std::unique_ptr<RunFiles> files;  // a page's run outlives this call: so do its files
+#else
   std::unique_ptr<RunFiles> files;
+#endif
   try {
-    // The store and log the player did not name; a scratch store lives as long as the run
-    // (a page's run outlives this call, but a page has no scratch store).
+    // The store and log the player did not name; a scratch store lives as long as the run.
     files = std::make_unique<RunFiles>(options);
     Options o = options;
     o.prefs = files->prefs();

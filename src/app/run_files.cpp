@@ -18,7 +18,7 @@ std::string userFolder() {
 std::string defaultLogPath(bool headless) { return userFolder() + (headless ? "headless.log" : "basketball.log"); }
 
 RunFiles::RunFiles(const Options& o) : prefs_(o.prefs), log_(o.log) {
-#if !defined(__EMSCRIPTEN__)  // a page keeps its saves in the browser's storage
+  // Also in a browser (?autoplay): the page's storage keeps the player's saves, not these.
   if (prefs_.empty() && (o.headless || o.autoplay)) {
     std::string pattern = (std::filesystem::temp_directory_path() / "basketball-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
@@ -27,6 +27,7 @@ RunFiles::RunFiles(const Options& o) : prefs_(o.prefs), log_(o.log) {
     scratch_ = pattern;
     prefs_ = scratch_ + "/prefs.sqlite";
   }
+#if !defined(__EMSCRIPTEN__)  // a page's log is its console
   // A home the game cannot write to costs the log, not the game.
   if (log_.empty()) log_ = access(userFolder().c_str(), W_OK) == 0 ? defaultLogPath(o.headless) : "/dev/null";
 #endif
