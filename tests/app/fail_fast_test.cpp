@@ -89,6 +89,8 @@ TEST(FailFast, EachFailureIsOneLineSayingWhatFailedAndWhatToDo) {
       {"busy port", kSource + "/scripts/web.sh --port " + std::to_string(busy.port) + " web-build",
        {"port " + std::to_string(busy.port) + " is in use", "--port"}},
       {"script option", kSource + "/scripts/test.sh --no-such-option", {"unknown option --no-such-option", "--help"}},
+      {"play without a display", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + kSource + "/scripts/play.sh",
+       {"no display", "DISPLAY", "WAYLAND_DISPLAY", "--headless"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
