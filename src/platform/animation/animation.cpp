@@ -27,7 +27,7 @@ Library loadLibrary() {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return lib;
   try {
-    lib.clips = parseClips(readJsonFile(path), path);
+    lib.clips = loadClips(path);
   } catch (const DataError& e) {
     lib.error = e.what();
   }
@@ -96,6 +96,8 @@ std::map<std::string, AnimClip> parseClips(const nlohmann::json& j, const std::s
   }
   return lib;
 }
+
+std::map<std::string, AnimClip> loadClips(const std::string& path) { return parseClips(readJsonFile(path), path); }
 
 const AnimClip* findClip(const std::string& name) {
   static const Library lib = loadLibrary();

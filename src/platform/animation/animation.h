@@ -32,6 +32,7 @@ struct AnimClip {
 // naming the clip, track and key, when that file cannot be used.
 const AnimClip* findClip(const std::string& name);
 std::map<std::string, AnimClip> parseClips(const nlohmann::json& clips, const std::string& file);
+std::map<std::string, AnimClip> loadClips(const std::string& path);
 // A track's joint angles at `t` seconds into its clip (a track with keys).
 Vec3 sampleTrack(const AnimClip::Track& track, float t);
 

@@ -1,6 +1,8 @@
 #pragma once
 // Reading a data file the game was pointed at (scenes, styles, input scripts): it must be
 // a regular file of sensible size, so a FIFO, a folder or /dev/zero is an error, not a hang.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -18,9 +20,12 @@ inline std::string readDataFile(const std::string& path) {
   const auto st = std::filesystem::status(path, ec);
   if (st.type() == std::filesystem::file_type::not_found) throw DataError(path + ": cannot be read (no such file)");
   // Checked before opening: opening a FIFO would wait for a writer.
-  if (st.type() != std::filesystem::file_type::regular) throw DataError(path + ": cannot be read (not a regular file)");
+  using T = std::filesystem::file_type;
+  if (st.type() == T::directory) throw DataError(path + ": cannot be read (not a regular file), it is a folder");
+  if (st.type() == T::fifo) throw DataError(path + ": cannot be read (not a regular file), it is a FIFO");
+  if (st.type() != T::regular) throw DataError(path + ": cannot be read (not a regular file)");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path + ": cannot be read");
+  if (!in) throw DataError(path + ": cannot be read (" + std::strerror(errno) + ")");
   std::string text;
   char buf[65536];
   while (in.read(buf, sizeof buf) || in.gcount() > 0) {

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/core/math.h"
+#include "platform/sdl/decode_budget.h"
 #include "platform/sdl/system_messages.h"
 
 namespace eng {
@@ -72,8 +73,9 @@ bool SdlAudio::owns(int source, int channel) const {
 Mix_Chunk* SdlAudio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
   const std::string path = dir_ + "/" + name + ".wav";
-  Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-  if (!chunk && log_) log_("audio: cannot read clip " + path + " (" + Mix_GetError() + ")");
+  const std::string tooLarge = soundOverBudget(path, kRate, 2);
+  Mix_Chunk* chunk = tooLarge.empty() ? Mix_LoadWAV(path.c_str()) : nullptr;
+  if (!chunk && log_) log_("audio: cannot read clip " + (tooLarge.empty() ? path + " (" + Mix_GetError() + ")" : tooLarge));
   clips_.emplace(name, chunk);
   return chunk;
 }

@@ -5,10 +5,13 @@
 
 #include <memory>
 
+#include "platform/sdl/decode_budget.h"
+
 namespace eng {
 
 bool setWindowIcon(SDL_Window* window, const std::string& pngPath) {
   int w = 0, h = 0, channels = 0;
+  if (!imageOverBudget(pngPath).empty()) return false;
   std::unique_ptr<unsigned char, void (*)(void*)> pixels{stbi_load(pngPath.c_str(), &w, &h, &channels, 4),
                                                          stbi_image_free};
   if (!pixels) return false;

@@ -1,5 +1,6 @@
 #include "platform/sdl/gl/texture_cache.h"
 #include "platform/core/math.h"
+#include "platform/sdl/decode_budget.h"
 #include "platform/sdl/host.h"
 
 #include <stb/stb_image.h>
@@ -139,6 +140,8 @@ struct GlTextureCache::Decoded {
   Decoded() = default;
   Decoded(const std::string& path, bool mipmaps) {
     int channels = 0;
+    error = imageOverBudget(path);
+    if (!error.empty()) return;
     pixels.reset(stbi_load(path.c_str(), &width, &height, &channels, 4));
     if (!pixels) {
       error = stbi_failure_reason();  // kept per thread
