@@ -33,7 +33,7 @@
 #include "platform/headless/script_input.h"
 #include "platform/physics/physics.h"
 #include "shared/shot_events.h"
-#include "shooting/gesture.h"
+#include "shared/gesture.h"
 #include "shooting/new_ball.h"
 
 namespace {

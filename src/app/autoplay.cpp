@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/find_component.h"
-#include "app/shot_plan.h"
+#include "shared/court_plan.h"
 #include "match/score.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/engine.h"
@@ -16,6 +16,10 @@
 #include "shared/scenes.h"
 
 namespace app {
+
+using plan::kScoringShots;
+using plan::ScoringShot;
+using plan::scoringShot;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "app/find_component.h"
 #include "app/game.h"
-#include "app/shot_plan.h"
+#include "shared/court_plan.h"
 #include "platform/core/engine.h"
 #include "platform/prefs/store.h"
 #include "platform/ads/house_ads.h"
@@ -14,6 +14,10 @@
 #include "shooting/new_ball.h"
 
 namespace app {
+
+using plan::kScoringShots;
+using plan::ScoringShot;
+using plan::scoringShot;
 
 namespace {
 

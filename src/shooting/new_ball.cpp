@@ -15,7 +15,7 @@
 #include "platform/core/random.h"
 #include "platform/core/registry.h"
 #include "platform/scene/scene_manager.h"
-#include "shooting/gesture.h"
+#include "shared/gesture.h"
 #include "shared/scenes.h"
 #include "shared/shot_events.h"
 

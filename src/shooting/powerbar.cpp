@@ -7,7 +7,7 @@
 #include "platform/gui/fields.h"
 #include "platform/input/input.h"
 #include "platform/core/registry.h"
-#include "shooting/gesture.h"
+#include "shared/gesture.h"
 #include "shooting/new_ball.h"
 #include "shared/collected_message.h"
 #include "shared/match_state.h"

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "app/game.h"
-#include "app/shot_plan.h"
+#include "shared/court_plan.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/headless/null_audio.h"
@@ -35,7 +35,7 @@ struct Shot {
   int frames;
 };
 
-Shot plannedShot(const app::ScoringShot& plan) {
+Shot plannedShot(const plan::ScoringShot& plan) {
   const float a = plan.direction.middle() * 3.14159265f / 180.f;
   const eng::Vec2 from(320.f, 150.f), along(-std::sin(a), std::cos(a));
   const double lift = 0.55 + double(plan.hold.middle());
@@ -139,7 +139,7 @@ TEST_P(CourtScreenshot, BallInFlightRingAndShooterShowWhereTheSceneSays) {
   const std::string dir = bbtest::scratchDir("court" + std::to_string(k)).string();
   const int seed = seedFor(k, dir);
   ASSERT_NE(seed, 0) << "no seed draws shooter " << k << " first";
-  const Shot shot = plannedShot(app::scoringShot(k));
+  const Shot shot = plannedShot(plan::scoringShot(k));
   std::ofstream(dir + "/in.txt") << shot.script;
   const char* keep = std::getenv("BB_SCREENSHOT_DIR");
   const std::string name = "court_spot" + std::to_string(k) + ".png";

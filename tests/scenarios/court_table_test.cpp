@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/shot_plan.h"
+#include "shared/court_plan.h"
 #include "support/court.h"
 #include "support/launcher_view.h"
 #include "support/touch_throw.h"
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Shooters, CourtTable, testing::Range(1, 6), [](const au
 
 // The autoplayer and the players' guide read the plan; it must be the table's one basket.
 TEST(CourtTable, PlanNamesTheScoringCellOfEachShooter) {
-  for (const app::ScoringShot& shot : app::kScoringShots) {
+  for (const plan::ScoringShot& shot : plan::kScoringShots) {
     SCOPED_TRACE(shot.shooter);
     int baskets = 0;
     for (size_t p = 0; p < kPowers.size(); ++p)
@@ -132,7 +132,7 @@ struct Window {
 
 int framesFor(float seconds) { return int(std::lround(seconds / court::kGameDt)); }
 
-Window measure(const app::ScoringShot& shot) {
+Window measure(const plan::ScoringShot& shot) {
   const int k = shot.shooter;
   const float dir = shot.direction.middle();
   const int mid = framesFor(shot.hold.middle());
@@ -163,7 +163,7 @@ float distanceToRing(int k) {
 class SpotWindow : public testing::TestWithParam<int> {};
 
 TEST_P(SpotWindow, IsWideEnoughToPlanAndIsTheBandTheReadmeStates) {
-  const app::ScoringShot& shot = app::scoringShot(GetParam());
+  const plan::ScoringShot& shot = plan::scoringShot(GetParam());
   const Window w = measure(shot);
   std::ostringstream report;
   report << std::fixed << std::setprecision(2) << "spot " << w.shooter << ": hold " << w.holdFrom << " s to "
@@ -197,7 +197,7 @@ TEST(CourtTable, TheSpotsAreInTheStatedOrderOfDifficulty) {
     float wedge, hold, distance;
   };
   std::vector<Ranked> ranked;
-  for (const app::ScoringShot& shot : app::kScoringShots)
+  for (const plan::ScoringShot& shot : plan::kScoringShots)
     ranked.push_back({shot.shooter, shot.direction.to - shot.direction.from,
                       shot.hold.open || shot.hold.from == 0.f ? 1e9f : shot.hold.to - shot.hold.from,
                       distanceToRing(shot.shooter)});
@@ -207,7 +207,7 @@ TEST(CourtTable, TheSpotsAreInTheStatedOrderOfDifficulty) {
     return a.distance < b.distance;
   });
   for (size_t i = 0; i < ranked.size(); ++i)
-    EXPECT_EQ(app::scoringShot(ranked[i].shooter).difficulty, int(i) + 1)
+    EXPECT_EQ(plan::scoringShot(ranked[i].shooter).difficulty, int(i) + 1)
         << "spot " << ranked[i].shooter << " ranks number " << i + 1 << " from the easiest";
 }
 
@@ -224,7 +224,7 @@ eng::Vec2 onScreen(court::Court& c, eng::Vec3 p) {
 }
 
 // Screen x of the ball in each frame of its flight, while it is still above the ring.
-std::vector<float> screenPath(const app::ScoringShot& shot, float direction) {
+std::vector<float> screenPath(const plan::ScoringShot& shot, float direction) {
   std::vector<float> xs;
   bool falling = false;
   court::throwByTouch({shot.shooter, framesFor(shot.hold.middle()), direction}, "PlayMode",
@@ -243,7 +243,7 @@ TEST(CourtTable, FromEverySpotsCameraASwipeBendsTheBallTheWayItWent) {
   constexpr float kFlatLeft = 77.5f, kFlatRight = -77.5f;
   std::ostringstream report;
   report << std::fixed << std::setprecision(0);
-  for (const app::ScoringShot& shot : app::kScoringShots) {
+  for (const plan::ScoringShot& shot : plan::kScoringShots) {
     SCOPED_TRACE(shot.shooter);
     const std::vector<float> left = screenPath(shot, kFlatLeft);
     const std::vector<float> straight = screenPath(shot, 0.f);

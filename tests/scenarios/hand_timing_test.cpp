@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "app/shot_plan.h"
+#include "shared/court_plan.h"
 #include "support/touch_throw.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace {
 class HandTiming : public testing::TestWithParam<int> {};
 
 TEST_P(HandTiming, TheMiddleOfTheStatedBandAndWedgeScores) {
-  const app::ScoringShot& shot = app::scoringShot(GetParam());
+  const plan::ScoringShot& shot = plan::scoringShot(GetParam());
   const int hold = int(std::lround(shot.hold.middle() / court::kGameDt));
   const court::TouchResult r = court::throwByTouch({shot.shooter, hold, shot.direction.middle()});
   ASSERT_TRUE(r.thrown);

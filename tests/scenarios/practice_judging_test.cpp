@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "app/shot_plan.h"
+#include "shared/court_plan.h"
 #include "hoop/ball_drop_sound.h"
 #include "hoop/through_hoop.h"
 #include "match/score.h"
 #include "shared/shot_events.h"
-#include "shooting/gesture.h"
+#include "shared/gesture.h"
 #include "support/court.h"
 #include "support/launcher_view.h"
 #include "support/plan_throw.h"

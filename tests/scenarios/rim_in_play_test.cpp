@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/shot_plan.h"
+#include "shared/court_plan.h"
 #include "support/touch_throw.h"
 
 namespace {
@@ -35,7 +35,7 @@ class RimInPlay : public testing::TestWithParam<Case> {};
 
 TEST_P(RimInPlay, TheRimDecidesTheThrow) {
   const Case& tc = GetParam();
-  const app::ScoringShot& shot = app::scoringShot(tc.shooter);
+  const plan::ScoringShot& shot = plan::scoringShot(tc.shooter);
   const int hold = int(std::lround(shot.hold.middle() / court::kGameDt));
   const court::TouchResult r = court::throwByTouch({tc.shooter, hold, tc.direction}, tc.scene);
   ASSERT_TRUE(r.thrown);

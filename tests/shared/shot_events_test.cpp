@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shot_plan.h"
+#include "shared/court_plan.h"
 #include "hoop/through_hoop.h"
 #include "shared/shot_events.h"
 #include "support/touch_throw.h"
@@ -46,7 +46,7 @@ struct Recorder : shot::Listener {
 }  // namespace
 
 TEST(ShotEvents, EachSpotsScoringThrowIsOneLaunchOneBasketAndLandingsAfterIt) {
-  for (const app::ScoringShot& shot : app::kScoringShots) {
+  for (const plan::ScoringShot& shot : plan::kScoringShots) {
     SCOPED_TRACE(shot.shooter);
     ThroughHoop::hitCount = 0;
     Recorder r;
@@ -70,7 +70,7 @@ TEST(ShotEvents, EachSpotsScoringThrowIsOneLaunchOneBasketAndLandingsAfterIt) {
 }
 
 TEST(ShotEvents, AMissLandsOnceFirstAndTheFireBallIsToldByKind) {
-  const app::ScoringShot& s4 = app::scoringShot(4);
+  const plan::ScoringShot& s4 = plan::scoringShot(4);
   {
     Recorder r;
     // Spot 4's throw with a flick instead of full power falls far short.

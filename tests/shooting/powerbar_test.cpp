@@ -10,8 +10,8 @@
 #include "platform/core/registry.h"
 #include "platform/core/transform.h"
 #include "shooting/powerbar.h"
-#include "app/shot_plan.h"
-#include "shooting/gesture.h"
+#include "shared/court_plan.h"
+#include "shared/gesture.h"
 
 #include <cmath>
 
@@ -183,7 +183,7 @@ TEST(Powerbar, TheGestureTableReadBackwardsGivesItsOwnBands) {
     c.runUntil(kT0 + lift + kDt);
     EXPECT_EQ(NewBall::speedFactor, band.speedFactor);
   }
-  const app::GestureBand holds[] = {app::kFlick, app::kMedium, app::kFull};
+  const plan::GestureBand holds[] = {plan::kFlick, plan::kMedium, plan::kFull};
   const float bands[] = {-0.9f, 0.f, 1.5f};
   for (size_t i = 0; i < 3; ++i)
     for (float hold : {holds[i].from, holds[i].to}) {

@@ -4,8 +4,8 @@
 // and hold of that spot's scoring throw, or a throw off the plan's power for a miss.
 #include <functional>
 
-#include "app/shot_plan.h"
-#include "shooting/gesture.h"
+#include "shared/court_plan.h"
+#include "shared/gesture.h"
 #include "support/court.h"
 #include "support/launcher_view.h"
 
@@ -20,7 +20,7 @@ inline eng::ObjRef throwByPlan(Court& c, bool score, float dt = 1.f / 60.f, cons
   c.script(touchLine(at(1), 1, "began", start) + touchLine(at(2), 1, "moved", start + gesture::kDrag));
   NewBall& n = c.the<NewBall>();
   for (int i = 0; i < 10 && !n.isPlayerAimed; ++i) frame();
-  const app::ScoringShot& plan = app::scoringShot(n.shootBall);
+  const plan::ScoringShot& plan = plan::scoringShot(n.shootBall);
   const float power = gesture::aimFor(score ? plan.speedFactor : plan.speedFactor == 1.5f ? -0.9f : 1.5f);
   eng::ObjRef ball = ballOf(n, n.shootBall);
   const int hold = int(power / 130.f / dt) + 1;

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "shooting/gesture.h"
+#include "shared/gesture.h"
 
-namespace app {
+namespace plan {
 
 // A range of a gesture: seconds of hold after the drag, or degrees of swipe direction
 // measured from straight up, leftward positive. `open` means the band goes on past `to`
@@ -66,4 +66,4 @@ inline const ScoringShot& scoringShot(int shooter) {
 // How a finger makes each band (the autoplayer's touches, and the browser test's) is the
 // gesture table's, read backwards: gesture::aimFor, gesture::slideFor and gesture::kDrag.
 
-}  // namespace app
+}  // namespace plan
