@@ -26,7 +26,7 @@ float ShotFeedback::lifetime(Kind k) {
   switch (k) {
     case Kind::Basket:
     case Kind::FireBasket: return 1.3f;
-    case Kind::Miss: return 0.8f;
+    case Kind::Miss: return 1.6f;  // long enough to read how
     case Kind::FireStart: return 2.2f;
     case Kind::Count: return 0.9f;
   }
@@ -39,6 +39,8 @@ void ShotFeedback::start() {
   throws_ = 0;
   fire_ = shot::fireBallInPlay();
   lastCount_ = -1;
+  lastMiss_.clear();
+  panel_ = eng::Resources::loadTexture("feedbackHintPanel");
   for (Popup& p : popups_) p.born = -1.f;
 }
 
@@ -91,13 +93,23 @@ void ShotFeedback::basket(const shot::Basket& e) {
 // at the moment the count of balls goes down.
 void ShotFeedback::landed(const shot::Landing& e) {
   if (!e.first || e.flight.scored || Scenes::isArcadeMode()) return;
-  showMiss();
+  showMiss(e.flight);
 }
 
-void ShotFeedback::charged(const shot::Flight&) { showMiss(); }
+void ShotFeedback::charged(const shot::Flight& f) { showMiss(f); }
 
-void ShotFeedback::showMiss() {
-  show({.kind = Kind::Miss});
+std::string ShotFeedback::missText(const shot::Flight& f) {
+  const shot::Miss m = shot::howMissed(f);
+  const char* way = m.way == shot::Way::Short  ? "short"
+                    : m.way == shot::Way::Long ? "long"
+                    : m.way == shot::Way::Left ? "wide left"
+                                               : "wide right";
+  return std::string(m.rim ? "off the rim, " : m.board ? "off the board, " : "") + way;
+}
+
+void ShotFeedback::showMiss(const shot::Flight& f) {
+  lastMiss_ = missText(f);
+  show({.kind = Kind::Miss, .why = lastMiss_});
   playAt(cues, missSound, 0.7f);
 }
 

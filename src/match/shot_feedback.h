@@ -5,6 +5,7 @@
 // announcement when fire balls start and a tick in each of the last five seconds of a
 // timed match. It reads the shared match state and changes none of it.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/audio/source.h"
@@ -38,6 +39,9 @@ class ShotFeedback : public eng::Component, public shot::Listener {
   void charged(const shot::Flight& f) override;
 
   int throwsThisScene() const { return throws_; }
+  // How the last miss went ("short", "off the rim, long", ...), empty before the first.
+  const std::string& lastMiss() const { return lastMiss_; }
+  static std::string missText(const shot::Flight& f);
 
   // What is on screen, for the GUI pass.
   enum class Kind { Basket, FireBasket, Miss, FireStart, Count };
@@ -45,19 +49,23 @@ class ShotFeedback : public eng::Component, public shot::Listener {
     Kind kind = Kind::Basket;
     bool clean = false;
     int number = 0;  // the countdown's second
+    std::string why;  // a miss: how it missed
     float born = -1.f;
   };
   static float lifetime(Kind k);
+  const eng::Texture& panel() const { return panel_; }
 
  private:
   void show(Popup p, float delay = 0.f);
   void watchFireBall();
-  void showMiss();
+  void showMiss(const shot::Flight& f);
   void watchClock();
 
   std::array<Popup, 6> popups_{};
   size_t next_ = 0;
   int throws_ = 0;
+  std::string lastMiss_;
+  eng::Texture panel_;
   bool fire_ = false;
   int lastCount_ = -1;
 };

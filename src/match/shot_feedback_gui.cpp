@@ -4,6 +4,7 @@
 #include <string>
 
 #include "match/feedback_text.h"
+#include "platform/gui/gui.h"
 #include "platform/core/game_time.h"
 #include "match/shot_feedback.h"
 #include "shared/match_state.h"
@@ -34,11 +35,15 @@ void draw(const ShotFeedback& f, const ShotFeedback::Popup& p, float t) {
   switch (p.kind) {
     case Kind::Basket:
     case Kind::FireBasket: drawBasket(f, p, t); break;
-    case Kind::Miss:
-      // A small shake as it appears, then it fades.
-      feedback::text(Rect{540 + 6.f * (t < 0.25f ? (t < 0.125f ? 1.f : -1.f) : 0.f), 330, 200, 50}, "MISS",
-                     f.labelStyle, kMiss, feedback::fadeOut(t, 0.4f));
+    case Kind::Miss: {
+      // On a dark plate, so it reads over the crowd and the floor alike; a small shake as
+      // it appears, and how the ball missed beneath it.
+      const float shake = 6.f * (t < 0.25f ? (t < 0.125f ? 1.f : -1.f) : 0.f), alpha = feedback::fadeOut(t, 0.75f);
+      if (alpha > 0.5f) eng::GUI::drawTexture(Rect{465, 296, 350, 116}, f.panel());
+      feedback::text(Rect{440 + shake, 300, 400, 64}, "MISS", f.popupStyle, kMiss, alpha);
+      feedback::text(Rect{440, 364, 400, 40}, p.why, f.labelStyle, kWhite, alpha);
       break;
+    }
     case Kind::FireStart: {
       const float alpha = feedback::fadeOut(t, 0.75f);
       feedback::text(Rect{290, 210, 700, 110}, "FIRE BALL!", f.bigStyle, kFire, alpha);

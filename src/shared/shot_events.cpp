@@ -1,6 +1,7 @@
 #include "shared/shot_events.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/object_template.h"
@@ -31,6 +32,11 @@ struct Held {
 std::vector<Held>& held() {
   static std::vector<Held> all;
   return all;
+}
+
+eng::ObjRef& ring() {
+  static eng::ObjRef r;
+  return r;
 }
 
 Flight* find(const eng::GameObject& ball) {
@@ -71,7 +77,8 @@ void launch(eng::GameObject& ball, int shooter) {
   std::erase_if(flights(), [](const auto& f) { return !f->ball.tryGet(); });
   std::erase_if(held(), [&](const Held& h) { return !h.ball.tryGet() || h.ball.tryGet() == &ball; });
   if (find(ball)) return;  // thrown once only
-  flights().push_back(std::make_shared<Flight>(Flight{.ball = ball.ref(), .kind = kindOf(ball), .shooter = shooter}));
+  flights().push_back(std::make_shared<Flight>(
+      Flight{.ball = ball.ref(), .kind = kindOf(ball), .shooter = shooter, .from = ball.transform().position()}));
   if (!ball.getComponent<FlightProbe>()) ball.addComponent<FlightProbe>();
   const Flight& f = *flights().back();
   tell([&](Listener& l) { l.launched({f}); });
@@ -93,6 +100,21 @@ bool charge(const std::shared_ptr<const Flight>& flight) {
   f.charged = true;
   tell([&](Listener& l) { l.charged(f); });
   return true;
+}
+
+Miss howMissed(const Flight& f) {
+  Miss m{Way::Short, f.rim, f.board};
+  const eng::GameObject* r = ring().tryGet();
+  if (!f.crossed || !r) return m;  // never up to the ring's height: short
+  eng::Vec3 toRing = r->transform().position() - f.from;
+  toRing.y = 0.f;
+  if (glm::length(toRing) < 1e-4f) return m;
+  const eng::Vec3 ahead = glm::normalize(toRing);
+  const eng::Vec3 right = glm::cross(eng::Vec3(0.f, 1.f, 0.f), ahead);  // as the cameras see it
+  const float along = glm::dot(f.passed, ahead), across = glm::dot(f.passed, right);
+  if (std::abs(across) > std::abs(along)) m.way = across > 0.f ? Way::Right : Way::Left;
+  else m.way = along > 0.f ? Way::Long : Way::Short;
+  return m;
 }
 
 bool fireBallInPlay() {
@@ -118,6 +140,23 @@ shot::Surface ShotSurface::surface() const {
   return shot::Surface::Other;
 }
 
+void ShotSurface::awake() {
+  if (surface() == shot::Surface::Rim) shot::ring() = gameObject().ref();
+}
+
+void FlightProbe::update() {
+  shot::Flight* f = shot::find(gameObject());
+  const eng::GameObject* r = shot::ring().tryGet();
+  if (!f || !r || f->crossed) return;
+  const eng::Vec3 p = transform().position(), centre = r->transform().position();
+  if (lastY_ >= centre.y && p.y < centre.y) {
+    f->crossed = true;
+    f->passed = p - centre;
+    f->passed.y = 0.f;
+  }
+  lastY_ = p.y;
+}
+
 void FlightProbe::onCollisionEnter(const eng::Collision& c) {
   if (!c.otherObject) return;
   shot::Flight* f = shot::find(gameObject());
@@ -131,6 +170,8 @@ void FlightProbe::onCollisionEnter(const eng::Collision& c) {
     shot::tell([&](shot::Listener& l) { l.landed({*f, first}); });
     f->landed = true;
   } else {
+    f->rim = f->rim || surface == shot::Surface::Rim;
+    f->board = f->board || surface == shot::Surface::Board;
     shot::tell([&](shot::Listener& l) { l.touched({*f, surface, speed}); });
   }
   f->touched = true;

@@ -30,6 +30,10 @@ struct Flight {
   bool scored = false;
   bool landed = false;   // on the floor at least once
   bool missed = false;   // landed for the first time without having scored
+  bool rim = false, board = false;  // touched them
+  eng::Vec3 from{0.f};              // where it was thrown from
+  bool crossed = false;             // came down through the ring's height
+  eng::Vec3 passed{0.f};            // there, from the ring's centre
   bool charged = false;  // its miss cost a ball of the limited-balls match
 };
 
@@ -82,6 +86,16 @@ bool charge(const std::shared_ptr<const Flight>& flight);
 // The flight of a thrown ball, or null; held for as long as the caller needs it, even
 // after its ball is gone.
 std::shared_ptr<const Flight> flightOf(const eng::GameObject& ball);
+// How a ball that did not go in missed, as its shooter sees it: where it came down through
+// the ring's height, along the line from the spot to the ring or across it (left and right
+// as the shooter faces the ring), and whether it touched the rim or the board on its way.
+enum class Way { Short, Long, Left, Right };
+struct Miss {
+  Way way;
+  bool rim, board;
+};
+Miss howMissed(const Flight& f);
+
 // Whether a fire ball is in a shooter's hands or in the air (thrown, and neither through
 // the ring nor down on the floor yet): what the fire-ball call and the flames show.
 bool fireBallInPlay();
@@ -98,12 +112,18 @@ class ShotSurface : public eng::Component {
  public:
   std::string kind;  // "rim", "board" or "floor"
   shot::Surface surface() const;
+  void awake() override;  // the rim's centre is the ring's, for where a ball passed it
 };
 
-// Rides along with a thrown ball from its launch and tells each of its contacts.
+// Rides along with a thrown ball from its launch: tells each of its contacts and notes
+// where it came down through the ring's height.
 class FlightProbe : public eng::Component {
  public:
+  void update() override;
   void onCollisionEnter(const eng::Collision& c) override;
+
+ private:
+  float lastY_ = -1e9f;
 };
 
 void registerShotEvents();
