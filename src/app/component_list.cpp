@@ -16,6 +16,7 @@
 #include "match/score.h"
 #include "match/shot_feedback.h"
 #include "match/streak_meter.h"
+#include "match/spot_hint.h"
 #include "match/throw_hint.h"
 #include "shooting/new_ball.h"
 #include "shooting/powerbar.h"
@@ -60,6 +61,7 @@ void registerAllComponents() {
   registerShotFeedback();
   registerStreakMeter();
   registerThrowHint();
+  registerSpotHint();
   registerAdmobBanner();
   registerInterstitial();
   registerAdsController();

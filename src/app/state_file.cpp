@@ -11,6 +11,9 @@
 #include "platform/prefs/store.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/registry.h"
+#include "match/shot_feedback.h"
+#include "match/spot_hint.h"
+#include "match/throw_hint.h"
 #include "shooting/new_ball.h"
 
 namespace app {
@@ -39,6 +42,21 @@ nlohmann::ordered_json nextShot(const eng::Engine& e) {
           {"slide", {slide.x, slide.y}}};
 }
 
+// What the screen tells the player now: the hint on screen (the first match's, or one
+// spot's throw), and how the last miss went.
+nlohmann::ordered_json feedbackShown(const eng::Engine& e) {
+  nlohmann::ordered_json hint = nlohmann::ordered_json::array();
+  const ThrowHint* first = findComponent<ThrowHint>(e);
+  const SpotHint* spot = findComponent<SpotHint>(e);
+  if (first && first->showing())
+    for (const char* line : ThrowHint::kLines) hint.push_back(line);
+  else if (spot && !spot->text().empty())
+    hint = {"from this spot", spot->text()};
+  const ShotFeedback* f = findComponent<ShotFeedback>(e);
+  return {{"hint", hint}, {"hintSpot", spot && !spot->text().empty() ? spot->spot() : 0},
+          {"miss", f ? f->lastMiss() : std::string()}, {"misses", f ? f->missCues() : 0}};
+}
+
 }  // namespace
 
 std::string stateJson(eng::Engine& e, bool withPlayHelp) {
@@ -59,6 +77,7 @@ std::string stateJson(eng::Engine& e, bool withPlayHelp) {
   }
   if (withPlayHelp) {
     j["nextShot"] = nextShot(e);
+    j["feedback"] = feedbackShown(e);
     // An ad that covers the game suspends it until its close button is tapped.
     const std::optional<eng::Rect> close = e.ads().closeBox(e.screenWidth(), e.screenHeight());
     j["adCover"] = {{"suspended", e.suspended()},

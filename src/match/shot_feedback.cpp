@@ -40,6 +40,7 @@ void ShotFeedback::start() {
   fire_ = shot::fireBallInPlay();
   lastCount_ = -1;
   lastMiss_.clear();
+  missCues_ = 0;
   panel_ = eng::Resources::loadTexture("feedbackHintPanel");
   for (Popup& p : popups_) p.born = -1.f;
 }
@@ -109,6 +110,7 @@ std::string ShotFeedback::missText(const shot::Flight& f) {
 
 void ShotFeedback::showMiss(const shot::Flight& f) {
   lastMiss_ = missText(f);
+  ++missCues_;
   show({.kind = Kind::Miss, .why = lastMiss_});
   playAt(cues, missSound, 0.7f);
 }

@@ -41,6 +41,7 @@ class ShotFeedback : public eng::Component, public shot::Listener {
   int throwsThisScene() const { return throws_; }
   // How the last miss went ("short", "off the rim, long", ...), empty before the first.
   const std::string& lastMiss() const { return lastMiss_; }
+  int missCues() const { return missCues_; }
   static std::string missText(const shot::Flight& f);
 
   // What is on screen, for the GUI pass.
@@ -65,6 +66,7 @@ class ShotFeedback : public eng::Component, public shot::Listener {
   size_t next_ = 0;
   int throws_ = 0;
   std::string lastMiss_;
+  int missCues_ = 0;
   eng::Texture panel_;
   bool fire_ = false;
   int lastCount_ = -1;

@@ -51,11 +51,10 @@ void ThrowHint::onGui() {
   if (!showing_ || MatchState::isGameOver || MatchState::isGamePaused) return;
   VirtualCanvas::begin(native_width, native_height);
   eng::GUI::drawTexture(kPanel, panel_);
-  feedback::text(kTitle, "swipe, hold, lift", titleStyle, eng::Color{1.f, 0.85f, 0.35f, 1}, 1.f);
+  feedback::text(kTitle, kLines[0], titleStyle, eng::Color{1.f, 0.85f, 0.35f, 1}, 1.f);
   const eng::Color ink{0.92f, 0.95f, 1.f, 1};
-  feedback::text(Rect{500, 232, 370, 30}, "swipe up quickly to aim", stepStyle, ink, 1.f);
-  feedback::text(Rect{500, 262, 370, 30}, "hold: the bar sets the power", stepStyle, ink, 1.f);
-  feedback::text(Rect{500, 292, 370, 30}, "lift your finger to throw", stepStyle, ink, 1.f);
+  for (size_t i = 1; i < kLines.size(); ++i)
+    feedback::text(Rect{500, 202 + 30.f * float(i), 370, 30}, kLines[i], stepStyle, ink, 1.f);
   // Real time, so the finger keeps moving however the match's clock runs.
   const float t = std::fmod(eng::Time::unscaledTime() - since_, kCycle);
   const float drag = std::clamp(t / kDrag, 0.f, 1.f);

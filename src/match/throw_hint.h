@@ -2,6 +2,7 @@
 // The first match's hint, "swipe, hold, lift", with a finger that acts it out. It leaves
 // with the first throw and, once a throw has been made, never comes back: the store keeps
 // "ThrowHintDone".
+#include <array>
 #include <string>
 
 #include "platform/core/component.h"
@@ -26,6 +27,9 @@ class ThrowHint : public eng::Component {
   void onGui() override;
 
   bool showing() const { return showing_; }
+  // What it says: the title, then its three steps.
+  static constexpr std::array<const char*, 4> kLines{"swipe, hold, lift", "swipe quickly to aim",
+                                                     "hold: the bar sets the power", "where you lift sets the aim"};
 
  private:
   bool showing_ = false;

@@ -4,6 +4,7 @@
 // ring, so this table and the scene data go together: change one, re-run the court table
 // test. The README's scoring table says the same in words.
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -62,6 +63,21 @@ inline const ScoringShot& scoringShot(int shooter) {
   if (shooter < 1 || shooter > int(kScoringShots.size())) throw std::out_of_range("no shooter " + std::to_string(shooter));
   return kScoringShots[size_t(shooter - 1)];
 }
+
+// The spot's throw in a player's words, as the hints show it: the swipe, and where on the
+// power bar (its marks at the top of the flick's, the medium's and the strong band) to lift.
+inline std::string swipeWords(float swipeFactore) {
+  if (swipeFactore == 0.f) return "swipe straight up";
+  const bool left = swipeFactore > 0.f;
+  return std::string(std::abs(swipeFactore) > 1.f ? "swipe flat to the " : "swipe down and to the ") + (left ? "left" : "right");
+}
+inline std::string liftWords(float speedFactor) {
+  if (speedFactor < 0.f) return "lift before the first mark";
+  if (speedFactor == 0.f) return "lift between the first and second marks";
+  if (speedFactor < 1.f) return "lift between the second and third marks";
+  return "lift past the third mark";
+}
+inline std::string hintFor(const ScoringShot& s) { return swipeWords(s.swipeFactore) + ", " + liftWords(s.speedFactor); }
 
 // How a finger makes each band (the autoplayer's touches, and the browser test's) is the
 // gesture table's, read backwards: gesture::aimFor, gesture::slideFor and gesture::kDrag.

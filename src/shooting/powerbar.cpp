@@ -30,6 +30,7 @@ void Powerbar::start() {
   native_width = 1280.f;
   native_height = 800.f;
   barSpeed = eng::Application::isEditor() ? 50.f : 130.f;
+  mark_ = eng::Resources::loadTexture("barMark");
 }
 
 void Powerbar::update() {

@@ -1,12 +1,14 @@
 #pragma once
 // The power bar: turns the hold after a swipe into NewBall::speedFactor and a mostly
 // sideways swipe into NewBall::swipeFactore. Its GUI pass is in powerbar_gui.cpp.
+#include <array>
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
 #include "platform/core/math.h"
 #include "platform/render/resources.h"
+#include "shared/gesture.h"
 
 class Powerbar : public eng::Component {
  public:
@@ -42,8 +44,14 @@ class Powerbar : public eng::Component {
   void onGui() override;
   std::string getMsg(const std::string& val);
 
+  // Marks across the bar at the lower edge of the medium, strong and full bands: lift
+  // below the first for a flick, past the last for full power.
+  static constexpr std::array<float, 3> kMarks{gesture::kPowerBands[1].lo, gesture::kPowerBands[2].lo,
+                                               gesture::kPowerBands[3].lo};
+
  private:
   void measureSwipe(eng::Vec2 v);
+  eng::Texture mark_;
 };
 
 void registerPowerbar();

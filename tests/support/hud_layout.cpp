@@ -46,7 +46,8 @@ eng::gui::DrawList withoutPowerBar(const eng::gui::DrawList& list) {
   eng::gui::DrawList out;
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].kind == eng::gui::DrawKind::Box) {
-      ++i;  // and its fill
+      ++i;  // and its fill, and the bands' marks over it
+      while (i + 1 < list.size() && list[i + 1].kind == eng::gui::DrawKind::Texture && list[i + 1].texture.name() == "barMark") ++i;
       continue;
     }
     if (isFeedback(list[i])) continue;

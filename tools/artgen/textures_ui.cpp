@@ -97,8 +97,18 @@ void toggle(Canvas& c, const Fonts& f, bool on) {
 void barFill(Canvas& c, const Fonts&) {
   float w = float(c.width()), h = float(c.height());
   Rect r{0, 0, w, h};
-  c.fill(roundRect(r, 4), vertical(0, h, {hex(pal::red), hex(0xff8a1a), hex(pal::yellow), hex(0x8fd43a), hex(pal::green)}), r);
+  // One warm ramp, brighter the fuller: no red that reads as "too much", for full power is
+  // right from some spots.
+  c.fill(roundRect(r, 4), vertical(0, h, {hex(0xfff1a8), hex(pal::yellow), hex(0xff8a1a), hex(0xd8561a)}), r);
   c.fill(roundRect({4, 2, 6, h - 4}, 3), solid(hex(pal::white, 0.28f)), r);
+}
+
+// A mark across the bar at the top of a power band: light, edged dark, readable over the
+// fill and the court alike.
+void barMark(Canvas& c, const Fonts&) {
+  const float w = float(c.width()), h = float(c.height());
+  c.forEach([&](float, float y, Color& p) { p = y < 1.f || y >= h - 1.f ? hex(pal::ink, 0.85f) : hex(pal::white); });
+  (void)w;
 }
 
 void barFrame(Canvas& c, const Fonts&) {
@@ -133,6 +143,7 @@ std::vector<TextureDef> uiTextures() {
   out.push_back({"off", 120, 60, [](Canvas& c, const Fonts& f) { toggle(c, f, false); }});
   out.push_back({"barFill", 26, 194, barFill});
   out.push_back({"barFrame", 30, 200, barFrame});
+  out.push_back({"barMark", 34, 4, barMark});
   out.push_back({"btnDisabledMask", 8, 8, [](Canvas& c, const Fonts&) { flat(c, hex(0x303030, 0.5f)); }});
   out.push_back({"hudPanel", 8, 8, [](Canvas& c, const Fonts&) { flat(c, hex(0x0a1226, 0.6f)); }});
   return out;

@@ -34,7 +34,7 @@ const TextureCase kTextures[] = {
     {"btnPlay_active", 300, 150}, {"btnPractice", 225, 100},     {"btnPractice_active", 225, 100},
     {"btnInfo", 225, 100},       {"btnInfo_active", 225, 100},   {"btnSettings", 225, 100},
     {"btnSettings_active", 225, 100}, {"btnQuit", 225, 100},     {"btnQuit_active", 225, 100},
-    {"btnDisabledMask", 8, 8},   {"barFill", 26, 194},           {"barFrame", 30, 200},
+    {"btnDisabledMask", 8, 8},   {"barFill", 26, 194},           {"barFrame", 30, 200}, {"barMark", 34, 4},
     {"hudPanel", 8, 8},          {"courtFloor", 1024, 1024},     {"arenaWall", 1024, 256},
     {"ballTex", 512, 256},       {"flameTex", 256, 128},         {"backboardTex", 256, 160},
     {"netTex", 64, 64},          {"jerseyRed", 256, 128},        {"jerseyBlue", 256, 128},
@@ -181,8 +181,9 @@ const Probe kProbes[] = {
     {"popupPause", 680, 300, Expect::Light},
     {"popupBg", 866, 95, Expect::DiffersFrom, "popupBg", 500, 300},  // close button
     {"popupBg", 500, 300, Expect::DarkerThan, "popupGameOver", 590, 210},  // light text reads on it
-    {"barFill", 13, 188, Expect::GreenOverRed},
-    {"barFill", 13, 5, Expect::RedOverGreen},
+    {"barFill", 13, 5, Expect::Light},  // brighter the fuller, no red at the top
+    {"barFill", 13, 188, Expect::DarkerThan, "barFill", 13, 5},
+    {"barMark", 17, 2, Expect::Light},
     {"on", 30, 16, Expect::GreenOverRed},
     {"on", 30, 16, Expect::DiffersFrom, "off", 30, 16},
     {"on", 93, 44, Expect::DiffersFrom, "off", 93, 44},  // the knob moved
