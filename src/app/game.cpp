@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
 #include "platform/core/cpu_clock.h"
+#include "platform/haptics/haptics.h"
 #include "platform/prefs/store.h"
 #include "platform/render/resources.h"
 #include "platform/headless/null_audio.h"
@@ -132,6 +133,7 @@ struct WindowedRun {
     engine = std::make_unique<eng::Engine>(cfg, std::move(input), std::move(audio));
     flushEarlyLines(*engine);  // "audio: ... running silent" among them when there is no sound
     engine->setRenderer(&renderer);
+    eng::Haptics::setDevice(&eng::host::haptics());
     engine->start();
     stats.reserve(size_t(o.frames.value_or(3600)));
     // --fps, else the stored setting, else the display's own rate.

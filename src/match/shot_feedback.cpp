@@ -4,6 +4,8 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/game_time.h"
+#include "platform/haptics/haptics.h"
+#include "platform/prefs/prefs.h"
 #include "platform/physics/physics.h"
 #include "platform/gui/fields.h"
 #include "platform/core/registry.h"
@@ -12,6 +14,11 @@
 #include "platform/core/transform.h"
 
 namespace {
+
+// A short vibration, where the device has one; the sound switch turns it off too.
+void buzz(float strength, float seconds) {
+  if (eng::Prefs::getString("Sound") != "OFF") eng::Haptics::pulse(strength, seconds);
+}
 
 void playAt(const eng::Ref<eng::AudioSource>& src, const eng::AudioClip& clip, float volume) {
   eng::AudioSource* s = src.tryGet();
@@ -55,6 +62,7 @@ void ShotFeedback::launched(const shot::Launch&) {
   if (MatchState::isGameOver) return;
   ++throws_;
   playAt(cues, throwSound, 0.8f);
+  buzz(0.4f, 0.03f);
 }
 
 // The call comes when the first fire ball of a run is in a shooter's hands, not when the
@@ -85,6 +93,7 @@ void ShotFeedback::basket(const shot::Basket& e) {
   const bool fire = e.flight.kind == shot::BallKind::Fire, clean = !e.flight.touched;
   const float speed = e.speed;
   show({.kind = fire ? Kind::FireBasket : Kind::Basket, .clean = clean});
+  buzz(fire ? 1.f : 0.7f, fire ? 0.15f : 0.08f);
   // A clean drop snaps the net; one that rattled in only brushes it.
   playAt(netSource, swishSound, std::clamp(0.35f + speed / 10.f, 0.f, 1.f) * (clean ? 1.f : 0.6f));
 }
@@ -118,7 +127,9 @@ void ShotFeedback::showMiss(const shot::Flight& f) {
 void ShotFeedback::touched(const shot::Touch& e) {
   if (e.surface != shot::Surface::Rim && e.surface != shot::Surface::Board) return;
   if (e.speed < 0.3f) return;  // a ball settling on the rim
-  playAt(impacts, e.surface == shot::Surface::Rim ? clankSound : boardSound, std::clamp(e.speed / 12.f, 0.f, 1.f));
+  const float level = std::clamp(e.speed / 12.f, 0.f, 1.f);
+  playAt(impacts, e.surface == shot::Surface::Rim ? clankSound : boardSound, level);
+  if (e.surface == shot::Surface::Rim) buzz(0.3f + 0.5f * level, 0.04f);
 }
 
 void ShotFeedback::show(Popup p, float delay) {

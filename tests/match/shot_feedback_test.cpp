@@ -264,3 +264,24 @@ TEST_F(ShotFeedbackTest, NeverCoversTheHud) {
 }
 
 }  // namespace
+
+// A short vibration at the release, at a basket and at each knock on the rim, where the
+// device has one; none at all with the sound switched off.
+TEST_F(ShotFeedbackTest, VibratesAtTheReleaseTheBasketAndTheRimUnlessTheSoundIsOff) {
+  for (const bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+    Court c("PlayMode");
+    c.run(2);
+    eng::Prefs::setString("Sound", soundOn ? "ON" : "OFF");
+    const auto* rim = c.named("Rim")->getComponent<eng::RingCollider>();
+    ASSERT_NE(rim, nullptr);
+    // Down onto the front of the ring: a knock, then (from there) in or out.
+    letGo(c, ringCentre(c) + eng::Vec3(0, 1.5f, -rim->radius), {0, -3.f, 0});
+    c.run(120);
+    const size_t knocks = c.records({"audio", "\"Impacts\"", "oneshot clank"}).size();
+    ASSERT_GT(knocks, 0u);
+    const size_t baskets = c.records({"audio", "\"Net\"", "oneshot swish"}).size();
+    const auto pulses = c.records({"haptics", "pulse"});
+    EXPECT_EQ(pulses.size(), soundOn ? 1 + knocks + baskets : 0u);
+  }
+}

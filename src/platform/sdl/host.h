@@ -5,6 +5,10 @@
 #include <functional>
 #include <string>
 
+namespace eng {
+class HapticsDevice;
+}
+
 namespace eng::host {
 
 using Log = std::function<void(const std::string&)>;
@@ -33,5 +37,8 @@ void prefsSaved();
 
 // The game's state as JSON, for a page or test that reads it from outside.
 void exposeState(std::function<std::string()> state);
+
+// What vibrates here: a controller's rumble on a desktop, the phone's motor in a browser.
+HapticsDevice& haptics();
 
 }  // namespace eng::host

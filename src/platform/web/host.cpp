@@ -2,6 +2,7 @@
 // preferences file lives on the page's persistent storage (IndexedDB, mounted by
 // storage.js) and the page reads the game's state through the functions exported here.
 #include "platform/sdl/host.h"
+#include "platform/haptics/haptics.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -86,6 +87,18 @@ void run(std::function<bool()> frame, std::function<void()> finish) {
 bool hasThreads() { return false; }
 bool pacesFrames() { return true; }
 bool glesOnly() { return true; }
+
+// The phone's motor, where the browser has one (navigator.vibrate takes milliseconds and
+// cannot vary the strength).
+HapticsDevice& haptics() {
+  struct Vibrate : HapticsDevice {
+    void pulse(float, float seconds) override {
+      EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, int(seconds * 1000.f));
+    }
+  };
+  static Vibrate v;
+  return v;
+}
 
 void prefsSaved() {
   EM_ASM({ if (Module.bbPersist) Module.bbPersist(); });

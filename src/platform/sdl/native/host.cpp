@@ -1,4 +1,5 @@
 #include "platform/sdl/host.h"
+#include "platform/sdl/sdl_haptics.h"
 
 namespace eng::host {
 
@@ -13,6 +14,11 @@ void run(std::function<bool()> frame, std::function<void()> finish) {
 bool hasThreads() { return true; }
 bool pacesFrames() { return false; }
 bool glesOnly() { return false; }
+
+HapticsDevice& haptics() {
+  static SdlRumble rumble;
+  return rumble;
+}
 
 // Every set is already on disk when the store's commit returns.
 void prefsSaved() {}
