@@ -196,8 +196,9 @@ struct WindowedRun {
 
   void finish() {
     if (!o.stats.empty()) stats.write(o.stats);
-    if (!o.screenshot.empty()) renderer.screenshot(o.screenshot);
+    const bool shot = o.screenshot.empty() || renderer.screenshot(o.screenshot);
     engine->setRenderer(nullptr);
+    if (!shot) throw std::runtime_error("could not write the screenshot " + o.screenshot);
     if (!o.state.empty()) writeState(*engine, o.state);
   }
 

@@ -18,6 +18,8 @@ std::string versionLine() {
 
 namespace {
 
+constexpr float kMostFrameSeconds = 0.1f;
+
 // Under the options: what a new player looks for first.
 std::string helpFooter() {
   return "\nScenes (for --scene): " + sceneNames() +
@@ -113,6 +115,14 @@ ParseResult parseOptions(int argc, const char* const* argv, std::string& out, st
   }
   // The range check lets NaN through (no comparison with it is true).
   if (!std::isfinite(o.dt)) return badUse("--dt: expected a finite number of seconds");
+  // A swipe must begin, move and end within its 0.5 s: frames longer than this leave no
+  // room for one.
+  if (o.dt > kMostFrameSeconds) {
+    char text[160];
+    std::snprintf(text, sizeof text, "--dt: expected at most %g seconds a frame (a swipe must fit in half a second), got %g",
+                  double(kMostFrameSeconds), double(o.dt));
+    return badUse(text);
+  }
   o.vsync = !noVsync;
   if (fps) o.fps = fps;
   if (matchTime >= 0) o.matchTime = matchTime;

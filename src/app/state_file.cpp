@@ -1,3 +1,6 @@
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <stdexcept>
@@ -84,13 +87,32 @@ std::string stateJson(eng::Engine& e, bool withPlayHelp) {
                     {"closeButton", close ? nlohmann::ordered_json{close->x, close->y, close->width, close->height}
                                           : nlohmann::ordered_json(nullptr)}};
   }
-  return j.dump(2);
+  // A stored text need not be valid UTF-8 (another program may have written it): such
+  // bytes show as U+FFFD rather than failing the whole state.
+  return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+// Written whole under another name and then renamed: a full disk or a failed write leaves
+// no empty or half file, and is an error of the run.
 void writeState(eng::Engine& e, const std::string& path) {
-  std::ofstream out(path);
-  if (!out) throw std::runtime_error("cannot write the state file " + path);
-  out << stateJson(e) << "\n";
+  const std::string text = stateJson(e) + "\n";
+  const std::string temp = path + ".partial";
+  {
+    std::ofstream out(temp, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) {
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      throw std::runtime_error("cannot write the state file " + path + " (" + std::strerror(errno) + ")");
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    throw std::runtime_error("cannot write the state file " + path + " (" + ec.message() + ")");
+  }
 }
 
 }  // namespace app

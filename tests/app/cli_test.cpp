@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliTest,
                                          CliCase{"--headless --screen 12x", 2, "WxH"},
                                          CliCase{"--headless --platform amiga", 2, "--platform"},
                                          CliCase{"--headless --dt 0", 2, "--dt"},
+                                         CliCase{"--headless --dt 0.5 --frames 2", 2, "a swipe must fit in half a second"},
                                          CliCase{"--headless --fps 45", 2, "--fps"},
                                          CliCase{"--headless --match-time -1", 2, "--match-time"},
                                          CliCase{"--headless --match-time 3601", 2, "--match-time"},
@@ -161,3 +163,38 @@ TEST(Cli, AScriptLargerThanAnyScriptIsRefused) {
   EXPECT_NE(r.out.find("larger than 16 MB"), std::string::npos) << r.out;
   fs::remove_all(dir);
 }
+
+// What a run was asked to write and could not (a full disk: no file may grow) is a failed
+// run, and leaves no empty file.
+TEST(Cli, OutputsThatCannotBeWrittenFailTheRun) {
+  const std::string dir = makeTempDir();
+  const std::pair<std::string, const char*> cases[] = {
+      {"state.json", "cannot write the state file"},
+      {"shot.png", "could not write the screenshot"},
+  };
+  for (const auto& [file, mentions] : cases) {
+    const std::string option = file[0] == 's' && file[1] == 't' ? "--state " : "--screenshot ";
+    const ProcessResult r = runGame("--headless --frames 2 --prefs " + dir + "/prefs.sqlite " + option + dir + "/" + file,
+                                    "trap '' XFSZ; ulimit -f 0;");
+    EXPECT_EQ(r.code, 1) << file << "\n" << r.out;
+    EXPECT_NE(r.out.find(mentions), std::string::npos) << file << "\n" << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/state.json")) << file;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// A stored text that is not UTF-8 (another program wrote it) still gives a whole state.
+TEST(Cli, AStateWithAStoredTextThatIsNotUtf8IsWrittenWhole) {
+  const std::string dir = makeTempDir();
+  const std::string prefs = dir + "/prefs.sqlite";
+  ASSERT_EQ(runGame("--headless --frames 2 --prefs " + prefs).code, 0);
+  const std::string sql = "sqlite3 " + prefs + " \"UPDATE prefs SET text = CAST(X'4F4EFF' AS TEXT) WHERE key = 'Sound'\"";
+  ASSERT_EQ(std::system(sql.c_str()), 0);
+  const ProcessResult r = runGame("--headless --frames 2 --prefs " + prefs + " --state " + dir + "/state.json");
+  EXPECT_EQ(r.code, 0) << r.out;
+  const std::string state = readFile(dir + "/state.json");
+  EXPECT_NE(state.find("\"Sound\": \"ON\xEF\xBF\xBD\""), std::string::npos) << state;
+  EXPECT_FALSE(std::filesystem::exists(dir + "/state.json.partial"));
+  std::filesystem::remove_all(dir);
+}
+

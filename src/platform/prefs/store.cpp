@@ -289,6 +289,11 @@ bool PrefsStore::attach(int busyMs, bool atOpen) {
   std::error_code ec;
   if (!present(path_)) publish(path_, busyMs);
   const fs::file_type type = fs::status(path_, ec).type();
+  if (ec && type != fs::file_type::not_found) {
+    // A folder the game may not look into: nothing is known of the file itself.
+    failed(path_ + " cannot be looked at (" + ec.message() + ")" + kept);
+    return false;
+  }
   if (type != fs::file_type::not_found && type != fs::file_type::regular) {
     // Opening a FIFO would wait for a writer; a folder or a device is nothing of ours.
     failed(path_ + " is not a regular file, so it is left alone" + kept);

@@ -496,6 +496,30 @@ TEST_P(PrefsReadOnlyTest, IsReadAndLeftUntouched) {
 INSTANTIATE_TEST_SUITE_P(Kinds, PrefsReadOnlyTest, ::testing::ValuesIn(kReadOnly),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A folder the game may not look into says so, not that the store is something else.
+TEST_F(PrefsStoreTest, AFolderWithoutPermissionIsNamedAsSuch) {
+  makeStoreWithBest(path_, 42);
+  const fs::path inner = dir_ / "locked";
+  fs::create_directory(inner);
+  const std::string path = (inner / "prefs.sqlite").string();
+  makeStoreWithBest(path, 42);
+  inChild(dir_, true, [&] {
+    fs::permissions(dir_ / "locked", fs::perms::none);
+    std::vector<std::string> lines;
+    auto store = PrefsStore::open(path, [&](const std::string& l) { lines.push_back(l); });
+    store->setInt("PlayBestScore", 50);
+    std::string bad;
+    if (!store->inMemory()) bad += "the store says it uses the file; ";
+    if (store->getInt("PlayBestScore") != 50) bad += "the value is not kept; ";
+    if (lines.size() != 1) return bad + std::to_string(lines.size()) + " lines";
+    if (lines[0].find("cannot be looked at (Permission denied)") == std::string::npos) bad += "line: " + lines[0];
+    if (lines[0].find("not a regular file") != std::string::npos) bad += "called not a regular file; ";
+    return bad;
+  });
+  fs::permissions(inner, fs::perms::owner_all);
+  EXPECT_EQ(open(path)->getInt("PlayBestScore"), 42);
+}
+
 TEST_F(PrefsStoreTest, AFifoOrAFolderInItsPlaceIsRefusedWithoutWaiting) {
   const std::pair<std::string, std::function<void(const std::string&)>> kinds[] = {
       {"fifo", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }},

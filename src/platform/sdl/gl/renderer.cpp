@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -264,8 +266,26 @@ bool GlRenderer::screenshot(const std::string& path) {
       std::memcpy(&rgb[((h - 1 - y) * w + x) * 3], &rgba[(y * w + x) * 4], 3);
   // A .jpg is for documentation pictures, a tenth of the PNG's size; PNG stays exact.
   const bool jpeg = path.size() > 4 && path.compare(path.size() - 4, 4, ".jpg") == 0;
-  if (jpeg) return stbi_write_jpg(path.c_str(), size.x, size.y, 3, rgb.data(), 88) != 0;
-  return stbi_write_png(path.c_str(), size.x, size.y, 3, rgb.data(), size.x * 3) != 0;
+  // Encoded in memory and written whole: the encoder's own file writing ignores a full
+  // disk, and a picture cut short must not pass for one.
+  std::string encoded;
+  const auto append = [](void* to, void* data, int n) {
+    static_cast<std::string*>(to)->append(static_cast<const char*>(data), static_cast<std::size_t>(n));
+  };
+  const bool ok = jpeg ? stbi_write_jpg_to_func(append, &encoded, size.x, size.y, 3, rgb.data(), 88) != 0
+                       : stbi_write_png_to_func(append, &encoded, size.x, size.y, 3, rgb.data(), size.x * 3) != 0;
+  if (!ok) return false;
+  const std::string temp = path + ".partial";
+  std::ofstream out(temp, std::ios::binary);
+  out.write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
+  out.close();
+  std::error_code ec;
+  if (out) std::filesystem::rename(temp, path, ec);
+  if (!out || ec) {
+    std::filesystem::remove(temp, ec);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace eng
