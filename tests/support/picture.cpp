@@ -46,7 +46,7 @@ Picture::Picture(const std::string& path) {
   stbi_image_free(data);
 }
 
-Picture Picture::art(const std::string& name) { return Picture(eng::AssetPaths::defaults().built + "/textures/" + name + ".png"); }
+Picture Picture::art(const std::string& name) { return Picture(eng::imageFile(eng::AssetPaths::defaults().built + "/textures", name)); }
 
 Rgba Picture::at(int x, int y) const {
   const unsigned char* p = px_.data() + (size_t(y) * size_t(w_) + size_t(x)) * 4;

@@ -21,8 +21,8 @@ const kChromium = process.env.BB_CHROMIUM || '/usr/bin/chromium';
 const kPhone = { width: 640, height: 360, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true, isLandscape: true };
 const kAndroid = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36';
 const kPlay = [640, 645];
-// What a second visit may move before the first menu frame.
-const kWarmBudget = 50e3;
+// What a visit may move before the first menu frame, cold and warm.
+const kColdBudget = 3.0e6, kWarmBudget = 50e3;
 // A phone's network: 9 Mbit/s down, 85 ms latency.
 const kPhoneNetwork = { offline: false, latency: 85, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
 // Every wait is counted in the game's frames; the wall clock only guards against a hang.
@@ -108,7 +108,7 @@ async function appSession(browser, site) {
   if (!menu) return page.close();
   figures.coldBytes = meter.bytes;
   figures.coldServerBytes = site.server.bytesSent() - from;
-  console.log(`     a cold visit moved ${meter.bytes} bytes before the first menu frame: ${meter.requests.join(' ')}`);
+  check(meter.bytes > 0 && meter.bytes <= kColdBudget, `a cold visit moves at most ${kColdBudget / 1e6} MB before the first menu frame (${meter.bytes} bytes: ${meter.requests.join(' ')})`);
 
   check(await offlineReady(page), 'the service worker installs and takes the page');
   const errors = (await meter.cdp.send('Page.getInstallabilityErrors')).installabilityErrors;

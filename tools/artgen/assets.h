@@ -19,7 +19,7 @@ struct TextureDef {
 struct SoundDef {
   std::string name;
   std::function<std::vector<float>()> make;  // mono samples at kSampleRate, within -1..1
-  bool compact = false;                        // stored as IMA ADPCM (the long music loops)
+  bool compact = false;                        // stored as OGG Vorbis (the long music loops)
 };
 
 constexpr int kSampleRate = 22050;

@@ -3,6 +3,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cmath>
 
 namespace art {
@@ -197,13 +198,53 @@ void Canvas::forEach(const std::function<void(float, float, Color&)>& f) {
     for (int x = 0; x < w_; ++x) f(float(x) + 0.5f, float(y) + 0.5f, px_[size_t(y) * w_ + x]);
 }
 
-bool Canvas::savePng(const std::string& path) const {
-  std::vector<unsigned char> bytes(px_.size() * 4);
+std::vector<unsigned char> Canvas::bytes() const {
+  std::vector<unsigned char> out(px_.size() * 4);
   for (size_t i = 0; i < px_.size(); ++i) {
     const float ch[4] = {px_[i].r, px_[i].g, px_[i].b, px_[i].a};
-    for (int k = 0; k < 4; ++k) bytes[i * 4 + k] = (unsigned char)std::lround(clamp01(ch[k]) * 255.0f);
+    for (int k = 0; k < 4; ++k) out[i * 4 + k] = (unsigned char)std::lround(clamp01(ch[k]) * 255.0f);
   }
-  return stbi_write_png(path.c_str(), w_, h_, 4, bytes.data(), w_ * 4) != 0;
+  return out;
+}
+
+namespace {
+void append(void* to, void* data, int size) {
+  auto* out = static_cast<std::vector<unsigned char>*>(to);
+  out->insert(out->end(), static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+}
+
+bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return !bytes.empty() && bool(out);
+}
+}  // namespace
+
+std::vector<unsigned char> Canvas::png() const {
+  const std::vector<unsigned char> rgba = bytes();
+  std::vector<unsigned char> out;
+  stbi_write_png_to_func(append, &out, w_, h_, 4, rgba.data(), w_ * 4);
+  return out;
+}
+
+bool Canvas::savePng(const std::string& path) const { return writeFile(path, png()); }
+
+bool Canvas::opaque() const {
+  for (const Color& c : px_)
+    if (std::lround(clamp01(c.a) * 255.0f) != 255) return false;
+  return true;
+}
+
+std::string Canvas::saveCompact(const std::string& base) const {
+  const std::vector<unsigned char> lossless = png();
+  std::vector<unsigned char> jpg;
+  if (opaque()) {
+    const std::vector<unsigned char> rgba = bytes();
+    stbi_write_jpg_to_func(append, &jpg, w_, h_, 4, rgba.data(), kJpgQuality);
+  }
+  const bool useJpg = !jpg.empty() && double(jpg.size()) < kJpgAtMost * double(lossless.size());
+  const std::string path = base + (useJpg ? ".jpg" : ".png");
+  return writeFile(path, useJpg ? jpg : lossless) ? path : std::string();
 }
 
 }  // namespace art

@@ -79,9 +79,19 @@ class Canvas {
   // Calls f(x + 0.5, y + 0.5, pixel) for every pixel, for procedural textures.
   void forEach(const std::function<void(float, float, Color&)>& f);
   bool savePng(const std::string& path) const;
+  // BASE.jpg where the picture has no see-through pixel and JPEG at this quality takes at
+  // most this share of the PNG's bytes (painted backgrounds, the court, the ads' art: a
+  // fifth to a third), else BASE.png (flat colours and sharp edges, which PNG keeps
+  // smaller and exact). Returns the path written, or empty.
+  static constexpr int kJpgQuality = 85;
+  static constexpr double kJpgAtMost = 0.6;
+  std::string saveCompact(const std::string& base) const;
+  bool opaque() const;
 
  private:
   int w_, h_;
+  std::vector<unsigned char> bytes() const;  // RGBA, 8 bits a channel
+  std::vector<unsigned char> png() const;
   std::vector<Color> px_;
 };
 

@@ -7,10 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 #include <thread>
 
 #include "assets.h"
-#include "wav.h"
+#include "ogg.h"
 
 namespace fs = std::filesystem;
 
@@ -62,8 +63,20 @@ int main(int argc, char** argv) {
     jobs.push_back([&, folder] {
       art::Canvas c(t.width, t.height, t.clear);
       t.draw(c, fonts);
-      if (!c.savePng((out / folder / (t.name + ".png")).string())) {
-        std::fprintf(stderr, "artgen: cannot write %s/%s\n", folder, t.name.c_str());
+      // Textures as JPEG where that is much smaller (the game looks for NAME.jpg, then
+      // NAME.png); the other form is removed, so a rebuild never leaves a stale one to be
+      // found first. Icons stay PNG, as the systems that show them want.
+      const fs::path base = out / folder / t.name;
+      std::string path;
+      if (std::string_view(folder) == "textures") {
+        path = c.saveCompact(base.string());
+        std::error_code gone;
+        if (!path.empty()) fs::remove(fs::path(base).concat(path.ends_with(".jpg") ? ".png" : ".jpg"), gone);
+      } else if (c.savePng(fs::path(base).concat(".png").string())) {
+        path = fs::path(base).concat(".png").string();
+      }
+      if (path.empty()) {
+        std::fprintf(stderr, "artgen: cannot write %s\n", base.string().c_str());
         ++failures;
       }
     });
@@ -74,8 +87,14 @@ int main(int argc, char** argv) {
     jobs.push_back([&, i] {
       std::vector<float> samples = sounds[i].make();
       soundFrames[i] = samples.size();
-      const auto write = sounds[i].compact ? art::writeWavAdpcm : art::writeWav;
-      if (!write((out / "sounds" / (sounds[i].name + ".wav")).string(), samples, art::kSampleRate)) {
+      // Every sound as OGG Vorbis, a sixth of 16-bit PCM or less. The music loops take
+      // Vorbis's plainer setting (about 32 kbit/s here), where their held synthesized notes
+      // sound clean; the effects a finer one, so their attacks keep their edge.
+      const float quality = sounds[i].compact ? 0.0f : 0.4f;
+      const fs::path base = out / "sounds" / sounds[i].name;
+      std::error_code gone;
+      fs::remove(fs::path(base).concat(".wav"), gone);
+      if (!art::writeOgg(fs::path(base).concat(".ogg").string(), samples, art::kSampleRate, quality)) {
         std::fprintf(stderr, "artgen: cannot write sound %s\n", sounds[i].name.c_str());
         ++failures;
       }

@@ -16,6 +16,17 @@
 namespace eng {
 
 namespace {
+std::string firstOf(const std::string& dir, std::string_view name, const char* preferred, const char* otherwise) {
+  std::string path = dir + "/" + std::string(name) + preferred;
+  if (std::ifstream(path, std::ios::binary).good()) return path;
+  return dir + "/" + std::string(name) + otherwise;
+}
+}  // namespace
+
+std::string imageFile(const std::string& dir, std::string_view name) { return firstOf(dir, name, ".jpg", ".png"); }
+std::string soundFile(const std::string& dir, std::string_view name) { return firstOf(dir, name, ".ogg", ".wav"); }
+
+namespace {
 struct Catalog {
   std::map<std::string, std::pair<int, int>, std::less<>> textures;
   std::map<std::string, float, std::less<>> sounds;

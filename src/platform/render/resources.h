@@ -50,6 +50,11 @@ AudioClip loadClip(std::string_view name);
 std::vector<std::string> textureNames();
 }  // namespace Resources
 
+// The file of a generated picture or sound in `dir`: the compressed form where the build
+// wrote one (NAME.jpg for large opaque art, NAME.ogg for the music), else NAME.png, NAME.wav.
+std::string imageFile(const std::string& dir, std::string_view name);
+std::string soundFile(const std::string& dir, std::string_view name);
+
 // Where the game's data lives: scene files and other sources, and what the build generated.
 struct AssetPaths {
   std::string source;  // assets/ in the repository

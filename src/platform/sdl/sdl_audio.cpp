@@ -72,7 +72,7 @@ bool SdlAudio::owns(int source, int channel) const {
 
 Mix_Chunk* SdlAudio::clip(const std::string& name) {
   if (auto it = clips_.find(name); it != clips_.end()) return it->second;
-  const std::string path = dir_ + "/" + name + ".wav";
+  const std::string path = soundFile(dir_, name);
   const std::string tooLarge = soundOverBudget(path, kRate, 2);
   Mix_Chunk* chunk = tooLarge.empty() ? Mix_LoadWAV(path.c_str()) : nullptr;
   if (!chunk && log_) log_("audio: cannot read clip " + (tooLarge.empty() ? path + " (" + Mix_GetError() + ")" : tooLarge));

@@ -1,6 +1,7 @@
 // The generated art and sound, as the game will load them: the catalog's sizes and
 // lengths, the files behind it, and pixels where windows expect their artwork.
 #include <SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -14,6 +15,10 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/render/resources.h"
+#include "platform/sdl/sdl_audio.h"
+#include "support/render_env.h"
 
 namespace {
 
@@ -85,7 +90,11 @@ const Image& image(const std::string& path) {
   return cache.emplace(path, std::move(img)).first->second;
 }
 
-const Image& texture(const std::string& name) { return image("textures/" + name + ".png"); }
+// A texture as the game finds it: its JPEG where the build wrote one, else its PNG.
+const Image& texture(const std::string& name) {
+  const std::string file = eng::imageFile(kAssets + "/textures", name);
+  return image(file.substr(kAssets.size() + 1));
+}
 
 TEST(ArtCatalog, ListsEveryTextureAndSoundWithItsSize) {
   nlohmann::json cat = readCatalog();
@@ -105,7 +114,7 @@ TEST(ArtCatalog, ListsEveryTextureAndSoundWithItsSize) {
   }
 }
 
-TEST(ArtTextures, EachPngDecodesToItsSizeAndHasSomethingDrawn) {
+TEST(ArtTextures, EachPictureDecodesToItsSizeAndHasSomethingDrawn) {
   for (const TextureCase& t : kTextures) {
     SCOPED_TRACE(t.name);
     const Image& img = texture(t.name);
@@ -124,38 +133,66 @@ uint32_t le(const std::vector<unsigned char>& b, size_t at, int bytes) {
   return v;
 }
 
-// Read through SDL, as the game's mixer reads them: plain 16-bit PCM, or IMA ADPCM for the
-// long loops, mono, decoding to the catalog's length.
-TEST(ArtSounds, EachWavIsMonoPcmOfItsLengthAndNeitherSilentNorClipped) {
+// Every sound is OGG Vorbis, decoded as the game decodes it, by SDL2_mixer's own decoder:
+// mono, of the catalog's length, neither silent nor clipped.
+TEST(ArtSounds, EachSoundDecodesMonoToItsLengthAndIsNeitherSilentNorClipped) {
   nlohmann::json cat = readCatalog();
+  bbtest::headlessEnvironment();
+  std::vector<std::string> log;
+  const auto audio = eng::SdlAudio::open([&](const std::string& l) { log.push_back(l); }, kAssets + "/sounds");
+  ASSERT_NE(audio, nullptr) << (log.empty() ? "" : log[0]);
+  int freq = 0, deviceChannels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&freq, &format, &deviceChannels), 1);
+  ASSERT_EQ(format, AUDIO_S16SYS);
   for (const SoundCase& s : kSounds) {
     SCOPED_TRACE(s.name);
-    const std::string path = kAssets + "/sounds/" + s.name + ".wav";
+    const std::string path = eng::soundFile(kAssets + "/sounds", s.name);
+    ASSERT_TRUE(path.ends_with(".ogg")) << path;
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GE(b.size(), 44u);
-    EXPECT_EQ(std::memcmp(b.data(), "RIFF", 4), 0);
-    EXPECT_EQ(std::memcmp(b.data() + 8, "WAVEfmt ", 8), 0);
-    const uint32_t format = le(b, 20, 2);
-    EXPECT_TRUE(format == 1 || format == 0x11) << format;  // PCM, IMA ADPCM
-    SDL_AudioSpec spec{};
-    Uint8* buf = nullptr;
-    Uint32 len = 0;
-    ASSERT_NE(SDL_LoadWAV(path.c_str(), &spec, &buf, &len), nullptr) << SDL_GetError();
-    EXPECT_EQ(spec.channels, 1);
-    EXPECT_EQ(spec.format, AUDIO_S16LSB);
-    EXPECT_TRUE(spec.freq == 22050 || spec.freq == 44100) << spec.freq;
-    const double seconds = double(len / 2) / spec.freq;
+    EXPECT_EQ(std::memcmp(b.data(), "OggS", 4), 0);
+    EXPECT_EQ(b[0x27], 1) << "mono";  // the channel count in the Vorbis identification header
+    EXPECT_EQ(le(b, 0x28, 4), 22050u);
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    // The device's channels carry the same mono signal; the first is the sound.
+    const auto* all = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const std::size_t frames = chunk->alen / sizeof(int16_t) / std::size_t(deviceChannels);
+    int peak = 0;
+    for (std::size_t i = 0; i < frames; ++i) peak = std::max(peak, std::abs(int(all[i * std::size_t(deviceChannels)])));
+    Mix_FreeChunk(chunk);
+    const double seconds = double(frames) / freq;
     EXPECT_GE(seconds, s.minSeconds);
     EXPECT_LE(seconds, s.maxSeconds);
-    EXPECT_NEAR(double(cat["sounds"][s.name]["seconds"]), seconds, 1e-3);
-    int peak = 0;
-    const auto* samples = reinterpret_cast<const int16_t*>(buf);
-    for (Uint32 i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(int(samples[i])));
-    SDL_FreeWAV(buf);
+    EXPECT_NEAR(double(cat["sounds"][s.name]["seconds"]), seconds, 0.01);
     EXPECT_GT(peak, 3000);
     EXPECT_LT(peak, 32700);
   }
+}
+
+// Each texture is one file: the painted opaque art (backgrounds, the court, the ads) as
+// JPEG, whatever has see-through pixels (buttons, windows, particles) as PNG, which keeps
+// its alpha.
+TEST(ArtTextures, BigOpaqueArtIsJpegAndSeeThroughArtPng) {
+  int jpegs = 0;
+  for (const TextureCase& t : kTextures) {
+    SCOPED_TRACE(t.name);
+    const std::string base = kAssets + "/textures/" + t.name;
+    const bool jpg = std::ifstream(base + ".jpg").good(), png = std::ifstream(base + ".png").good();
+    EXPECT_NE(jpg, png) << "one file a texture";
+    const Image& img = texture(t.name);
+    bool seeThrough = false;
+    for (size_t i = 3; i < img.rgba.size(); i += 4) seeThrough = seeThrough || img.rgba[i] != 255;
+    if (seeThrough) {
+      EXPECT_TRUE(png) << "see-through art must keep its alpha";
+    }
+    jpegs += jpg;
+  }
+  EXPECT_GE(jpegs, 4) << "the painted pictures of the table above";
+  for (const char* painted : {"bg", "courtBg", "courtFloor", "arenaWall", "adInterArcade", "adVideoCard"})
+    EXPECT_TRUE(std::ifstream(kAssets + "/textures/" + painted + ".jpg").good()) << painted << " is a JPEG";
 }
 
 enum class Expect { Light, GreenOverRed, RedOverGreen, DiffersFrom, DarkerThan };

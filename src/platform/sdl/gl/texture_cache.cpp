@@ -1,5 +1,6 @@
 #include "platform/sdl/gl/texture_cache.h"
 #include "platform/core/math.h"
+#include "platform/render/resources.h"
 #include "platform/sdl/decode_budget.h"
 #include "platform/sdl/host.h"
 
@@ -211,7 +212,7 @@ struct GlTextureCache::Background {
     return state[i].compare_exchange_strong(waiting, Reading);
   }
   void read(std::size_t i) {
-    decoded[i] = Decoded(dir + "/" + names[i] + ".png", true);
+    decoded[i] = Decoded(imageFile(dir, names[i]), true);
     const std::lock_guard lock(mutex);
     state[i] = Read;
     done.notify_all();
@@ -290,7 +291,7 @@ GlTextureCache::Pending* GlTextureCache::pendingFor(const std::string& name) {
 void GlTextureCache::prefetch(const std::vector<std::string>& names) {
   for (const std::string& n : names) {
     if (has(n, false) || pendingFor(n)) continue;
-    const std::string path = dir_ + "/" + n + ".png";
+    const std::string path = imageFile(dir_, n);
     if (!host::hasThreads()) {
       // A browser page has no threads: read it now instead.
       Decoded d(path, false);
@@ -357,7 +358,7 @@ const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
   }
   if (takePreloaded(name)) return textures_.at(name);
   ++readOnDemand_;
-  Decoded d(dir_ + "/" + name + ".png", mipmaps);
+  Decoded d(imageFile(dir_, name), mipmaps);
   return store(name, d, mipmaps);
 }
 
@@ -375,7 +376,7 @@ struct GlTextureCache::Reading {
 
   void work() {
     for (std::size_t i; (i = next++) < images.size();)
-      images[i].decoded = Decoded(dir + "/" + images[i].name + ".png", images[i].mipmaps);
+      images[i].decoded = Decoded(imageFile(dir, images[i].name), images[i].mipmaps);
   }
   void finish() {
     work();
@@ -462,7 +463,7 @@ const GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool
     return t;
   }
   if (!d.pixels) {
-    if (log_) log_("renderer: cannot read texture " + dir_ + "/" + name + ".png (" + d.error + ")");
+    if (log_) log_("renderer: cannot read texture " + imageFile(dir_, name) + " (" + d.error + ")");
     return textures_.emplace(name, missing_).first->second;
   }
   const GlTexture t{upload(d.level0(), d.levelWidth, d.levelHeight, false, d.smaller), d.width, d.height,
