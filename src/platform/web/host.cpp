@@ -31,6 +31,11 @@ struct FrameCost {
   int frames = 0;
 } gCost;
 
+// Named arguments: clang refuses EM_ASM's $0 under -Wpedantic -Werror.
+EM_JS(void, vibrate, (int ms), {
+  if (navigator.vibrate) navigator.vibrate(ms);
+});
+
 // storage.js leaves the browser's reason here when it refused persistent storage.
 EM_JS(char*, storageProblem, (), {
   var p = Module.bbStorageProblem;
@@ -92,9 +97,7 @@ bool glesOnly() { return true; }
 // cannot vary the strength).
 HapticsDevice& haptics() {
   struct Vibrate : HapticsDevice {
-    void pulse(float, float seconds) override {
-      EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, int(seconds * 1000.f));
-    }
+    void pulse(float, float seconds) override { vibrate(int(seconds * 1000.f)); }
   };
   static Vibrate v;
   return v;
