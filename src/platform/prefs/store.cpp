@@ -21,9 +21,12 @@ constexpr int kLayoutVersion = 1;
 constexpr const char* kColumns[] = {"key", "is_int", "text", "number"};
 // SQLite keeps these beside the main file; they travel with it when it is moved.
 constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
-// How long a start waits for another instance's lock; a retry during play barely waits.
-constexpr int kStartBusyMs = 2000;
+// How long a start waits for another instance's lock (its writes take milliseconds; a
+// program that holds the lock longer only delays the saving, never the start), how long a
+// write during play waits (within a frame), and the last save at the close, worth a wait.
+constexpr int kStartBusyMs = 250;
 constexpr int kPlayBusyMs = 20;
+constexpr int kLastSaveBusyMs = 2000;
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -403,7 +406,7 @@ PrefsStore::PrefsStore(std::string path, Log log) : path_(std::move(path)), log_
 
 PrefsStore::~PrefsStore() {
   // The last chance for what is unsaved: worth the wait a start would make.
-  if (!unsaved_.empty()) saveNow(kStartBusyMs);
+  if (!unsaved_.empty()) saveNow(kLastSaveBusyMs);
 }
 
 std::optional<PrefValue> PrefsStore::stored(std::string_view key) const {
