@@ -70,8 +70,8 @@ function pack(o) {
   put('audio.js', fs.readFileSync(path.join(o.page, 'audio.js')));
 
   const html = fs.readFileSync(path.join(o.page, 'index.html'), 'utf8')
-    .replace('"apple-touch-icon.png"', `"${names['icon-maskable-192.png']}"`)
-    .replace('"favicon.png"', `"${names['icon-48.png']}"`);
+    .split('"apple-touch-icon.png"').join(`"${names['icon-maskable-192.png']}"`)
+    .split('"favicon.png"').join(`"${names['icon-48.png']}"`);
   put('index.html', Buffer.from(relink(html, names)), false);
 
   // The service worker's version is the hash of everything it caches: a new build is a

@@ -10,6 +10,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/frame_stats.h"
+#include "app/host_hold.h"
 #include "app/native_runtime.h"
 #include "app/preflight.h"
 #include "app/run_files.h"
@@ -167,7 +168,7 @@ struct WindowedRun {
     const double now = seconds();
     const double cpu0 = eng::threadCpuSeconds();
     // A long stall (a dragged window, a hidden tab) must not throw balls through the floor.
-    const float dt = std::clamp(float(now - last), 1e-4f, 0.1f);
+    const float dt = hold.frameTime(std::clamp(float(now - last), 1e-4f, 0.1f));
     last = now;
     engine->setScreenSize(window.drawableSize().x, window.drawableSize().y);
     if (window.takeDamage()) engine->requestRedraw();
@@ -208,6 +209,7 @@ struct WindowedRun {
   std::unique_ptr<eng::Engine> engine;
   FrameStats stats;
   std::unique_ptr<FramePacer> pacer;
+  HostHold hold;
   double last = 0;
   long frames = 0;
 };

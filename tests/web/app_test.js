@@ -3,8 +3,8 @@
 // events, and the server's own count), Chromium's installability check, a reload with the
 // server gone that still plays, the figures of a visit throttled to a phone's network,
 // the platform taken from the user agent (an Android phone's back gesture leaves a match),
-// a flick whose touches all arrive within one frame, and a console with nothing from the
-// game in it.
+// a flick whose touches all arrive within one frame, a console with nothing from the game
+// in it, the portrait card over a game that stands still, and a hidden page that does too.
 //
 // Usage: node app_test.js SITE_DIR [OUT_DIR]   (puppeteer-core from BB_NODE_MODULES)
 'use strict';
@@ -212,6 +212,74 @@ async function flickSession(browser, site) {
   await context.close();
 }
 
+// The page's own display frames, which go on while the game is held.
+const pageFrames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+async function waitPageFrames(page, n) {
+  for (let i = 0; i < n; ++i) await pageFrames(page);
+}
+
+// Held upright, the page shows its card and the game stands still under it as under an
+// ad: no game time, no input (a tap on Pause does nothing), no sound; turned back, it goes
+// on from where it stopped.
+async function portraitSession(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(kPhone);
+  await page.goto(site.url);
+  if (!(await waitMenu(page, 'the menu before turning'))) return context.close();
+  await page.touchscreen.tap(...fromVirtual(kPhone, kPlay));
+  const playing = await waitFor(page, (s) => s.scene === 'PlayMode' && s.time > 1 && s.page.sound === 'running', 600, 'a match before turning');
+  if (!playing) return context.close();
+  const upright = { ...kPhone, width: kPhone.height, height: kPhone.width, isLandscape: false };
+  await page.setViewport(upright);
+  const held = await waitFor(page, (s) => s.page.held.includes('portrait') && s.page.card, 120, 'the portrait card');
+  if (!held) return context.close();
+  const png = await page.screenshot({ type: 'png' });
+  fs.writeFileSync(path.join(outDir, 'web-portrait-card.png'), png);
+  await page.touchscreen.tap(upright.width - 20, upright.height - 20);  // where Pause would be
+  await page.touchscreen.tap(upright.width / 2, upright.height / 2);
+  const still = await waitFor(page, (s) => s.frame >= held.frame + 30, 300, '30 frames under the card');
+  check(Boolean(still) && still.time === held.time && !still['Score.isGamePaused'] && still.page.sound !== 'running',
+    `in portrait the card is up and the game stands still: time ${held.time} -> ${still && still.time} over ` +
+    `${still && still.frame - held.frame} frames, paused ${still && still['Score.isGamePaused']}, sound ${still && still.page.sound}`);
+  await page.setViewport(kPhone);
+  const back = await waitFor(page, (s) => !s.page.held.length && !s.page.card && s.time > held.time && s.page.sound === 'running', 300, 'the game going on in landscape');
+  // No frame passes more than 0.1 s of game time; the held ones pass none.
+  check(Boolean(back && still) && back.time - held.time <= (back.frame - still.frame) * 0.1 + 1e-4,
+    `turned back, the game goes on where it stopped (${held.time} -> ${back && back.time} in ${back && back.frame - still.frame} frames, sound ${back && back.page.sound})`);
+  await context.close();
+}
+
+// A hidden page (another tab in front) is silent and its game stands still; shown again,
+// it goes on where it stopped.
+async function hiddenSession(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(kPhone);
+  await page.goto(site.url);
+  if (!(await waitMenu(page, 'the menu before hiding'))) return context.close();
+  await page.touchscreen.tap(...fromVirtual(kPhone, kPlay));
+  const playing = await waitFor(page, (s) => s.scene === 'PlayMode' && s.time > 1 && s.page.sound === 'running', 600, 'a match before hiding');
+  if (!playing) return context.close();
+  const other = await context.newPage();
+  await other.bringToFront();
+  await other.goto('about:blank');
+  const hidden = await page.evaluate(() => document.visibilityState);
+  const away = await state(page);
+  await waitPageFrames(other, 60);  // the tab in front goes on; the hidden one waits
+  const later = await state(page);
+  check(hidden === 'hidden' && away.page.held.includes('hidden') && away.page.sound !== 'running' &&
+    later.time === away.time && later.page.soundCallbacks === away.page.soundCallbacks,
+    `a hidden page stops the sound and the clock (${hidden}; sound ${away.page.sound}, ` +
+    `buffers ${away.page.soundCallbacks} -> ${later.page.soundCallbacks}, time ${away.time} -> ${later.time})`);
+  await page.bringToFront();
+  await other.close();
+  const back = await waitFor(page, (s) => !s.page.held.length && s.time > away.time && s.page.soundCallbacks > later.page.soundCallbacks, 300, 'the game going on when shown');
+  check(Boolean(back) && back.time - away.time <= (back.frame - later.frame) * 0.1 + 1e-4,
+    `shown again, the game goes on where it stopped (${away.time} -> ${back && back.time} in ${back && back.frame - later.frame} frames, sound ${back && back.page.sound})`);
+  await context.close();
+}
+
 (async () => {
   if (!webDir || !fs.existsSync(path.join(webDir, 'files.json'))) {
     console.error(`usage: node app_test.js SITE_DIR [OUT_DIR] (no files.json in ${webDir})`);
@@ -231,7 +299,7 @@ async function flickSession(browser, site) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
   try {
-    for (const session of [appSession, throttledSession, androidSession, flickSession]) await session(browser, site);
+    for (const session of [appSession, throttledSession, androidSession, flickSession, portraitSession, hiddenSession]) await session(browser, site);
   } finally {
     await browser.close();
     await site.server.closeNow();

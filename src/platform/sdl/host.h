@@ -35,6 +35,11 @@ bool glesOnly();
 // The preferences file has just changed: copy it to storage that outlives the page.
 void prefsSaved();
 
+// Whether the host holds the game still for now (a browser's page that is hidden, or
+// shows its portrait card): the game's clock, physics and routines wait and no input
+// reaches it, as under a covering ad; frames go on so the window follows its size.
+bool holdsGame();
+
 // The game's state as JSON, for a page or test that reads it from outside.
 void exposeState(std::function<std::string()> state);
 

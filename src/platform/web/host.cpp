@@ -22,6 +22,9 @@ struct Loop {
   std::function<void()> finish;
 };
 std::unique_ptr<Loop> gLoop;
+// What holds the game still, a bit each, set by page.js (0: the portrait card, 1: a hidden
+// page).
+unsigned gHolds = 0;
 std::function<std::string()> gState;
 std::string gStateText;
 
@@ -92,6 +95,7 @@ void run(std::function<bool()> frame, std::function<void()> finish) {
 bool hasThreads() { return false; }
 bool pacesFrames() { return true; }
 bool glesOnly() { return true; }
+bool holdsGame() { return gHolds != 0; }
 
 // The phone's motor, where the browser has one (navigator.vibrate takes milliseconds and
 // cannot vary the strength).
@@ -130,6 +134,12 @@ EMSCRIPTEN_KEEPALIVE void bb_back() {
     e.key.keysym.sym = SDLK_AC_BACK;
     SDL_PushEvent(&e);
   }
+}
+
+// The page holds the game still for `reason` (on) or lets it go on (off).
+EMSCRIPTEN_KEEPALIVE void bb_hold(int reason, int on) {
+  const unsigned bit = 1u << (unsigned(reason) & 31u);
+  eng::host::gHolds = on ? eng::host::gHolds | bit : eng::host::gHolds & ~bit;
 }
 
 EMSCRIPTEN_KEEPALIVE int bb_cost_frames() { return eng::host::gCost.frames; }

@@ -59,12 +59,55 @@
   page.platform = platformOfDevice();
 
   function audioContext() {
-    return Module.SDL2 && Module.SDL2.audioContext;
+    return window.Module && Module.SDL2 && Module.SDL2.audioContext;
   }
+
+  // What holds the game still, in host.cpp's order: the portrait card (the game is a
+  // landscape game, and a page cannot lock the orientation), a hidden page (another tab,
+  // the home screen, the screen off). The sound waits with it.
+  var kHolds = ['portrait', 'hidden'];
+  var held = {};
+  function holding() {
+    return kHolds.some(function (k) { return held[k]; });
+  }
+  function tellHolds() {
+    if (!window.Module || !Module._bb_hold) return;
+    kHolds.forEach(function (k, i) { Module._bb_hold(i, held[k] ? 1 : 0); });
+  }
+  function hold(reason, on) {
+    if (Boolean(held[reason]) === on) return;
+    held[reason] = on;
+    tellHolds();
+    var ctx = audioContext();
+    if (ctx && on && ctx.state === 'running') ctx.suspend().catch(function () {});
+    if (!holding() && page.touched) resumeSound();
+  }
+  var upright = matchMedia('(orientation: portrait)');
+  function followOrientation() { hold('portrait', upright.matches); }
+  if (upright.addEventListener) upright.addEventListener('change', followOrientation);
+  else upright.addListener(followOrientation);
+  followOrientation();
+  document.addEventListener('visibilitychange', function () {
+    if (document.hidden) {
+      hold('hidden', true);
+      return;
+    }
+    // Shown again: one more frame stands (the frame clock starts afresh there, so the
+    // time away is not played), then the game goes on where it stopped.
+    requestAnimationFrame(function () {
+      requestAnimationFrame(function () { hold('hidden', false); });
+    });
+  });
+
+  // No touch on the page scrolls, zooms or waits for a scroll to decide (which made the
+  // browser refuse the game's own touch handling on a tall phone).
+  ['touchstart', 'touchmove'].forEach(function (type) {
+    document.addEventListener(type, function (e) { if (e.cancelable) e.preventDefault(); }, { passive: false });
+  });
 
   function resumeSound() {
     var ctx = audioContext();
-    if (ctx && ctx.state !== 'running') ctx.resume().catch(function () {});
+    if (ctx && ctx.state !== 'running' && !holding()) ctx.resume().catch(function () {});
   }
 
   function fullscreenAndLandscape() {
@@ -119,6 +162,8 @@
     s.page = Object.assign({}, page, {
       sound: ctx ? ctx.state : 'none',
       soundCallbacks: window.bbSound ? window.bbSound.callbacks : -1,
+      held: kHolds.filter(function (k) { return held[k]; }),
+      card: getComputedStyle(document.getElementById('turn')).display !== 'none',
       storage: Module.bbStorage || null,
       storageProblem: Module.bbStorageProblem || '',
       canvas: [canvas.width, canvas.height],
@@ -133,6 +178,8 @@
     arguments: argumentsFromAddress(),
     locateFile: function (name, prefix) { return prefix + (files[name] || name); },
     setStatus: progress,
+    // Holds that came before the game could hear them.
+    onRuntimeInitialized: tellHolds,
     print: function (t) { console.log(t); },
     printErr: function (t) { console.warn(t); },
     postMainLoop: function () {
@@ -146,7 +193,7 @@
     bbEnded: function () {
       page.ended = true;
       show('Thanks for playing. Tap to play again.');
-      cover.addEventListener('click', function () { location.reload(); }, { once: true });
+      cover.addEventListener('pointerup', function () { location.reload(); }, { once: true });
     },
     onAbort: function (what) {
       show('The game stopped: ' + what);

@@ -14,6 +14,7 @@ void run(std::function<bool()> frame, std::function<void()> finish) {
 bool hasThreads() { return true; }
 bool pacesFrames() { return false; }
 bool glesOnly() { return false; }
+bool holdsGame() { return false; }
 
 HapticsDevice& haptics() {
   static SdlRumble rumble;
