@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 
@@ -27,12 +28,52 @@ std::string imageOverBudget(const std::string& path) {
          " decoded, more than the " + mb(double(kMaxDecodedBytes)) + " an image may take";
 }
 
+namespace {
+
+std::string tooMuch(const std::string& path, double rate, double frames, int outRate, int outChannels) {
+  // Each frame becomes outRate / rate frames of 16-bit samples on every output channel.
+  const double bytes = frames * double(outRate) / rate * double(outChannels) * 2.0;
+  if (bytes <= double(kMaxDecodedBytes)) return "";
+  return path + ": claims " + std::to_string(static_cast<long long>(rate)) + " Hz for " +
+         std::to_string(static_cast<long long>(frames)) + " sample frames, " + mb(bytes) +
+         " once converted, more than the " + mb(double(kMaxDecodedBytes)) + " a sound may take";
+}
+
+// An Ogg Vorbis file: the rate from its identification header, the length from the
+// granule position of its last page (the stream's sample count).
+std::string oggOverBudget(std::ifstream& in, const std::string& path, int outRate, int outChannels) {
+  unsigned char first[64];
+  if (!in.read(reinterpret_cast<char*>(first), sizeof first)) return "";
+  const int segments = first[26];
+  const int packet = 27 + segments;
+  if (packet + 16 > int(sizeof first) || std::string(reinterpret_cast<char*>(first) + packet + 1, 6) != "vorbis") return "";
+  const double rate = le(first + packet + 12, 4);
+  if (rate <= 0) return "";
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  const std::streamoff tail = std::min<std::streamoff>(size, 65536);
+  std::string end(static_cast<std::size_t>(tail), '\0');
+  in.seekg(size - tail);
+  if (!in.read(end.data(), tail)) return "";
+  const std::size_t last = end.rfind("OggS");
+  if (last == std::string::npos || last + 14 > end.size()) return "";
+  const auto* g = reinterpret_cast<const unsigned char*>(end.data() + last + 6);
+  const double frames = double(le(g, 4)) + double(le(g + 4, 4)) * 4294967296.0;
+  return tooMuch(path, rate, frames, outRate, outChannels);
+}
+
+}  // namespace
+
 // Walks the RIFF chunks up to "data"; only the header is read, never the samples.
 std::string soundOverBudget(const std::string& path, int outRate, int outChannels) {
   std::ifstream in(path, std::ios::binary);
   unsigned char head[12];
-  if (!in.read(reinterpret_cast<char*>(head), 12) || std::string(reinterpret_cast<char*>(head), 4) != "RIFF" ||
-      std::string(reinterpret_cast<char*>(head) + 8, 4) != "WAVE")
+  if (!in.read(reinterpret_cast<char*>(head), 12)) return "";
+  if (std::string(reinterpret_cast<char*>(head), 4) == "OggS") {
+    in.seekg(0);
+    return oggOverBudget(in, path, outRate, outChannels);
+  }
+  if (std::string(reinterpret_cast<char*>(head), 4) != "RIFF" || std::string(reinterpret_cast<char*>(head) + 8, 4) != "WAVE")
     return "";
   std::uint32_t rate = 0, channels = 0, bits = 0;
   for (int chunks = 0; chunks < 64; ++chunks) {
@@ -49,13 +90,7 @@ std::string soundOverBudget(const std::string& path, int outRate, int outChannel
       in.seekg(std::streamoff(size - 16 + (size & 1)), std::ios::cur);
     } else if (id == "data") {
       if (!rate || !channels || !bits) return "";
-      // Each sample frame becomes outRate / rate frames of 16-bit samples on every
-      // output channel.
-      const double frames = double(size) / (double(channels) * double(bits + 7) / 8.0);
-      const double bytes = frames * double(outRate) / double(rate) * double(outChannels) * 2.0;
-      if (bytes <= double(kMaxDecodedBytes)) return "";
-      return path + ": claims " + std::to_string(rate) + " Hz for " + std::to_string(size) + " bytes of samples, " +
-             mb(bytes) + " once converted, more than the " + mb(double(kMaxDecodedBytes)) + " a sound may take";
+      return tooMuch(path, rate, double(size) / (double(channels) * double(bits + 7) / 8.0), outRate, outChannels);
     } else {
       in.seekg(std::streamoff(size + (size & 1)), std::ios::cur);
     }

@@ -51,6 +51,27 @@ std::string wavHeader(std::uint32_t rate, std::uint32_t dataBytes) {
   return s;
 }
 
+// An Ogg Vorbis stream: a first page with the identification header at `rate` Hz, and a
+// last page whose granule position says `frames` samples.
+std::string oggHeader(std::uint32_t rate, std::uint64_t frames) {
+  const auto page = [](std::uint64_t granule, const std::string& packet) {
+    std::string s = "OggS";
+    s += std::string("\x00\x02", 2);
+    putLe(s, std::uint32_t(granule), 4);
+    putLe(s, std::uint32_t(granule >> 32), 4);
+    s += std::string(12, '\0');  // serial, sequence, checksum
+    s += char(1);
+    s += char(packet.size());
+    return s + packet;
+  };
+  std::string id = std::string("\x01vorbis", 7);
+  putLe(id, 0, 4);
+  id += char(2);
+  putLe(id, rate, 4);
+  id += std::string(14, '\0');
+  return page(0, id) + std::string(100, 'x') + page(frames, "end");
+}
+
 struct Case {
   const char* what;
   std::string bytes;
@@ -66,7 +87,10 @@ TEST(DecodeBudget, HeadersThatClaimTooMuchAreRefusedBeforeDecoding) {
       {"1 Hz sound", wavHeader(1, 20000), true, "1 Hz"},
       {"8 kHz, 20 minutes", wavHeader(8000, 8000 * 2 * 1200), true, "8000 Hz"},
       {"22 kHz, 10 seconds", wavHeader(22050, 22050 * 2 * 10), true, ""},
-      {"not a WAV", "OggS and more", true, ""},
+      {"Ogg at 1 Hz for 2^32 frames", oggHeader(1, 1ull << 32), true, "1 Hz"},
+      {"Ogg at 22 kHz, 20 seconds", oggHeader(22050, 22050 * 20), true, ""},
+      {"Ogg cut short", "OggS and more", true, ""},
+      {"not a sound", "ID3 tags", true, ""},
       {"not an image", "GIF? no", false, ""},
   };
   const std::string dir = makeTempDir();
