@@ -36,6 +36,7 @@ void Score::start() {
   isGamePaused = false;
   if (eng::Prefs::getString("Sound").empty()) eng::Prefs::setString("Sound", "ON");
   for (const HudTexture& t : kHudTextures) this->*t.field = eng::Resources::loadTexture(t.resource);
+  numberBacking = eng::Resources::loadTexture("hudPanel");
   isScoreSet = false;
 }
 

@@ -30,6 +30,7 @@ class Score : public eng::Component, public MatchState {
   eng::Texture btnBack;
   int currentScore = 0;
   bool isScoreSet = false;
+  eng::Texture numberBacking;  // a dark plate behind each HUD number, so it reads over lamps and crowd
 
   // The GUI pass's own memory of what it printed (score_hud.cpp): a row per HUD line,
   // then the windows' score and best.
@@ -41,6 +42,9 @@ class Score : public eng::Component, public MatchState {
   void update() override;
   // GUI pass: declared here and written in score_hud.cpp.
   void onGui() override;
+
+  // The plate behind a HUD number drawn in `r`: narrower than its caption, as tall.
+  static eng::Rect numberPlate(eng::Rect r) { return {r.x + 40.f, r.y + 2.f, r.width - 80.f, r.height - 4.f}; }
 
   // Waits half a second, then clears the score. Only scene data can start it.
   eng::Routine SetScoreToZero();

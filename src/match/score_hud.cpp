@@ -74,10 +74,12 @@ void drawHud(Score& s) {
     const HudRow& row = kHud[i];
     if (row.inMode && !row.inMode()) continue;
     const Rect r{row.column == Column::Left ? 0.2f * W : s.native_width - 1.2f * W, row.y, W, H};
-    if (row.image)
+    if (row.image) {
       eng::GUI::drawTexture(r, s.*row.image);
-    else
+    } else {
+      eng::GUI::drawTexture(Score::numberPlate(r), s.numberBacking);
       eng::GUI::label(r, s.shownNumbers[i].of(row.value(s)), s.labelStyle);
+    }
   }
   const float nw = s.native_width, nh = s.native_height;
   if (eng::GUI::button(Rect{nw - 96, nh - 96, 80, 80}, s.btnPause, s.emptyStyle)) pause(s);

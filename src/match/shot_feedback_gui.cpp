@@ -23,12 +23,22 @@ const Color kSwish{0.55f, 0.9f, 1.f, 1};
 const Color kMiss{1.f, 0.5f, 0.45f, 1};
 const Color kCount{1.f, 0.85f, 0.3f, 1};
 
-// Baskets rise from just above the ring's usual place on screen and fade as they go.
+// One slot for the moment's news, below the ring's usual place on screen, clear of the
+// HUD's corners, the streak meter and the arena's scoreboard (which hangs above the ring):
+// the newest of a basket, a miss and the fire-ball call is shown there, on a dark plate
+// that reads over the crowd and the floor alike, so no two ever print over each other.
+constexpr float kSlotY = 468;
+
+void plate(const ShotFeedback& f, Rect r, float alpha) {
+  if (alpha > 0.35f) eng::GUI::drawTexture(r, f.panel());
+}
+
 void drawBasket(const ShotFeedback& f, const ShotFeedback::Popup& p, float t) {
-  const float rise = 60.f * t * (2.f - t), alpha = feedback::fadeOut(t);
+  const float rise = 14.f * t * (2.f - t), alpha = feedback::fadeOut(t);
   const bool fire = p.kind == Kind::FireBasket;
-  feedback::text(Rect{440, 200 - rise, 400, 90}, fire ? "+5" : "+1", f.popupStyle, fire ? kFire : kWhite, alpha);
-  if (p.clean) feedback::text(Rect{440, 282 - rise, 400, 44}, "SWISH", f.labelStyle, kSwish, alpha);
+  plate(f, Rect{490, kSlotY, 300, 116}, alpha);
+  feedback::text(Rect{440, kSlotY + 4 - rise, 400, 72}, fire ? "+5" : "+1", f.popupStyle, fire ? kFire : kWhite, alpha);
+  if (p.clean) feedback::text(Rect{440, kSlotY + 72, 400, 40}, "SWISH", f.labelStyle, kSwish, alpha);
 }
 
 void draw(const ShotFeedback& f, const ShotFeedback::Popup& p, float t) {
@@ -36,23 +46,23 @@ void draw(const ShotFeedback& f, const ShotFeedback::Popup& p, float t) {
     case Kind::Basket:
     case Kind::FireBasket: drawBasket(f, p, t); break;
     case Kind::Miss: {
-      // On a dark plate, so it reads over the crowd and the floor alike; a small shake as
-      // it appears, and how the ball missed beneath it.
+      // A small shake as it appears, and how the ball missed beneath it.
       const float shake = 6.f * (t < 0.25f ? (t < 0.125f ? 1.f : -1.f) : 0.f), alpha = feedback::fadeOut(t, 0.75f);
-      if (alpha > 0.5f) eng::GUI::drawTexture(Rect{465, 296, 350, 116}, f.panel());
-      feedback::text(Rect{440 + shake, 300, 400, 64}, "MISS", f.popupStyle, kMiss, alpha);
-      feedback::text(Rect{440, 364, 400, 40}, p.why, f.labelStyle, kWhite, alpha);
+      plate(f, Rect{465, kSlotY, 350, 116}, alpha);
+      feedback::text(Rect{440 + shake, kSlotY + 4, 400, 64}, "MISS", f.popupStyle, kMiss, alpha);
+      feedback::text(Rect{440, kSlotY + 68, 400, 40}, p.why, f.labelStyle, kWhite, alpha);
       break;
     }
     case Kind::FireStart: {
       const float alpha = feedback::fadeOut(t, 0.75f);
-      feedback::text(Rect{290, 210, 700, 110}, "FIRE BALL!", f.bigStyle, kFire, alpha);
-      feedback::text(Rect{340, 318, 600, 44}, "its basket scores 5", f.labelStyle, kWhite, alpha);
+      plate(f, Rect{330, kSlotY, 620, 140}, alpha);
+      feedback::text(Rect{290, kSlotY + 4, 700, 96}, "FIRE BALL!", f.bigStyle, kFire, alpha);
+      feedback::text(Rect{340, kSlotY + 96, 600, 40}, "its basket scores 5", f.labelStyle, kWhite, alpha);
       break;
     }
     case Kind::Count:
-      feedback::text(Rect{565, 100, 150, 120}, std::to_string(p.number), f.bigStyle, kCount,
-                     feedback::fadeOut(t, 0.5f));
+      // Under the clock, where the time is read.
+      feedback::text(Rect{1065, 122, 150, 110}, std::to_string(p.number), f.bigStyle, kCount, feedback::fadeOut(t, 0.5f));
       break;
   }
 }
@@ -64,16 +74,14 @@ void ShotFeedback::onGui() {
   VirtualCanvas::begin(native_width, native_height);
   const float now = eng::Time::time();
   auto live = [&](const Popup& p) { return p.born >= 0.f && now >= p.born && feedback::age(p.born, lifetime(p.kind)) < 1.f; };
-  // The fire-ball call takes the place of the basket that brought it.
-  float fireSince = -1.f;
-  for (const Popup& p : popups_)
-    if (p.kind == Kind::FireStart && live(p) && shot::fireBallInPlay()) fireSince = std::max(fireSince, p.born);
-  // Oldest first, so the newest lands on top.
-  for (size_t k = 0; k < popups_.size(); ++k) {
-    const Popup& p = popups_[(next_ + k) % popups_.size()];
-    if (!live(p)) continue;
-    if ((p.kind == Kind::Basket || p.kind == Kind::FireBasket) && p.born < fireSince) continue;
-    if (p.kind == Kind::FireStart && !shot::fireBallInPlay()) continue;  // gone with its ball
-    draw(*this, p, feedback::age(p.born, lifetime(p.kind)));
+  // The slot shows the newest of its kinds; the call only while its fire ball is in play.
+  const Popup* slot = nullptr;
+  for (const Popup& p : popups_) {
+    if (!live(p) || p.kind == Kind::Count) continue;
+    if (p.kind == Kind::FireStart && !shot::fireBallInPlay()) continue;
+    if (!slot || p.born >= slot->born) slot = &p;
   }
+  if (slot) draw(*this, *slot, feedback::age(slot->born, lifetime(slot->kind)));
+  for (const Popup& p : popups_)
+    if (p.kind == Kind::Count && live(p)) draw(*this, p, feedback::age(p.born, lifetime(p.kind)));
 }

@@ -3,6 +3,7 @@
 // the HUD's buttons, and it changes nothing the rules keep.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -226,6 +227,12 @@ TEST_F(ShotFeedbackTest, NothingOverThePauseOrGameOverWindows) {
 // Every piece of feedback at once, on two screen sizes: none of it reaches the HUD's
 // pause and back buttons, its captions and numbers, or the power bar.
 TEST_F(ShotFeedbackTest, NeverCoversTheHud) {
+  const eng::Rect hud[] = {{16, 704, 80, 80}, {1184, 704, 80, 80},  // back, pause
+                           {0, 0, 260, 200},  {1020, 0, 260, 120},  // the two columns
+                           {26, 426, 38, 208}};                     // the power bar
+  auto overlaps = [](const eng::Rect& v, const eng::Rect& r) {
+    return v.x < r.x + r.width && r.x < v.x + v.width && v.y < r.y + r.height && r.y < v.y + v.height;
+  };
   for (const auto& [w, h] : {std::pair{1280, 800}, std::pair{1920, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     Court c("PlayMode", "", {.width = w, .height = h, .totalTime = 5});
@@ -235,27 +242,29 @@ TEST_F(ShotFeedbackTest, NeverCoversTheHud) {
     c.the<ThroughHoop>().StartTimer();
     NewBall::tempBasketBall = c.the<ThroughHoop>().flameBall;
     c.the<NewBall>().UpdatePlayerPos();  // a fire ball in hand: the call
-    c.run(60);
-    f.basket({shot::Flight{}, 5.f});
-    f.basket({shot::Flight{.kind = shot::BallKind::Fire, .touched = true}, 5.f});
-    f.landed({shot::Flight{}, true});
-    c.run(2);
-    std::vector<std::string> texts = feedbackTexts(c);
-    for (const char* want : {"+1", "+5", "SWISH", "MISS", "FIRE BALL!", "swipe, hold, lift"})
-      EXPECT_NE(std::find(texts.begin(), texts.end(), want), texts.end()) << want;
-    const eng::Rect hud[] = {{16, 704, 80, 80}, {1184, 704, 80, 80},  // back, pause
-                             {0, 0, 260, 200},  {1020, 0, 260, 120},  // the two columns
-                             {26, 426, 38, 208}};                     // the power bar
+    // Each moment on its own, then all at once: the slot shows the newest only.
+    const std::vector<std::pair<std::function<void()>, std::vector<const char*>>> moments{
+        {[] {}, {"FIRE BALL!", "swipe, hold, lift"}},
+        {[&] { f.basket({shot::Flight{}, 5.f}); }, {"+1", "SWISH"}},
+        {[&] { f.basket({shot::Flight{.kind = shot::BallKind::Fire, .touched = true}, 5.f}); }, {"+5"}},
+        {[&] { f.landed({shot::Flight{}, true}); }, {"MISS", "short"}},
+    };
     int checked = 0;
-    for (const auto& d : c.e().gui().drawList()) {
-      const std::string& name = d.kind == eng::gui::DrawKind::Texture ? d.texture.name() : d.style->name;
-      if (name.rfind("feedback", 0) != 0) continue;
-      ++checked;
-      for (const eng::Rect& r : hud) {
-        const eng::Rect& v = d.virtualRect;
-        const bool overlap = v.x < r.x + r.width && r.x < v.x + v.width && v.y < r.y + r.height && r.y < v.y + v.height;
-        EXPECT_FALSE(overlap) << "\"" << d.text << "\" " << name << " at " << v.x << "," << v.y << " " << v.width
-                              << "x" << v.height;
+    for (const auto& [make, want] : moments) {
+      make();
+      c.run(2);
+      const std::vector<std::string> texts = feedbackTexts(c);
+      for (const char* t : want) EXPECT_NE(std::find(texts.begin(), texts.end(), t), texts.end()) << t;
+      int slotTexts = 0;
+      for (const char* t : {"+1", "+5", "MISS", "FIRE BALL!"}) slotTexts += std::find(texts.begin(), texts.end(), t) != texts.end();
+      EXPECT_EQ(slotTexts, 1);  // never two of them over each other
+      for (const auto& d : c.e().gui().drawList()) {
+        const std::string& name = d.kind == eng::gui::DrawKind::Texture ? d.texture.name() : d.style->name;
+        if (name.rfind("feedback", 0) != 0) continue;
+        ++checked;
+        for (const eng::Rect& r : hud)
+          EXPECT_FALSE(overlaps(d.virtualRect, r)) << "\"" << d.text << "\" " << name << " at " << d.virtualRect.x
+                                                   << "," << d.virtualRect.y;
       }
     }
     EXPECT_GT(checked, 20);

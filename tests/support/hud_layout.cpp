@@ -6,19 +6,22 @@ std::vector<Cmd> hudRows(const std::string& scene, int score, int best, int righ
   const eng::Vec2 s = textureSize("btnScore");
   const float W = s.x, H = s.y, left = 0.2f * W, rightX = 1280 - 1.2f * W;
   auto n = [](int v) { return std::to_string(v); };
-  std::vector<Cmd> rows = {
-      image({left, 10, W, H}, "btnScore"),
-      label({left, 60, W, H}, n(score), "hudNumber"),
-      image({left, 100, W, H}, "btnLastScore"),
+  std::vector<Cmd> rows = {image({left, 10, W, H}, "btnScore")};
+  // Each number on its plate.
+  auto number = [&](float x, float y, int v) {
+    rows.push_back(image({x + 40, y + 2, W - 80, H - 4}, "hudPanel"));
+    rows.push_back(label({x, y, W, H}, n(v), "hudNumber"));
   };
+  number(left, 60, score);
+  rows.push_back(image({left, 100, W, H}, "btnLastScore"));
   if (scene == "PlayMode") {
     rows.push_back(image({rightX, 10, W, H}, "btnTimeLeft"));
-    rows.push_back(label({rightX, 60, W, H}, n(right), "hudNumber"));
-    rows.push_back(label({left, 150, W, H}, n(best), "hudNumber"));
+    number(rightX, 60, right);
+    number(left, 150, best);
   } else if (scene == "ArcadeMode") {
-    rows.push_back(label({left, 150, W, H}, n(best), "hudNumber"));
+    number(left, 150, best);
     rows.push_back(image({rightX, 10, W, H}, "btnBallsLeft"));
-    rows.push_back(label({rightX, 60, W, H}, n(right), "hudNumber"));
+    number(rightX, 60, right);
   }
   rows.push_back(button({1184, 704, 80, 80}, "empty", "pause"));
   rows.push_back(button({16, 704, 80, 80}, "empty", "backButton"));

@@ -200,8 +200,8 @@ TEST_F(ScreensRender, BasketPopUpsPrintOverTheCourtAndLeaveTheButtonsClear) {
   g.run(3);
   const Picture plain = shoot(g, "popup");
   ASSERT_TRUE(plain.ok());
-  EXPECT_GE(inkIn(plain, {560, 180, 160, 110}, kWhiteInk), 600);  // "+1"
-  EXPECT_GE(inkIn(plain, {540, 270, 200, 50}, kSwishInk), 300);   // "SWISH"
+  EXPECT_GE(inkIn(plain, {560, 466, 160, 84}, kWhiteInk), 600);  // "+1", in the slot below the ring
+  EXPECT_GE(inkIn(plain, {540, 538, 200, 46}, kSwishInk), 300);   // "SWISH"
   for (const auto& [art, at] : {std::pair{"pause", Rect{1184, 704, 80, 80}}, std::pair{"backButton", Rect{16, 704, 80, 80}}})
     EXPECT_TRUE(showsArt(plain, art, at)) << art;
 
@@ -209,8 +209,8 @@ TEST_F(ScreensRender, BasketPopUpsPrintOverTheCourtAndLeaveTheButtonsClear) {
   g.the<ShotFeedback>().basket({shot::Flight{.kind = shot::BallKind::Fire, .touched = true}, 5.f});
   g.run(3);
   const Picture fire = shoot(g, "popup_fire");
-  EXPECT_GE(inkIn(fire, {560, 180, 160, 110}, kFireInk), 600);  // "+5"
-  EXPECT_LT(inkIn(fire, {540, 270, 200, 50}, kSwishInk), 20);   // off the rim: no "SWISH"
+  EXPECT_GE(inkIn(fire, {560, 466, 160, 84}, kFireInk), 600);  // "+5"
+  EXPECT_LT(inkIn(fire, {540, 538, 200, 46}, kSwishInk), 20);   // off the rim: no "SWISH"
 }
 
 TEST_F(ScreensRender, FirstMatchHintPrintsInItsPanelUntilTheFirstThrow) {
