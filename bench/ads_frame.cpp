@@ -20,7 +20,7 @@
 
 #include "app/game.h"
 #include "platform/ads/house_ads.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"

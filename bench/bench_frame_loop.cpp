@@ -12,7 +12,7 @@
 #include <new>
 
 #include "app/game.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/game.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
 #include "platform/render/frame.h"
@@ -28,7 +28,7 @@ class NoDraw : public eng::Renderer {
   size_t meshes_ = 0;
 };
 
-// The swipe of docs/flight.txt, every three seconds.
+// The swipe of scripts/inputs/flight.txt, every three seconds.
 std::vector<eng::ScriptEvent> throws(double seconds) {
   std::string text;
   for (double t = 0.5; t < seconds; t += 3) {

@@ -26,7 +26,7 @@
 
 #include "app/game.h"
 #include "match/score.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/headless/null_audio.h"

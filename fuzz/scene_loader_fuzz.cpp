@@ -14,7 +14,7 @@
 
 #include "app/game.h"
 #include "platform/headless/null_audio.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/script_input.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/gui/styles.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {

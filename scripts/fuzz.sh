@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the libFuzzer targets of a clang build made with -DBB_SANITIZE=ON -DBB_FUZZ=ON, all
 # at once, each for SECONDS, on seed corpora made from the game's own files (scenes and
-# templates, the style sheet, the input scripts in docs/, stores the game itself wrote,
+# templates, the style sheet, the input scripts in scripts/inputs/, stores the game itself wrote,
 # the build settings, the key bindings and the animation clips).
 # New inputs collect in BUILD/fuzz-run/corpus; a crash leaves its input in BUILD/fuzz-run
 # and fails the script. Prints each target's runs.
@@ -16,7 +16,7 @@ for t in "${targets[@]}"; do mkdir -p "$out/seeds/$t" "$out/corpus/$t"; done
 
 cp assets/scenes/*.json assets/templates/*.json "$out/seeds/scene_loader/"
 cp assets/ui/styles.json "$out/seeds/style_sheet/"
-cp docs/*.txt "$out/seeds/input_script/"
+cp scripts/inputs/*.txt "$out/seeds/input_script/"
 cp "$build/assets/ads.json" "$out/seeds/build_settings/" 2>/dev/null || echo '{"bannerId": "x"}' > "$out/seeds/build_settings/ads.json"
 cp assets/input.json "$out/seeds/input_settings/"
 cp assets/animations.json "$out/seeds/animation_clips/"

@@ -7,7 +7,7 @@
 #
 # OLD and NEW are build folders (each holding src/app/basketball) or git revisions of this
 # repository; a revision is checked out into a temporary worktree and built headless
-# (Release, no tests, no benchmarks), which takes a few minutes.
+# (the default build type, no tests, no benchmarks), which takes a few minutes.
 # Exits 0 when every run matches, 1 with the first differing lines of each run otherwise.
 set -eu
 
@@ -37,7 +37,7 @@ binary_of() {
   tree="$work/tree-$rev"
   git -C "$root" worktree add --detach "$tree" "$rev" >/dev/null 2>&1
   trees="$trees $tree"
-  cmake -S "$tree" -B "$tree/build" -DCMAKE_BUILD_TYPE=Release -DBB_TESTS=OFF -DBB_BENCH=OFF -DBB_JVM=OFF \
+  cmake -S "$tree" -B "$tree/build" -DBB_TESTS=OFF -DBB_BENCH=OFF -DBB_JVM=OFF \
     >"$work/configure-$rev.log" 2>&1
   cmake --build "$tree/build" -j8 --target basketball >"$work/build-$rev.log" 2>&1 || {
     echo "$0: building $1 failed, see:" >&2

@@ -35,4 +35,4 @@ endif()
 
 set(BB_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/native_config.h.in ${BB_GENERATED_DIR}/ads/native_config.h @ONLY)
-target_include_directories(bb_game PUBLIC ${BB_GENERATED_DIR})
+target_include_directories(bb_game_ads PUBLIC ${BB_GENERATED_DIR})

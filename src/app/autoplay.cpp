@@ -8,7 +8,7 @@
 #include "shared/court_plan.h"
 #include "match/score.h"
 #include "platform/ads/house_ads.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "shooting/new_ball.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 
 namespace app {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/scene/scene_loader.h"
 
 namespace app {

@@ -4,7 +4,7 @@
 
 #include "match/score.h"
 #include "platform/ads/house_ads.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "ui/main_menu.h"
 

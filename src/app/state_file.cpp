@@ -10,7 +10,7 @@
 #include "app/find_component.h"
 #include "app/game.h"
 #include "shared/court_plan.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/prefs/store.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/registry.h"

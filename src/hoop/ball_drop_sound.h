@@ -3,7 +3,7 @@
 // judgement of each landing against the ball that landed: a thrown ball that lands
 // without having scored costs one ball, once.
 #include "platform/core/component.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/core/routine.h"
 #include "shared/match_state.h"
 #include "shared/shot_events.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The rim: a rim sound at full volume for every contact.
 #include "platform/core/component.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 class HoopAnim : public eng::Component {
  public:

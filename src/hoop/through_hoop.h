@@ -4,7 +4,7 @@
 #include "platform/core/component.h"
 #include "platform/core/object_template.h"
 #include "platform/render/particles.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "shared/match_state.h"
 
 class ThroughHoop : public eng::Component, public StreakState {

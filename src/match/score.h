@@ -5,7 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "shared/match_state.h"
 #include "shared/shown_value.h"
 

@@ -12,7 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
 #include "platform/core/ref.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "shared/shot_events.h"
 
 class ShotFeedback : public eng::Component, public shot::Listener {

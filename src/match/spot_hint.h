@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "shared/shot_events.h"
 
 class SpotHint : public eng::Component, public shot::Listener {

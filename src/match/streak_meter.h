@@ -10,7 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
 #include "platform/core/ref.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 class StreakMeter : public eng::Component {
  public:

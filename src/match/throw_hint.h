@@ -8,7 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
 #include "platform/core/ref.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 class ShotFeedback;
 

@@ -7,7 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/gui/style.h"
 #include "platform/core/math.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "shared/gesture.h"
 
 class Powerbar : public eng::Component {

@@ -7,7 +7,7 @@
 #include "platform/gui/style.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 class Music;
 

@@ -3,7 +3,7 @@
 // image, and a press flips only an exact "ON" or "OFF", leaving any other value alone.
 #include <string_view>
 
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 namespace SwitchRule {
 

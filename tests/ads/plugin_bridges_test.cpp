@@ -17,7 +17,7 @@
 #include "ads/share.h"
 #include "platform/ads/build_settings.h"
 #include "platform/bridge/bridge.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
 #include "support/probe.h"

@@ -1,6 +1,6 @@
 // The house ads through the real renderer, offscreen: the menu with its banner at the
 // bottom edge, and an interstitial with its close button over a paused match.
-// With BB_SCREENSHOT_DIR set, the pictures are kept there (docs/make_screenshots.sh).
+// With BB_SCREENSHOT_DIR set, the pictures are kept there (scripts/make_screenshots.sh).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>

@@ -15,7 +15,7 @@
 #include "app/game.h"
 #include "support/court.h"
 #include "match/score.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/null_audio.h"
 
 namespace {

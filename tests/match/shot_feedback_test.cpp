@@ -12,7 +12,7 @@
 #include "match/shot_feedback.h"
 #include "match/streak_meter.h"
 #include "match/throw_hint.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/gui/gui.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"

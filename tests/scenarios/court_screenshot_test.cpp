@@ -2,7 +2,7 @@
 // spot seen through that spot's camera: the ball, the ring and the shooter show where the
 // scene puts them. With BB_SCREENSHOT_DIR set, the pictures are kept there as
 // court_spot1.png ... court_spot5.png, and the same frames as .jpg for the README
-// (docs/make_screenshots.sh).
+// (scripts/make_screenshots.sh).
 #include <gtest/gtest.h>
 
 #include <stb/stb_image.h>
@@ -15,7 +15,7 @@
 
 #include "app/game.h"
 #include "shared/court_plan.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <sstream>
 
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 namespace uitest {
 

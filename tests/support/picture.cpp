@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 namespace uitest {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/gui/gui.h"
 #include "platform/headless/script_input.h"

@@ -1,6 +1,6 @@
 // The five screens through the real renderer, offscreen: the artwork sits where the
 // layout puts it (under the invisible buttons too) and the numbers can be read.
-// With BB_SCREENSHOT_DIR set, the pictures are kept there (docs/make_screenshots.sh).
+// With BB_SCREENSHOT_DIR set, the pictures are kept there (scripts/make_screenshots.sh).
 #include <gtest/gtest.h>
 
 #include <cstdlib>

@@ -6,7 +6,7 @@
 
 #include "platform/core/data_file.h"
 #include "platform/core/errors.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 namespace eng {
 

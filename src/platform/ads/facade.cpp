@@ -1,14 +1,14 @@
-// The ad operations and build settings over the running engine's services.
+// The ad operations and build settings, over the service and settings the running loop installed.
 #include "platform/ads/ads.h"
 #include "platform/ads/build_settings.h"
 #include "platform/ads/house_ads.h"
-#include "platform/core/engine.h"
+#include "platform/core/loop.h"
 
 namespace eng {
 
 namespace Ads {
 namespace {
-HouseAds& service() { return Engine::current().ads(); }
+HouseAds& service() { return Loop::current().facility<HouseAds>(); }
 }  // namespace
 
 BannerView createBannerView(std::string_view unitId, AdSize size, AdPosition position) {
@@ -28,7 +28,7 @@ void showVideoAd(std::string_view placement) { service().showVideoAd(placement);
 }  // namespace Ads
 
 namespace Build {
-const std::string& setting(std::string_view name) { return Engine::current().buildSettings().get(name); }
+const std::string& setting(std::string_view name) { return Loop::current().facility<BuildSettings>().get(name); }
 }  // namespace Build
 
 }  // namespace eng

@@ -14,7 +14,7 @@
 #include "platform/ads/ads.h"
 #include "platform/gui/draw.h"
 #include "platform/input/state.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 namespace eng {
 

@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine_services.h"
+#include "platform/core/loop.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_read.h"
 #include "platform/core/registry.h"
@@ -119,7 +119,7 @@ void Animation::begin(const std::string& name) {
 }
 
 void Animation::playQueued(const std::string& name) {
-  Services::record(gameObject().engine(), "animation", gameObject().name(), "queue " + name);
+  gameObject().loop().record("animation", gameObject().name(), "queue " + name);
   const AnimClip* cur = findClip(current_);
   if (current_.empty() || !cur || cur->loop)
     begin(name);
@@ -129,7 +129,7 @@ void Animation::playQueued(const std::string& name) {
 
 void Animation::update() {
   if (current_.empty()) return;
-  t_ += Services::deltaTime(gameObject().engine());
+  t_ += gameObject().loop().deltaTime();
   const AnimClip* clip = clip_ ? clip_ : findClip(current_);
   const float len = clip ? clip->length : 0.f;
   if (t_ >= len && (!clip || !clip->loop)) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "platform/audio/device.h"
-#include "platform/core/engine_services.h"
+#include "platform/core/loop.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
@@ -11,14 +11,14 @@ namespace eng {
 
 AudioSource::~AudioSource() {
   if (source_ >= 0)
-    if (Engine* e = Services::running()) Services::audio(*e).destroySource(source_);
+    if (Loop* e = Loop::running()) e->facility<AudioDevice>().destroySource(source_);
 }
 
 int AudioSource::source() {
   if (source_ < 0) {
-    source_ = Services::audio(gameObject().engine()).createSource(gameObject().name());
-    Services::audio(gameObject().engine()).setVolume(source_, volume);
-    Services::audio(gameObject().engine()).setMute(source_, mute);
+    source_ = gameObject().loop().facility<AudioDevice>().createSource(gameObject().name());
+    gameObject().loop().facility<AudioDevice>().setVolume(source_, volume);
+    gameObject().loop().facility<AudioDevice>().setMute(source_, mute);
   }
   return source_;
 }
@@ -35,20 +35,20 @@ void AudioSource::onDisable() {
 
 void AudioSource::play() {
   if (!clip.valid()) throw MissingReferenceError("AudioSource on '" + gameObject().name() + "' has no clip");
-  Services::record(gameObject().engine(), "audio", gameObject().name(), "play " + clip.name());
-  Services::audio(gameObject().engine()).play(source(), clip.name(), loop);
+  gameObject().loop().record("audio", gameObject().name(), "play " + clip.name());
+  gameObject().loop().facility<AudioDevice>().play(source(), clip.name(), loop);
   playing_ = true;
 }
 
 void AudioSource::pause() {
-  Services::record(gameObject().engine(), "audio", gameObject().name(), "pause");
-  Services::audio(gameObject().engine()).pause(source());
+  gameObject().loop().record("audio", gameObject().name(), "pause");
+  gameObject().loop().facility<AudioDevice>().pause(source());
   playing_ = false;
 }
 
 void AudioSource::stop() {
-  Services::record(gameObject().engine(), "audio", gameObject().name(), "stop");
-  Services::audio(gameObject().engine()).stop(source());
+  gameObject().loop().record("audio", gameObject().name(), "stop");
+  gameObject().loop().facility<AudioDevice>().stop(source());
   playing_ = false;
 }
 
@@ -56,19 +56,19 @@ void AudioSource::playOneShot(const AudioClip& c) {
   if (!c.valid()) throw MissingReferenceError("a sound clip for '" + gameObject().name() + "' is missing");
   char vol[32];
   std::snprintf(vol, sizeof vol, " volume %.2f%s", volume, mute ? " muted" : "");
-  Services::record(gameObject().engine(), "audio", gameObject().name(), "oneshot " + c.name() + vol);
-  Services::audio(gameObject().engine()).playOneShot(source(), c.name());
+  gameObject().loop().record("audio", gameObject().name(), "oneshot " + c.name() + vol);
+  gameObject().loop().facility<AudioDevice>().playOneShot(source(), c.name());
 }
 
 void AudioSource::setVolume(float v) {
   volume = clamp01(v);
-  Services::audio(gameObject().engine()).setVolume(source(), volume);
+  gameObject().loop().facility<AudioDevice>().setVolume(source(), volume);
 }
 
 void AudioSource::setMute(bool m) {
   mute = m;
-  Services::record(gameObject().engine(), "audio", gameObject().name(), m ? "mute" : "unmute");
-  Services::audio(gameObject().engine()).setMute(source(), m);
+  gameObject().loop().record("audio", gameObject().name(), m ? "mute" : "unmute");
+  gameObject().loop().facility<AudioDevice>().setMute(source(), m);
 }
 
 void registerAudioComponents() {

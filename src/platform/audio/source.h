@@ -2,7 +2,7 @@
 // A sound emitter on an object: its own clip (play, pause, loop) and one-shots that
 // overlap. Every request is also recorded, so headless runs can be checked.
 #include "platform/core/component.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 namespace eng {
 

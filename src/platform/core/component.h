@@ -18,6 +18,7 @@ class Transform;
 class Collider;
 struct TypeInfo;
 class Engine;
+class Loop;
 
 struct Collision {
   Collider* other = nullptr;       // the collider that was hit

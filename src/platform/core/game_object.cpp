@@ -1,13 +1,12 @@
 #include "platform/core/game_object.h"
 
-#include "platform/core/engine_services.h"
+#include "platform/core/loop.h"
 #include "platform/core/errors.h"
-#include "platform/physics/physics.h"
 #include "platform/core/registry.h"
 
 namespace eng {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Loop& loop, std::string name) : loop_(&loop), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -28,7 +27,7 @@ void GameObject::setActive(bool on) {
   const bool was = activeInHierarchy();
   active_ = on;
   refreshActive();
-  if (activeInHierarchy() != was) Services::activateComponents(*engine_, *this);
+  if (activeInHierarchy() != was) loop_->activateComponents(*this);
 }
 
 std::string GameObject::path() const {
@@ -55,7 +54,7 @@ Component& GameObject::attach(const TypeInfo& type) {
 
 Component& GameObject::addComponent(const TypeInfo& type) {
   Component& c = attach(type);
-  Services::componentAdded(*engine_, c);
+  loop_->componentAdded(c);
   return c;
 }
 
@@ -72,12 +71,12 @@ bool GameObject::sendMessage(std::string_view op) {
   return any;
 }
 
-ObjRef GameObject::find(std::string_view name) { return Services::find(name); }
-ObjRef GameObject::findWithTag(std::string_view tag) { return Services::findWithTag(tag); }
+ObjRef GameObject::find(std::string_view name) { return Loop::current().find(name); }
+ObjRef GameObject::findWithTag(std::string_view tag) { return Loop::current().findWithTag(tag); }
 
 void GameObject::hierarchyChanged() {
   refreshActive();
-  Services::physics(*engine_).hierarchyChanged(*this);
+  loop_->hierarchyChanged(*this);
 }
 
 }  // namespace eng

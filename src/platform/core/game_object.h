@@ -17,7 +17,7 @@ struct TypeInfo;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
  public:
-  GameObject(Engine& engine, std::string name);
+  GameObject(Loop& loop, std::string name);
   GameObject(const GameObject&) = delete;
   GameObject& operator=(const GameObject&) = delete;
   ~GameObject();
@@ -43,7 +43,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
-  Engine& engine() const { return *engine_; }
+  Loop& loop() const { return *loop_; }
   bool destroyed() const { return destroyed_; }
   ObjRef ref() { return ObjRef(shared_from_this()); }
   // "Parent/Child" from the root.
@@ -99,7 +99,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   inline static std::uint64_t componentsVersion_ = 1;
   friend class Engine;
   [[noreturn]] void missingComponent(std::type_index type) const;
-  Engine* engine_;
+  Loop* loop_;
   std::string name_;
   std::string tag_;
   bool active_ = true;

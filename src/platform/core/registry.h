@@ -15,7 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/component.h"
-#include "platform/scene/field_codec.h"
+#include "platform/core/field_codec.h"
 #include "platform/core/routine.h"
 
 namespace eng {

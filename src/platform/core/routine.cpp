@@ -1,12 +1,12 @@
 #include "platform/core/routine.h"
 
-#include "platform/core/engine_services.h"
+#include "platform/core/loop.h"
 
 namespace eng {
 
 void Routine::promise_type::Awaiter::await_suspend(std::coroutine_handle<>) noexcept {
-  const Engine* e = Services::running();
-  p->wakeAt = (e ? double(Services::time(*e)) : 0.0) + double(seconds);
+  const Loop* e = Loop::running();
+  p->wakeAt = (e ? double(e->time()) : 0.0) + double(seconds);
 }
 
 void Routine::resume() {

@@ -1,7 +1,7 @@
 #pragma once
 // Style and skin fields of components: named entries of the style sheet.
 #include "platform/gui/style.h"
-#include "platform/scene/field_codec.h"
+#include "platform/core/field_codec.h"
 
 namespace eng {
 

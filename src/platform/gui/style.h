@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/math.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 namespace eng::gui {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/core/engine_services.h"
+#include "platform/core/loop.h"
 
 namespace eng {
 
@@ -19,10 +19,10 @@ namespace Haptics {
 void pulse(float strength, float seconds) {
   strength = std::clamp(strength, 0.f, 1.f);
   seconds = std::clamp(seconds, 0.f, 1.f);
-  if (Engine* e = Services::running()) {
+  if (Loop* e = Loop::running()) {
     char detail[48];
     std::snprintf(detail, sizeof detail, "pulse %.2f %.3f s", double(strength), double(seconds));
-    Services::record(*e, "haptics", "device", detail);
+    e->record("haptics", "device", detail);
   }
   if (HapticsDevice* d = device()) d->pulse(strength, seconds);
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/engine_services.h"
+#include "platform/core/loop.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
@@ -19,19 +19,19 @@ Collider* Rigidbody::collider() const { return gameObject().getComponent<Collide
 Vec3 Rigidbody::velocity() const {
   Collider* c = collider();
   if (!c || !c->body()) return pendingVelocity_;
-  return Services::physicsWorld(gameObject().engine()).velocity(c->body());
+  return gameObject().loop().facility<Physics>().world().velocity(c->body());
 }
 
 void Rigidbody::setVelocity(Vec3 v) {
   pendingVelocity_ = v;
   Collider* c = collider();
-  if (c && c->body()) Services::physicsWorld(gameObject().engine()).setVelocity(c->body(), v);
+  if (c && c->body()) gameObject().loop().facility<Physics>().world().setVelocity(c->body(), v);
 }
 
 void Rigidbody::setUseGravity(bool on) {
   useGravity = on;
   Collider* c = collider();
-  if (c && c->body()) Services::physicsWorld(gameObject().engine()).setUseGravity(c->body(), on);
+  if (c && c->body()) gameObject().loop().facility<Physics>().world().setUseGravity(c->body(), on);
 }
 
 // ---- Collider ----
@@ -49,18 +49,18 @@ Rigidbody* Collider::attachedRigidbody() const {
 const PhysicsMaterial& Collider::mat() const { return mat_ ? *mat_ : kDefaultMaterial; }
 
 void Collider::resolveMaterial() {
-  if (!mat_) mat_ = Services::physics(gameObject().engine()).material(material);
+  if (!mat_) mat_ = gameObject().loop().facility<Physics>().material(material);
 }
 
 void Collider::setBounciness(float b) {
   resolveMaterial();
   if (mat_.use_count() > 1) mat_ = std::make_shared<PhysicsMaterial>(*mat_);
   mat_->bounciness = b;
-  if (body_) Services::physicsWorld(gameObject().engine()).setMaterial(body_, *mat_);
+  if (body_) gameObject().loop().facility<Physics>().world().setMaterial(body_, *mat_);
 }
 
-void Collider::onEnable() { Services::physics(gameObject().engine()).add(*this); }
-void Collider::onDisable() { Services::physics(gameObject().engine()).remove(*this); }
+void Collider::onEnable() { gameObject().loop().facility<Physics>().add(*this); }
+void Collider::onDisable() { gameObject().loop().facility<Physics>().remove(*this); }
 
 ShapeDesc Collider::baseShape(ShapeKind kind) const {
   ShapeDesc s;
@@ -104,7 +104,7 @@ ShapeDesc RingCollider::shape() const {
 
 // ---- Physics ----
 
-Physics::Physics(Engine& e) : engine_(e) {
+Physics::Physics(Loop& loop) : loop_(loop) {
   colliders_.reserve(256);
   byBody_.reserve(256);
 }
@@ -116,7 +116,7 @@ std::shared_ptr<PhysicsMaterial> Physics::material(const std::string& name) {
   auto it = materials_.find(name);
   if (it != materials_.end()) return it->second;
   // A template copied into a scene that lacks its material: play on with the default.
-  Services::log(engine_, "No physics material '" + name + "' in this scene: using the default");
+  loop_.log("No physics material '" + name + "' in this scene: using the default");
   return materials_[name] = std::make_shared<PhysicsMaterial>();
 }
 
@@ -226,7 +226,7 @@ void Physics::tellBothSides(BodyId first, BodyId second, const char* hookName, H
     for (size_t k = 0; k < o.components().size(); ++k) {
       Component& comp = *o.components()[k];
       if (!comp.isActiveAndEnabled()) continue;
-      Services::guarded(engine_, hookName, comp, [&] { hook(comp, *other, side == 0); });
+      loop_.guarded(hookName, comp, [&] { hook(comp, *other, side == 0); });
     }
   }
 }

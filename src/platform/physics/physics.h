@@ -13,7 +13,7 @@
 
 namespace eng {
 
-class Engine;
+class Loop;
 
 class Rigidbody : public Component {
  public:
@@ -104,7 +104,7 @@ class RingCollider : public Collider {
 
 class Physics {
  public:
-  explicit Physics(Engine& engine);
+  explicit Physics(Loop& loop);
   ~Physics();
   PhysicsWorld& world() { return world_; }
 
@@ -127,7 +127,7 @@ class Physics {
   void tellBothSides(BodyId first, BodyId second, const char* hookName, Hook&& hook);
   Collider* colliderOf(BodyId id) const;
 
-  Engine& engine_;
+  Loop& loop_;
   PhysicsWorld world_;
   std::vector<Collider*> colliders_;
   std::unordered_map<BodyId, Collider*> byBody_;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/engine_services.h"
+#include "platform/core/loop.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
 namespace eng {
 
 void ParticleSystem::setEmission(bool on) {
-  if (on != enableEmission) Services::record(gameObject().engine(), "particles", gameObject().name(), on ? "emission on" : "emission off");
+  if (on != enableEmission) gameObject().loop().record("particles", gameObject().name(), on ? "emission on" : "emission off");
   enableEmission = on;
 }
 
@@ -21,7 +21,7 @@ float ParticleSystem::nextRandom() {
 }
 
 void ParticleSystem::update() {
-  const float dt = Services::deltaTime(gameObject().engine());
+  const float dt = gameObject().loop().deltaTime();
   if (dt <= 0) return;
   for (auto& p : particles_) {
     p.age += dt;

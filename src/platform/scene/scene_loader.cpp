@@ -6,12 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ads/build_settings.h"
-#include "platform/core/engine_services.h"
 #include "platform/core/game_object.h"
 #include "platform/core/json_read.h"
 #include "platform/core/registry.h"
-#include "platform/gui/styles.h"
 #include "platform/physics/physics.h"
 
 namespace eng {
@@ -103,7 +100,7 @@ void applyOverride(ObjectDesc& d, const json& o, const std::string& file) {
 
 class Resolver : public LoadContext {
  public:
-  Resolver(SceneLoader& loader, Engine& engine) : loader_(loader), engine_(engine) {}
+  Resolver(SceneLoader& loader, const SceneLookups& lookups) : loader_(loader), lookups_(lookups) {}
   void add(const std::string& path, const std::shared_ptr<GameObject>& o) {
     byPath_[path] = o;
     byName_[o->name()].push_back(o);
@@ -119,20 +116,20 @@ class Resolver : public LoadContext {
   }
   Template objectTemplate(const std::string& name) override { return loader_.objectTemplate(name); }
   const gui::Style& style(const std::string& name) override {
-    const gui::Style* s = Services::styles(engine_).style(name);
+    const gui::Style* s = lookups_.style(name);
     if (!s) throw DataError("no style '" + name + "' in the style sheet");
     return *s;
   }
-  const std::string& buildSetting(const std::string& name) override { return Services::buildSettings(engine_).get(name); }
+  const std::string& buildSetting(const std::string& name) override { return lookups_.buildSetting(name); }
   const gui::Skin& skin(const std::string& name) override {
-    const gui::Skin* s = Services::styles(engine_).skin(name);
+    const gui::Skin* s = lookups_.skin(name);
     if (!s) throw DataError("no skin '" + name + "' in the style sheet");
     return *s;
   }
 
  private:
   SceneLoader& loader_;
-  Engine& engine_;
+  const SceneLookups& lookups_;
   std::map<std::string, std::shared_ptr<GameObject>> byPath_;
   std::map<std::string, std::vector<std::shared_ptr<GameObject>>> byName_;
 };
@@ -143,7 +140,7 @@ struct Pending {
   const ObjectDesc* object;
 };
 
-std::shared_ptr<GameObject> makeObject(Engine& e, const ObjectDesc& d, std::vector<Pending>& pending) {
+std::shared_ptr<GameObject> makeObject(Loop& e, const ObjectDesc& d, std::vector<Pending>& pending) {
   auto o = std::make_shared<GameObject>(e, d.name);
   o->setTag(d.tag);
   o->transform().setLocalPosition(d.position);
@@ -270,8 +267,8 @@ SceneData SceneLoader::parseScene(const std::string& file, int depth, IncludeBud
   return d;
 }
 
-SceneLoader::SceneLoader(Engine& engine, AssetPaths paths, const std::vector<FieldSetting>& settings)
-    : engine_(engine), paths_(std::move(paths)) {
+SceneLoader::SceneLoader(Loop& loop, AssetPaths paths, SceneLookups lookups, const std::vector<FieldSetting>& settings)
+    : loop_(loop), paths_(std::move(paths)), lookups_(std::move(lookups)) {
   for (const FieldSetting& s : settings) {
     const std::string where = "the setting " + s.type + "." + s.field;
     const TypeInfo* info = Registry::instance().find(s.type);
@@ -317,9 +314,9 @@ std::vector<std::shared_ptr<GameObject>> SceneLoader::build(const SceneData& sce
   std::vector<Pending> pending;
   std::vector<std::pair<std::shared_ptr<GameObject>, bool>> flags;
   std::map<std::string, GameObject*> byPath;
-  Resolver ctx(*this, engine_);
+  Resolver ctx(*this, lookups_);
   for (const auto& d : scene.objects) {
-    auto o = makeObject(engine_, d, pending);
+    auto o = makeObject(loop_, d, pending);
     const std::string path = d.parent.empty() ? d.name : d.parent + "/" + d.name;
     if (!d.parent.empty()) {
       auto it = byPath.find(d.parent);
@@ -344,10 +341,10 @@ std::vector<std::shared_ptr<GameObject>> SceneLoader::buildTemplate(const Templa
   std::vector<std::shared_ptr<GameObject>> out;
   std::vector<Pending> pending;
   std::vector<std::pair<std::shared_ptr<GameObject>, bool>> flags;
-  Resolver ctx(*this, engine_);
+  Resolver ctx(*this, lookups_);
   // Paths inside a template are relative to its root.
   auto walk = [&](auto& self, const ObjectDesc& d, GameObject* parent, const std::string& rel) -> void {
-    auto o = makeObject(engine_, d, pending);
+    auto o = makeObject(loop_, d, pending);
     if (parent) o->transform().setParent(&parent->transform(), false);
     ctx.add(rel.empty() ? "." : rel, o);
     flags.emplace_back(o, d.active);

@@ -2,6 +2,7 @@
 // Scene and template files: JSON lists of objects with their components' field values.
 // A scene may include another (a shared court) and override fields of its objects.
 // Every problem is a DataError naming the file, the object and the field.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -12,12 +13,25 @@
 #include "platform/scene/field_setting.h"
 #include "platform/scene/object_desc.h"
 #include "platform/physics/world.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 namespace eng {
 
-class Engine;
 class GameObject;
+class Loop;
+namespace gui {
+struct Style;
+struct Skin;
+}  // namespace gui
+
+// What a file may name beyond its own objects and templates, looked up by the loader's
+// owner: styles and skins of the style sheet, and build settings. A lookup that finds
+// nothing gives nullptr (a setting throws DataError itself).
+struct SceneLookups {
+  std::function<const gui::Style*(const std::string&)> style;
+  std::function<const gui::Skin*(const std::string&)> skin;
+  std::function<const std::string&(const std::string&)> buildSetting;
+};
 
 struct SceneList {
   struct Entry {
@@ -38,7 +52,7 @@ class SceneLoader {
  public:
   // `settings` go over the stored values of every component of their type; a setting
   // that names no type or field, or whose value does not parse, is a DataError.
-  SceneLoader(Engine& engine, AssetPaths paths, const std::vector<FieldSetting>& settings = {});
+  SceneLoader(Loop& loop, AssetPaths paths, SceneLookups lookups, const std::vector<FieldSetting>& settings = {});
 
   // Parsed once per run and kept.
   const SceneData& scene(const std::string& file);
@@ -66,8 +80,9 @@ class SceneLoader {
   SceneData parseScene(const std::string& file, int depth, IncludeBudget& budget);
   std::string sceneFile(const std::string& file) const { return paths_.source + "/scenes/" + file; }
 
-  Engine& engine_;
+  Loop& loop_;
   AssetPaths paths_;
+  SceneLookups lookups_;
   std::map<std::string, SceneData> scenes_;
   std::map<std::string, std::shared_ptr<const ObjectDesc>> templates_;
   std::vector<ComponentDesc> settings_;  // one entry a setting

@@ -1,4 +1,4 @@
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/sdl/input_settings.h"
 
 #include <nlohmann/json.hpp>

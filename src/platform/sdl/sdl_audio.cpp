@@ -1,4 +1,4 @@
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/sdl/sdl_audio.h"
 
 #include <SDL.h>

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
 #include "support/probe.h"

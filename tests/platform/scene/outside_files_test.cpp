@@ -13,7 +13,7 @@
 #include "platform/animation/animation.h"
 #include "platform/gui/styles.h"
 #include "platform/headless/script_input.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/sdl/input_settings.h"
 #include "support/probe.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/sdl/decode_budget.h"
 #include "support/probe.h"
 

@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "support/xserver.h"
 
 namespace {

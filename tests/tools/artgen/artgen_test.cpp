@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/sdl/sdl_audio.h"
 #include "support/render_env.h"
 

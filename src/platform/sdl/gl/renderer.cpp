@@ -1,4 +1,4 @@
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/sdl/gl/renderer.h"
 #include "platform/core/cpu_clock.h"
 

@@ -1,6 +1,6 @@
 #include "platform/sdl/gl/texture_cache.h"
 #include "platform/core/math.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/sdl/decode_budget.h"
 #include "platform/sdl/host.h"
 

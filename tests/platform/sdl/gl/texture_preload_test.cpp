@@ -13,7 +13,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/sdl/gl/renderer.h"
 #include "platform/sdl/gl/scene_images.h"
 #include "platform/sdl/sdl_window.h"

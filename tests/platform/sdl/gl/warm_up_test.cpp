@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/sdl/gl/draw_states.h"
 #include "platform/sdl/gl/renderer.h"
 #include "platform/sdl/gl/warm_up.h"

@@ -14,10 +14,11 @@
 #include "platform/core/application.h"
 #include "platform/audio/device.h"
 #include "platform/core/game_object.h"
+#include "platform/core/loop.h"
 #include "platform/input/state.h"
 #include "platform/render/frame.h"
 #include "platform/render/gather.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 #include "platform/scene/field_setting.h"
 
 namespace eng {
@@ -30,6 +31,7 @@ class SceneLoader;
 class Physics;
 class LogFile;
 struct SceneList;
+struct SceneLookups;
 namespace gui {
 class Context;
 class StyleSheet;
@@ -58,7 +60,7 @@ struct EngineConfig {
   std::vector<FieldSetting> fieldSettings;  // checked when the engine starts
 };
 
-class Engine {
+class Engine final : public Loop {
  public:
   Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::unique_ptr<AudioDevice> audio);
   ~Engine();
@@ -94,13 +96,13 @@ class Engine {
   Template objectTemplate(const std::string& name);
   void destroy(GameObject& o);
   void keepOnLoad(GameObject& o);
-  ObjRef find(std::string_view name) const;
-  ObjRef findWithTag(std::string_view tag) const;
+  ObjRef find(std::string_view name) const override;
+  ObjRef findWithTag(std::string_view tag) const override;
   const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
 
   // Time.
-  float time() const { return float(time_); }
-  float deltaTime() const { return deltaTime_; }
+  float time() const override { return float(time_); }
+  float deltaTime() const override { return deltaTime_; }
   float unscaledTime() const { return float(unscaledTime_); }
   float timeSinceLevelLoad() const { return float(time_ - sceneLoadTime_); }
   float timeScale() const { return timeScale_; }
@@ -130,9 +132,9 @@ class Engine {
   int screenWidth() const { return inputFrame_.screenWidth; }
   int screenHeight() const { return inputFrame_.screenHeight; }
 
-  void log(std::string_view line);
+  void log(std::string_view line) override;
   // Sounds, animation clips and emitter switches, as asked for: "FRAME TIME kind \"object\" detail".
-  void record(std::string_view kind, std::string_view object, std::string_view detail);
+  void record(std::string_view kind, std::string_view object, std::string_view detail) override;
   // Kept only with EngineConfig::keepRecords: a long run must not grow with them.
   const std::vector<std::string>& records() const { return records_; }
   int errorCount() const { return errors_; }
@@ -177,13 +179,16 @@ class Engine {
   void setFrameObserver(std::function<void(Engine&)> f) { observer_ = std::move(f); }
 
  private:
-  // The object model's notices reach the loop through the platform's service header.
-  friend class Services;
-  void componentAdded(Component& c);
-  void schedule(Component& c, std::string_view op, float delay);
-  void routinesBegan(Component& c);
-  void enableChanged(Component& c, bool nowActive);
-  void activateComponents(GameObject& o);
+  // The object model's notices (see Loop).
+  void componentAdded(Component& c) override;
+  void schedule(Component& c, std::string_view op, float delay) override;
+  void routinesBegan(Component& c) override;
+  void enableChanged(Component& c, bool nowActive) override;
+  void activateComponents(GameObject& o) override;
+  void hierarchyChanged(GameObject& o) override;
+  void runGuarded(const char* hook, Component& c, void (*call)(void*), void* f) override {
+    guarded(hook, c, [&] { call(f); });
+  }
 
   // Registers the engine as the running one once it is fully made, and undoes that
   // however the engine goes, also when its constructor throws halfway.
@@ -202,6 +207,7 @@ class Engine {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
 
+  SceneLookups sceneLookups();
   void hookFailed(const char* hook, Component& c, const char* what);
   void logError(const std::string& line);
   void endRepeats();

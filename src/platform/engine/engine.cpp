@@ -1,4 +1,4 @@
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 
 #include <algorithm>
 #include <chrono>
@@ -37,11 +37,13 @@ Engine::Slot::Slot() {
 Engine::Slot::~Slot() {
   if (!claimed_) return;
   gui::Context::setCurrent(nullptr);
+  Loop::setRunning(nullptr);
   gCurrent = nullptr;
 }
 
 void Engine::Slot::claim(Engine* e, gui::Context* g) {
   gui::Context::setCurrent(g);
+  Loop::setRunning(e);
   gCurrent = e;
   claimed_ = true;
 }
@@ -64,7 +66,7 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
   physics_ = std::make_unique<Physics>(*this);
   gui_ = std::make_unique<gui::Context>();
   scenes_ = std::make_unique<SceneList>(SceneList::load(config_.assets.source + "/scenes/scenes.json"));
-  loader_ = std::make_unique<SceneLoader>(*this, config_.assets, config_.fieldSettings);
+  loader_ = std::make_unique<SceneLoader>(*this, config_.assets, sceneLookups(), config_.fieldSettings);
   inputFrame_.screenWidth = config_.screenWidth;
   inputFrame_.screenHeight = config_.screenHeight;
   HouseAdsConfig adConfig;
@@ -80,6 +82,10 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
   updateList_.reserve(256);
   scheduled_.reserve(64);
   if (config_.keepRecords) records_.reserve(256);
+  install(audio_.get());
+  install(physics_.get());
+  install(ads_.get());
+  install(buildSettings_.get());
   slot_.claim(this, gui_.get());
 }
 
@@ -99,6 +105,12 @@ Engine::~Engine() {
 }
 
 const SceneList& Engine::scenes() const { return *scenes_; }
+
+SceneLookups Engine::sceneLookups() {
+  return {[this](const std::string& n) { return styles().style(n); },
+          [this](const std::string& n) { return styles().skin(n); },
+          [this](const std::string& n) -> const std::string& { return buildSettings_->get(n); }};
+}
 PhysicsWorld& Engine::physicsWorld() { return physics_->world(); }
 
 const gui::StyleSheet& Engine::styles() {
@@ -289,6 +301,8 @@ void Engine::componentAdded(Component& c) {
   guarded("creation", c, [&] { c.awake(); });
   if (!c.destroyed_ && c.enabled_) enableChanged(c, true);
 }
+
+void Engine::hierarchyChanged(GameObject& o) { physics_->hierarchyChanged(o); }
 
 void Engine::enableChanged(Component& c, bool on) {
   if (c.destroyed_) return;

@@ -7,7 +7,7 @@
 # tests/scenarios/court_screenshot_test.cpp check, so what is looked at is what is tested.
 # Needs no display and no sound card. Everything lands in <build>/screenshots/; the tracked
 # pictures of the README in docs/screenshots/ change only when asked:
-#   docs/make_screenshots.sh [build-dir] [--readme]    (default: build)
+#   scripts/make_screenshots.sh [build-dir] [--readme]    (default: build)
 # With --readme it also writes the README's pictures into docs/screenshots/: the court
 # JPEGs, the two ad places, and four feedback pictures at 640 x 400 (the menu, the first
 # match's hint, a clean basket and the start of fire balls, autoplayed).

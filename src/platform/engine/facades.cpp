@@ -7,7 +7,7 @@
 
 #include "platform/core/application.h"
 #include "platform/core/debug_log.h"
-#include "platform/core/engine.h"
+#include "platform/engine/engine.h"
 #include "platform/core/game_time.h"
 #include "platform/core/objects.h"
 #include "platform/input/input.h"

@@ -1,4 +1,4 @@
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -11,7 +11,7 @@
 #include "platform/core/data_file.h"
 #include "platform/core/errors.h"
 #include "platform/core/json_read.h"
-#include "platform/scene/field_codec.h"
+#include "platform/core/field_codec.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "platform/scene/field_codec.h"
+#include "platform/core/field_codec.h"
 
 #include <nlohmann/json.hpp>
 

@@ -14,7 +14,7 @@
 #include "platform/core/name.h"
 #include "platform/core/object_template.h"
 #include "platform/core/ref.h"
-#include "platform/render/resources.h"
+#include "platform/core/resources.h"
 
 namespace eng {
 
