@@ -12,13 +12,13 @@ GlRenderTarget::GlRenderTarget(int samples, bool direct) {
   direct_ = direct && samples_ == 0;
 }
 
-void GlRenderTarget::make(Buffers& b, int samples, bool withDepth) {
+void GlRenderTarget::make(Buffers& b, int samples, bool withDepth, glm::ivec2 size) {
   gl.GenFramebuffers(1, &b.fbo);
   gl.BindFramebuffer(GL_FRAMEBUFFER, b.fbo);
   const auto storage = [&](GLuint rb, GLenum format) {
     gl.BindRenderbuffer(GL_RENDERBUFFER, rb);
-    if (samples > 0) gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size_.x, size_.y);
-    else gl.RenderbufferStorage(GL_RENDERBUFFER, format, size_.x, size_.y);
+    if (samples > 0) gl.RenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
+    else gl.RenderbufferStorage(GL_RENDERBUFFER, format, size.x, size.y);
   };
   gl.GenRenderbuffers(1, &b.color);
   storage(b.color, GL_RGBA8);
@@ -46,8 +46,8 @@ void GlRenderTarget::resize(glm::ivec2 size) {
   release(plain_);
   release(multi_);
   // Only the buffer that is drawn into needs depth.
-  make(plain_, 0, samples_ == 0);
-  if (samples_ > 0) make(multi_, samples_, true);
+  make(plain_, 0, samples_ == 0, size_);
+  if (samples_ > 0) make(multi_, samples_, true, size_);
   fbo_ = plain_.fbo;
   msFbo_ = multi_.fbo;
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -81,9 +81,33 @@ void GlRenderTarget::read(std::vector<unsigned char>& rgba) const {
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
+void GlRenderTarget::keepCorner(glm::ivec2 corner) {
+  cornerSize_ = {0, 0};
+  if (samples_ > 0 || size_.x <= 0) return;
+  cornerSize_ = glm::min(corner, size_);
+  if (!corner_.fbo) make(corner_, 0, false, corner);
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  if (direct_) gl.ReadBuffer(GL_BACK);
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, corner_.fbo);
+  gl.BlitFramebuffer(0, 0, cornerSize_.x, cornerSize_.y, 0, 0, cornerSize_.x, cornerSize_.y, GL_COLOR_BUFFER_BIT,
+                     GL_NEAREST);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderTarget::restoreCorner() {
+  if (cornerSize_.x <= 0) return;
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, corner_.fbo);
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+  gl.BlitFramebuffer(0, 0, cornerSize_.x, cornerSize_.y, 0, 0, cornerSize_.x, cornerSize_.y, GL_COLOR_BUFFER_BIT,
+                     GL_NEAREST);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  cornerSize_ = {0, 0};
+}
+
 GlRenderTarget::~GlRenderTarget() {
   release(plain_);
   release(multi_);
+  release(corner_);
 }
 
 }  // namespace eng

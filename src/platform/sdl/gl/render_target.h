@@ -5,6 +5,7 @@
 // own, and no copy each frame (which a software GL pays for with a CPU pass).
 #include <vector>
 
+#include <glm/common.hpp>
 #include <glm/vec2.hpp>
 
 #include "platform/sdl/gl/api.h"
@@ -32,19 +33,26 @@ class GlRenderTarget {
   // RGBA rows, bottom row first; when direct, what the window's back buffer still holds.
   void read(std::vector<unsigned char>& rgba) const;
   glm::ivec2 size() const { return size_; }
+  // Around a small draw into the bottom-left `corner` of a picture already shown (the
+  // renderer's warm-up on a still frame): keeps that corner's colour aside and puts it
+  // back. With multisampling the shown picture is the resolved one, which such a draw
+  // leaves alone.
+  void keepCorner(glm::ivec2 corner);
+  void restoreCorner();
 
  private:
   struct Buffers {
     GLuint fbo = 0, color = 0, depth = 0;
   };
-  void make(Buffers& b, int samples, bool withDepth);
+  void make(Buffers& b, int samples, bool withDepth, glm::ivec2 size);
   void release(Buffers& b);
 
   int samples_;
   bool direct_;
   glm::ivec2 size_{0, 0};
   GLuint fbo_ = 0, msFbo_ = 0;
-  Buffers plain_, multi_;
+  Buffers plain_, multi_, corner_;
+  glm::ivec2 cornerSize_{0, 0};
 };
 
 }  // namespace eng

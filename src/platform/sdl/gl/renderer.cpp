@@ -34,6 +34,36 @@ using Clock = std::chrono::steady_clock;
 // Read-ahead images stored per frame: a few for a frame in a match, more on a still one.
 constexpr std::size_t kUploadsPerFrame = 2, kUploadsPerStillFrame = 8;
 
+// A menu that keeps redrawing (a moving pointer) warms on a drawn frame after this many.
+constexpr std::size_t kWarmOnDrawnFramesAfter = 30;
+// The warm-up's viewport, in the corner of the frame's target.
+constexpr glm::ivec2 kWarmSize{64, 64};
+
+// A camera over no mesh and no particle (the menu's, for its clear colour) shows no scene.
+bool showsScene(const RenderFrame& f) { return f.hasCamera && (!f.meshes.empty() || !f.particles.empty()); }
+
+// The draws [from, to) of a warm-up frame, counted through its GUI commands, then its
+// meshes, then its particles.
+RenderFrame warmDraws(const RenderFrame& w, std::size_t from, std::size_t to) {
+  RenderFrame f;
+  f.hasCamera = w.hasCamera;  // kept only where a mesh or particle is drawn (below)
+  f.camera = w.camera;
+  f.light = w.light;
+  const auto slice = [&](const auto& all, auto& out) {
+    const std::size_t a = std::min(from, all.size()), b = std::min(to, all.size());
+    out.assign(all.begin() + std::ptrdiff_t(a), all.begin() + std::ptrdiff_t(b));
+    from -= std::min(from, all.size());
+    to -= std::min(to, all.size());
+  };
+  std::vector<gui::DrawCmd> gui;
+  slice(w.gui, gui);
+  f.gui = gui::DrawList(gui.begin(), gui.end());
+  slice(w.meshes, f.meshes);
+  slice(w.particles, f.particles);
+  f.hasCamera = showsScene(f);
+  return f;
+}
+
 GLuint makeSampler(GLint wrap, GLint minFilter) {
   GLuint s = 0;
   gl.GenSamplers(1, &s);
@@ -123,36 +153,69 @@ struct GlRenderer::Impl {
   }
 
   // Before the first frame: its images are read on other threads while the warm draw
-  // has the driver compile, which a software GL does on this thread.
+  // has the driver compile, which a software GL does on this thread. A first frame that
+  // shows no scene (the menu) warms nothing: it compiles what it draws itself, and the scene,
+  // particles and the rest of the GUI's kinds are warmed on the frames after it (idle()).
   void first(const RenderFrame& frame) {
     std::vector<const std::string*> world, images;
     if (frame.hasCamera) scene.newTextures(frame, world);
     gui.newTextures(frame.gui, images);
     textures.startReading(world, images);
-    warm();
-    warmed = true;
-    if (states) warmedStates = states->seen().size();
-    for (std::size_t i = 0; i < warmedStates && log; ++i) log("renderer: warm-up draws " + states->seen()[i].describe());
+    if (showsScene(frame)) warm(warmCount());
   }
 
-  // The warm-up frame (warm_up.h) into the frame's own target, which the first real frame
-  // clears: the same target, formats and states, so the same compiled code.
-  void warm() {
-    std::vector<std::pair<int, int>> sizes;
-    for (const std::string& name : Resources::textureNames()) {
-      const Texture t = Resources::loadTexture(name);
-      sizes.emplace_back(t.width(), t.height());
+  // After a drawn first frame, one draw of the warm-up on each still frame (or on a drawn
+  // one, once the menu has kept redrawing for a while): a software GL compiles one state
+  // in a few tens of milliseconds, so no frame waits long for it.
+  void idle() {
+    if (!drawn || warmDone == warmCount() || (drewSincePrefetch && frames < kWarmOnDrawnFramesAfter)) return;
+    warm(warmDone + 1);
+  }
+
+  // The warm-up frame (warm_up.h), made once: a stand-in image of each kind the catalog has.
+  std::size_t warmCount() {
+    if (warmFrame.gui.empty()) {
+      std::vector<std::pair<int, int>> sizes;
+      for (const std::string& name : Resources::textureNames()) {
+        const Texture t = Resources::loadTexture(name);
+        sizes.emplace_back(t.width(), t.height());
+      }
+      const std::vector<StandIn> images = standIns(imageKinds(sizes));
+      for (const StandIn& s : images) textures.adopt(s.name, s.width, s.height, s.mipmaps);
+      warmFrame = warmUpFrame(images);
     }
-    const std::vector<StandIn> images = standIns(imageKinds(sizes));
-    for (const StandIn& s : images) textures.adopt(s.name, s.width, s.height, s.mipmaps);
-    RenderFrame f = warmUpFrame(images);
-    const glm::ivec2 size{64, 64};
+    return warmFrame.gui.size() + warmFrame.meshes.size() + warmFrame.particles.size();
+  }
+
+  // The warm-up's draws up to `to` into a corner of the frame's own target: the same
+  // target, formats and states, so the same compiled code. Before the first frame that
+  // corner is cleared by it; after, it is put back as it was.
+  void warm(std::size_t to) {
+    if (to <= warmDone) return;
+    RenderFrame f = warmDraws(warmFrame, warmDone, to);
     const Mat4 viewProj = cameraProjection(f.camera, 1.f) * cameraView(f.camera);
-    scene.gather(f, size, viewProj);
-    particles.gather(f.particles, f.camera);
+    if (f.hasCamera) {
+      scene.gather(f, kWarmSize, viewProj);
+      particles.gather(f.particles, f.camera);
+    }
     gui.gather(f.gui);
     target.resize(glm::max(window.drawableSize(), glm::ivec2(1)));
-    passes(f, size, viewProj, target.drawFramebuffer());
+    // After the first frame the clear stays in the corner too.
+    if (drawn) {
+      target.keepCorner(kWarmSize);
+      gl.Enable(GL_SCISSOR_TEST);
+      gl.Scissor(0, 0, kWarmSize.x, kWarmSize.y);
+    }
+    passes(f, kWarmSize, viewProj, target.drawFramebuffer());
+    if (drawn) {
+      gl.Disable(GL_SCISSOR_TEST);
+      target.restoreCorner();
+    }
+    warmDone = to;
+    if (warmDone < warmCount()) return;
+    // The states drawn so far are warmed: the warm-up's and those the first frame compiled itself.
+    if (states) warmedStates = states->seen().size();
+    for (std::size_t i = 0; i < warmedStates && log; ++i) log("renderer: warmed " + states->seen()[i].describe());
   }
 
   SdlWindow& window;
@@ -164,7 +227,9 @@ struct GlRenderer::Impl {
   GlParticlePass particles;
   GlGuiPass gui;
   GLuint worldSampler, guiSampler;
-  bool drawn = false, warmed = false;
+  bool drawn = false;
+  RenderFrame warmFrame;
+  std::size_t warmDone = 0;
   bool preloadTextures;
   std::vector<std::string> readAheadFrom;
   bool readingAhead = false;
@@ -190,6 +255,7 @@ void GlRenderer::prefetch(const std::vector<std::string>& textures) {
     m.textures.preloadAll(m.preloadTextures ? Resources::textureNames() : sceneMeshImages(m.readAheadFrom));
   }
   m.textures.uploadPreloaded(m.drewSincePrefetch ? kUploadsPerFrame : kUploadsPerStillFrame);
+  m.idle();
   m.drewSincePrefetch = false;
 }
 
@@ -206,7 +272,9 @@ void GlRenderer::draw(const RenderFrame& frame) {
   const glm::ivec2 size = m.window.drawableSize();
   if (size.x <= 0 || size.y <= 0) return;  // minimised
 
-  if (!m.warmed) m.first(frame);
+  if (!m.drawn) m.first(frame);
+  // Nothing of a scene is drawn before the whole warm-up is.
+  if (showsScene(frame)) m.warm(m.warmCount());
   // The renderer's own work first, so that all the rest is GL's.
   const Clock::time_point start = Clock::now();
   const std::size_t readBefore = m.textures.readOnDemand();
@@ -226,7 +294,8 @@ void GlRenderer::draw(const RenderFrame& frame) {
     const std::size_t before = m.states->seen().size();
     m.passes(frame, size, viewProj, m.target.drawFramebuffer());
     const std::string at = "renderer: frame " + std::to_string(m.frames);
-    for (std::size_t i = before; i < m.states->seen().size() && m.log; ++i)
+    // The first frame compiles its own states.
+    for (std::size_t i = before; i < m.states->seen().size() && m.log && m.frames > 0; ++i)
       m.log(at + " draws what the warm-up did not: " + m.states->seen()[i].describe());
     if (const std::size_t read = m.textures.readOnDemand() - readBefore; read > 0 && m.log)
       m.log(at + " read " + std::to_string(read) + " images itself; gathering took " +

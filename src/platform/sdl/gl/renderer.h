@@ -75,7 +75,10 @@ class GlRenderer : public Renderer {
   std::size_t texturesReadOnDemand() const;
   // With noteDrawStates: every distinct state drawn so far, the warm-up's first (null without).
   const GlDrawStates* drawStates() const;
-  // How many of those the warm-up drew (it draws as the first frame begins; 0 before).
+  // How many of those were drawn by the time the warm-up had drawn all of its parts (0
+  // before): the first frame begins with the whole warm-up when it shows a scene; one
+  // with the GUI alone (the menu) compiles only what it draws, and the rest is warmed on
+  // the still frames after it, or before the first frame that shows a scene.
   std::size_t warmedDrawStates() const;
 
  private:

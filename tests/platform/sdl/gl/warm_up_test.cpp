@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,6 +84,53 @@ TEST(WarmUp, AWholeAutoplayedGameDrawsNoStateTheWarmUpDidNot) {
   std::string late;
   for (std::size_t i = warmed; i < seen.size(); ++i) late += "\n  " + seen[i].describe();
   EXPECT_EQ(seen.size(), warmed) << "drawn first in the game, not in the warm-up:" << late;
+}
+
+// The first frame of the menu compiles only what it draws (a cold start pays for no
+// scene); the still frames after it warm the rest, leaving the picture as it was.
+TEST(WarmUp, AMenuFirstFrameCompilesItsOwnDrawsAndStillFramesWarmTheRest) {
+  bbtest::headlessEnvironment();
+  SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
+  GlRendererConfig config;
+  config.noteDrawStates = true;
+  config.readAheadFrom = {};
+  GlRenderer renderer(window, config);
+  const std::vector<std::string> names = Resources::textureNames();
+  ASSERT_FALSE(names.empty());
+  RenderFrame menu;
+  menu.hasCamera = true;  // the menu's camera clears the screen and shows no scene
+  menu.gui.push_back(bbtest::guiImage(names.front(), {0, 0, 320, 200}));
+  renderer.prefetch({});
+  renderer.draw(menu);
+
+  const std::vector<GlDrawState>& seen = renderer.drawStates()->seen();
+  const std::size_t firstFrame = seen.size();
+  EXPECT_EQ(renderer.warmedDrawStates(), 0u);
+  ASSERT_GE(firstFrame, 1u);
+  for (const GlDrawState& s : seen) EXPECT_EQ(s.depthTest, 0) << "a scene's state: " << s.describe();
+
+  const std::filesystem::path dir = bbtest::scratchDir("warm_up");
+  const auto picture = [&](const char* name) {
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(renderer.screenshot(path));
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string before = picture("before.png");
+  renderer.prefetch({});  // the next frame's, after one that drew
+  EXPECT_EQ(renderer.warmedDrawStates(), 0u);
+  // One draw of the warm-up frame on each still frame.
+  std::vector<std::pair<int, int>> sizes;
+  for (const std::string& n : names) sizes.emplace_back(Resources::loadTexture(n).width(), Resources::loadTexture(n).height());
+  const RenderFrame warm = warmUpFrame(standIns(imageKinds(sizes)));
+  const std::size_t draws = warm.gui.size() + warm.meshes.size() + warm.particles.size();
+  std::size_t still = 0;
+  for (; still < 2 * draws && renderer.warmedDrawStates() == 0; ++still) renderer.prefetch({});
+  EXPECT_EQ(still, draws);
+  EXPECT_GT(renderer.warmedDrawStates(), firstFrame);
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const GlDrawState& s) { return s.depthTest != 0; }));
+  EXPECT_TRUE(picture("after.png") == before) << "the warm-up showed in the still menu's picture";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
