@@ -187,6 +187,11 @@ async function phoneSession(browser, url) {
   check(menu.page.canvas[0] === kPhone.width * kPhone.deviceScaleFactor && menu.page.canvas[1] === kPhone.height * kPhone.deviceScaleFactor,
     `the canvas fills the screen at the device's pixels (${menu.page.canvas})`);
   check(menu.errors === 0, 'the menu comes up with no error in the game log');
+  // The still menu's frames warm the renderer up for the court; the canvas keeps showing the menu.
+  await waitFrames(page, 90);
+  const menuPic = await pictureStats(browser, await page.screenshot({ type: 'png', captureBeyondViewport: false }));
+  await page.bringToFront();
+  check(menuPic.colours > 500 && menuPic.spread > 15, `the still menu stays on the screen (${menuPic.colours} colours, brightness spread ${menuPic.spread.toFixed(1)})`);
 
   await page.touchscreen.tap(...fromVirtual(kPhone, kPlay));
   const match = await waitFor(page, (s) => s.scene === 'PlayMode', { frames: 600 }, 'a touch on Play opens the timed match');

@@ -81,9 +81,16 @@ void GlRenderTarget::read(std::vector<unsigned char>& rgba) const {
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, 0);
 }
 
-void GlRenderTarget::keepCorner(glm::ivec2 corner) {
+GLuint GlRenderTarget::beginAside(glm::ivec2 corner) {
   cornerSize_ = {0, 0};
-  if (samples_ > 0 || size_.x <= 0) return;
+  if (samples_ > 0) return msFbo_;
+#if defined(__EMSCRIPTEN__)
+  // The page composites a canvas drawn into, cleared since it was last shown.
+  if (direct_) {
+    if (!aside_.fbo) make(aside_, 0, true, corner);
+    return aside_.fbo;
+  }
+#endif
   cornerSize_ = glm::min(corner, size_);
   if (!corner_.fbo) make(corner_, 0, false, corner);
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
@@ -92,9 +99,10 @@ void GlRenderTarget::keepCorner(glm::ivec2 corner) {
   gl.BlitFramebuffer(0, 0, cornerSize_.x, cornerSize_.y, 0, 0, cornerSize_.x, cornerSize_.y, GL_COLOR_BUFFER_BIT,
                      GL_NEAREST);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return fbo_;
 }
 
-void GlRenderTarget::restoreCorner() {
+void GlRenderTarget::endAside() {
   if (cornerSize_.x <= 0) return;
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, corner_.fbo);
   gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
@@ -108,6 +116,7 @@ GlRenderTarget::~GlRenderTarget() {
   release(plain_);
   release(multi_);
   release(corner_);
+  release(aside_);
 }
 
 }  // namespace eng

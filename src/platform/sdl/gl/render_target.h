@@ -33,12 +33,14 @@ class GlRenderTarget {
   // RGBA rows, bottom row first; when direct, what the window's back buffer still holds.
   void read(std::vector<unsigned char>& rgba) const;
   glm::ivec2 size() const { return size_; }
-  // Around a small draw into the bottom-left `corner` of a picture already shown (the
-  // renderer's warm-up on a still frame): keeps that corner's colour aside and puts it
-  // back. With multisampling the shown picture is the resolved one, which such a draw
-  // leaves alone.
-  void keepCorner(glm::ivec2 corner);
-  void restoreCorner();
+  // A small draw between shown frames (the renderer's warm-up on a still frame) into the
+  // bottom-left `corner`, which must leave the shown picture as it was: returns the
+  // framebuffer to draw into, of the same formats as drawFramebuffer(); endAside() after.
+  // With multisampling that is the multisampled buffer (what is shown is resolved from
+  // it); in a page, whose canvas shows whatever is drawn into it, a buffer of its own;
+  // else the shown one, whose corner is kept aside and put back.
+  GLuint beginAside(glm::ivec2 corner);
+  void endAside();
 
  private:
   struct Buffers {
@@ -51,7 +53,7 @@ class GlRenderTarget {
   bool direct_;
   glm::ivec2 size_{0, 0};
   GLuint fbo_ = 0, msFbo_ = 0;
-  Buffers plain_, multi_, corner_;
+  Buffers plain_, multi_, corner_, aside_;
   glm::ivec2 cornerSize_{0, 0};
 };
 

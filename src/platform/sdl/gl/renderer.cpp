@@ -189,7 +189,7 @@ struct GlRenderer::Impl {
 
   // The warm-up's draws up to `to` into a corner of the frame's own target: the same
   // target, formats and states, so the same compiled code. Before the first frame that
-  // corner is cleared by it; after, it is put back as it was.
+  // corner is cleared by it; after, the shown picture stays as it was (beginAside()).
   void warm(std::size_t to) {
     if (to <= warmDone) return;
     RenderFrame f = warmDraws(warmFrame, warmDone, to);
@@ -200,16 +200,16 @@ struct GlRenderer::Impl {
     }
     gui.gather(f.gui);
     target.resize(glm::max(window.drawableSize(), glm::ivec2(1)));
-    // After the first frame the clear stays in the corner too.
-    if (drawn) {
-      target.keepCorner(kWarmSize);
+    if (!drawn) {
+      passes(f, kWarmSize, viewProj, target.drawFramebuffer());
+    } else {
+      const GLuint aside = target.beginAside(kWarmSize);
+      // The clear stays in the corner too.
       gl.Enable(GL_SCISSOR_TEST);
       gl.Scissor(0, 0, kWarmSize.x, kWarmSize.y);
-    }
-    passes(f, kWarmSize, viewProj, target.drawFramebuffer());
-    if (drawn) {
+      passes(f, kWarmSize, viewProj, aside);
       gl.Disable(GL_SCISSOR_TEST);
-      target.restoreCorner();
+      target.endAside();
     }
     warmDone = to;
     if (warmDone < warmCount()) return;
