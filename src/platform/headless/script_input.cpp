@@ -139,12 +139,13 @@ void ScriptInput::poll(InputFrame& f, double now) {
     const ScriptEvent& e = events_[i];
     switch (e.kind) {
       case ScriptEvent::Kind::Touch: {
+        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+        if (it == touches_.end() && touches_.size() >= kMostTouches) break;  // no finger left for it
         if (std::find(touchedThisFrame.begin(), touchedThisFrame.end(), e.id) != touchedThisFrame.end()) {
           deferred.push_back(i);  // one phase per touch per frame
           continue;
         }
         touchedThisFrame.push_back(e.id);
-        auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
         if (it == touches_.end()) touches_.push_back({e.id, e.phase, e.pos});
         else {
           it->phase = e.phase;

@@ -1,6 +1,7 @@
 #pragma once
 // What the device reported for one frame. Backends (scripted, SDL) fill it; the Input
 // facility reads it. Positions are pixels with the origin at the bottom-left.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,10 @@
 namespace eng {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// More fingers than any screen reports at once: a touch beyond them is dropped, so that
+// a flood of contacts costs each frame no more than these.
+inline constexpr std::size_t kMostTouches = 64;
 
 struct Touch {
   int fingerId = 0;

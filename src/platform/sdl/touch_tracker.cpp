@@ -28,6 +28,7 @@ int TouchTracker::freeId() const {
 void TouchTracker::down(std::int64_t key, Vec2 pos, int fixedId) {
   // A second down without an up means the up was lost: the old contact ends there.
   if (Entry* old = live(key)) old->lifted = true;
+  if (entries_.size() >= kMostTouches) return;  // no finger left for it: its moves and lift find nothing
   entries_.push_back({key, fixedId >= 0 ? fixedId : freeId(), pos, pos, pos});
 }
 

@@ -179,3 +179,24 @@ TEST(Script, TouchesGetOnePhaseAFrameAndHeldTouchesAreStationary) {
   EXPECT_EQ(phases, (std::vector<std::string>{"0@100", "1@150", "2@150", "3@160", "", ""}));
   EXPECT_EQ(f.buttonsHeld, std::vector<std::string>{"Player2"});
 }
+
+// A flood of contacts (160,000 fingers down at once) keeps as many as a screen can have;
+// each frame then costs no more than those, and the rest of the script still plays.
+TEST(Script, AFloodOfTouchesKeepsAsManyAsAScreenHas) {
+  std::string script;
+  for (int id = 0; id < 160000; ++id) script += "0 touch " + std::to_string(id) + " began 10 10\n";
+  script += "0.05 touch 0 ended 20 20\n0.05 touch 100000 ended 20 20\n0.1 button Player1 down\n";
+  eng::ScriptInput in(eng::parseInputScript(script));
+  eng::InputFrame f;
+  std::vector<size_t> counts;
+  bool pressed = false;
+  for (int frame = 0; frame < 8; ++frame) {
+    f.clearEdges();
+    in.poll(f, frame / 60.0);
+    counts.push_back(f.touches.size());
+    pressed = pressed || !f.buttonsDown.empty();
+  }
+  // Finger 0 ends at frame 3 and is gone at 4; finger 100000 never had a place.
+  EXPECT_EQ(counts, (std::vector<size_t>{64, 64, 64, 64, 63, 63, 63, 63}));
+  EXPECT_TRUE(pressed);
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdl/touch_tracker.h"
 #include "platform/core/errors.h"
 #include "platform/sdl/input_settings.h"
 #include "platform/sdl/sdl_input.h"
@@ -271,3 +272,20 @@ TEST_F(InputTest, AnUnknownKeyNameIsADataError) {
 }
 
 }  // namespace
+
+// A flood of contacts from the device keeps as many as a screen can have; a contact that
+// found no place has no moves or lift either.
+TEST(TouchTracker, AFloodOfContactsKeepsAsManyAsAScreenHas) {
+  eng::TouchTracker t;
+  for (int k = 0; k < 100000; ++k) t.down(k, eng::Vec2(1.f, 1.f));
+  std::vector<eng::Touch> out;
+  t.emit(out);
+  EXPECT_EQ(out.size(), eng::kMostTouches);
+  t.up(70000, eng::Vec2(2.f, 2.f));
+  t.up(3, eng::Vec2(2.f, 2.f));
+  out.clear();
+  t.emit(out);
+  ASSERT_EQ(out.size(), eng::kMostTouches);
+  EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const eng::Touch& x) { return x.phase != eng::TouchPhase::Stationary; }), 1);
+  EXPECT_FALSE(t.active(70000));
+}
