@@ -20,8 +20,9 @@ T* findActive(const eng::Engine& e) {
   return nullptr;
 }
 
-// Centres of the buttons on the 1280 x 800 canvas.
-constexpr eng::Vec2 kMenuPlay{640, 645};
+// Points of the buttons on the 1280 x 800 canvas. Play's is near its top: on a small
+// screen the house banner covers its foot, and a tap on the banner is the banner's.
+constexpr eng::Vec2 kMenuPlay{640, 585};
 constexpr eng::Vec2 kGameOverRestart{835, 535};
 
 // The virtual point the screen on show wants pressed, if any.

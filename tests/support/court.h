@@ -51,6 +51,7 @@ struct Options {
   int totalTime = 3600;
   bool adFill = true;             // false: the house ads never fill (offline)
   std::string buildSettingsPath;  // empty: the build's own ad settings
+  float density = 1.f;            // screen pixels per point (a phone's 2 makes the banner 640 x 100)
 };
 
 class Court {
@@ -70,6 +71,7 @@ class Court {
     c.authoring = o.authoring;
     c.adFill = o.adFill;
     c.buildSettingsPath = o.buildSettingsPath;
+    c.displayDensity = o.density;
     c.keepRecords = true;  // records() below reads them
     auto in = std::make_unique<eng::ScriptInput>(eng::parseInputScript(script));
     input_ = in.get();

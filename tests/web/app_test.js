@@ -4,7 +4,8 @@
 // server gone that still plays, the figures of a visit throttled to a phone's network,
 // the platform taken from the user agent (an Android phone's back gesture leaves a match),
 // a flick whose touches all arrive within one frame, a console with nothing from the game
-// in it, the portrait card over a game that stands still, and a hidden page that does too.
+// in it, a tap on the house banner that reaches no button, the portrait card over a game
+// that stands still, and a hidden page that does too.
 //
 // Usage: node app_test.js SITE_DIR [OUT_DIR]   (puppeteer-core from BB_NODE_MODULES)
 'use strict';
@@ -212,6 +213,22 @@ async function flickSession(browser, site) {
   await context.close();
 }
 
+// The house banner (320 x 50 points at the bottom) covers the foot of the menu's Play
+// button on this phone: a tap there is the banner's and does not start a match.
+async function bannerSession(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(kPhone);
+  await page.goto(site.url);
+  // The banner fills one second after the menu asks for it.
+  if (!(await waitFor(page, (s) => s.scene === 'Main Menu' && s.time > 1.5, 600, 'the menu with its banner'))) return context.close();
+  const onBanner = [640, 712];  // virtual canvas: inside Play, and inside the banner's 75 pixels
+  await page.touchscreen.tap(...fromVirtual(kPhone, onBanner));
+  const after = await waitFor(page, (s) => s.scene !== 'Main Menu', 60, '');
+  check(!after, `a tap on the banner reaches no button under it (${after ? after.scene : 'still the menu'})`);
+  await context.close();
+}
+
 // The page's own display frames, which go on while the game is held.
 const pageFrames = (page) => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
 async function waitPageFrames(page, n) {
@@ -299,7 +316,7 @@ async function hiddenSession(browser, site) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
   try {
-    for (const session of [appSession, throttledSession, androidSession, flickSession, portraitSession, hiddenSession]) await session(browser, site);
+    for (const session of [appSession, throttledSession, androidSession, flickSession, bannerSession, portraitSession, hiddenSession]) await session(browser, site);
   } finally {
     await browser.close();
     await site.server.closeNow();

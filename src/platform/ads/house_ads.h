@@ -63,6 +63,10 @@ class HouseAds {
   bool covering() const { return cover_ != Cover::None; }
   // While covering: the close button (a tap released on it) and the back key.
   void coveredInput(const InputFrame& in);
+  // While a banner shows: the touches that go down on it are the banner's from then to
+  // their end, and the mouse over it is too; they leave the frame before the game reads it,
+  // so a tap on the banner reaches no button under it. A tap that ends on it is recorded.
+  void bannerInput(InputFrame& in);
   // The close button's box in screen pixels (origin top-left), once it shows.
   std::optional<Rect> closeBox(int screenW, int screenH) const;
   // The pictures of the ads that have loaded, so a renderer can read them ahead.
@@ -102,6 +106,8 @@ class HouseAds {
   void finishLoad(Slot& s, const std::string& name, const std::vector<Texture>& pool, int& next);
   void close();
   bool closeShown() const;
+  // The shown banners' boxes in screen pixels (origin top-left).
+  std::vector<std::pair<int, Rect>> bannerBoxes(int screenW, int screenH) const;
   void record(std::string_view object, std::string_view detail) const;
   static std::string bannerName(int id) { return "banner " + std::to_string(id); }
   static std::string interstitialName(int id) { return "interstitial " + std::to_string(id); }
@@ -115,6 +121,7 @@ class HouseAds {
   std::vector<Texture> videoPool_;
   int nextBanner_ = 0, nextInterstitial_ = 0, nextVideo_ = 0;
   bool videoStarted_ = false;
+  std::vector<int> bannerFingers_;  // touches that went down on a banner and have not ended
   Slot video_;
   Cover cover_ = Cover::None;
   int coverId_ = 0;

@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ads/house_ads.h"
 
@@ -48,6 +50,45 @@ void HouseAds::coveredInput(const InputFrame& in) {
   if (closeIt) close();
 }
 
+std::vector<std::pair<int, Rect>> HouseAds::bannerBoxes(int w, int h) const {
+  const float d = config_.density;
+  std::vector<std::pair<int, Rect>> boxes;
+  for (const Slot& b : banners_) {
+    if (!b.shown || b.state != State::Loaded) continue;
+    const float bw = float(b.size.width) * d, bh = float(b.size.height) * d;
+    const float y = b.position == Ads::AdPosition::Top ? 0.f : float(h) - bh;
+    boxes.emplace_back(int(&b - banners_.data()) + 1, Rect{(float(w) - bw) * 0.5f, y, bw, bh});
+  }
+  return boxes;
+}
+
+void HouseAds::bannerInput(InputFrame& in) {
+  const auto boxes = bannerBoxes(in.screenWidth, in.screenHeight);
+  // Positions count from the bottom-left; the boxes from the top-left.
+  auto bannerAt = [&](Vec2 pos) {
+    const Vec2 p{pos.x, float(in.screenHeight) - pos.y};
+    for (const auto& [id, box] : boxes)
+      if (box.contains(p)) return id;
+    return 0;
+  };
+  std::erase_if(in.touches, [&](const Touch& t) {
+    auto mine = std::find(bannerFingers_.begin(), bannerFingers_.end(), t.fingerId);
+    if (t.phase == TouchPhase::Began) {
+      if (mine != bannerFingers_.end()) bannerFingers_.erase(mine);  // its end was lost
+      if (!bannerAt(t.position)) return false;
+      bannerFingers_.push_back(t.fingerId);
+      return true;
+    }
+    if (mine == bannerFingers_.end()) return false;
+    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+      bannerFingers_.erase(mine);
+      if (const int id = bannerAt(t.position); id && t.phase == TouchPhase::Ended) record(bannerName(id), "tapped");
+    }
+    return true;
+  });
+  if (bannerAt(in.mousePosition)) in.mouseDown[0] = in.mouseUp[0] = in.mouseHeld[0] = false;
+}
+
 void HouseAds::prefetch(std::vector<std::string>& out) const {
   bool covers = false;
   auto want = [&](const Slot& s, bool covering) {
@@ -65,12 +106,7 @@ void HouseAds::prefetch(std::vector<std::string>& out) const {
 
 void HouseAds::overlay(gui::DrawList& out, int w, int h) const {
   const float d = config_.density;
-  for (const Slot& b : banners_) {
-    if (!b.shown || b.state != State::Loaded) continue;
-    const float bw = float(b.size.width) * d, bh = float(b.size.height) * d;
-    const float y = b.position == Ads::AdPosition::Top ? 0.f : float(h) - bh;
-    out.push_back(textureCmd(b.creative, {(float(w) - bw) * 0.5f, y, bw, bh}));
-  }
+  for (const auto& [id, box] : bannerBoxes(w, h)) out.push_back(textureCmd(banners_[size_t(id - 1)].creative, box));
   if (!covering()) return;
   if (inventory_.backdrop) out.push_back(textureCmd(inventory_.backdrop, {0, 0, float(w), float(h)}));
   const Texture& picture = cover_ == Cover::Video ? video_.creative : interstitials_[size_t(coverId_ - 1)].creative;

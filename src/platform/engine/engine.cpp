@@ -501,6 +501,7 @@ void Engine::frame(float dt) {
     coveredFrame(dt);
     return;
   }
+  ads_->bannerInput(inputFrame_);
 
   deltaTime_ = dt * timeScale_;
   time_ += deltaTime_;
