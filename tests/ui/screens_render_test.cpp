@@ -10,6 +10,9 @@
 
 #include "match/score.h"
 #include "match/shot_feedback.h"
+#include "match/spot_hint.h"
+#include "shared/shot_events.h"
+#include "shooting/new_ball.h"
 #include "platform/sdl/gl/renderer.h"
 #include "shooting/new_ball.h"
 #include "platform/sdl/sdl_window.h"
@@ -232,4 +235,27 @@ TEST_F(ScreensRender, FirstMatchHintPrintsInItsPanelUntilTheFirstThrow) {
   for (const auto& d : g.drawList()) EXPECT_NE(d.text, "swipe, hold, lift");
   // The arena's scoreboard may glow behind that place, but with less ink than the title had.
   EXPECT_LT(inkIn(after, {420, 170, 440, 56}, kHintInk), inkIn(hint, {420, 170, 440, 56}, kHintInk));
+}
+
+// The spot hint after two misses from a spot, at the foot of the screen between the HUD's
+// corner buttons, over the court: its title and its line print in their panel.
+TEST_F(ScreensRender, SpotHintPrintsAtTheFootOfTheScreen) {
+  Game g({.scene = "PlayMode", .intPrefs = {{"ThrowHintDone", 1}}});
+  g.run(30);
+  SpotHint& h = g.the<SpotHint>();
+  NewBall& n = g.the<NewBall>();
+  for (int i = 0; i < 2; ++i) {
+    shot::Flight f{.shooter = n.shootBall};
+    h.landed({f, true});
+  }
+  const int k = n.shootBall;
+  for (int i = 0; i < 200 && !(n.shootBall == k && !h.text().empty()); ++i) n.UpdatePlayerPos();
+  ASSERT_FALSE(h.text().empty());
+  g.run(3);
+  const Picture hint = shoot(g, "spot_hint");
+  ASSERT_TRUE(hint.ok());
+  EXPECT_GE(inkIn(hint, {500, 696, 280, 36}, kHintInk), 300);         // "from this spot"
+  EXPECT_GE(inkIn(hint, {360, 734, 560, 40}, kDescriptionInk), 400);  // the spot's throw
+  for (const auto& [art, at] : {std::pair{"pause", Rect{1184, 704, 80, 80}}, std::pair{"backButton", Rect{16, 704, 80, 80}}})
+    EXPECT_TRUE(showsArt(hint, art, at)) << art;
 }
