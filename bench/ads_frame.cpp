@@ -18,6 +18,7 @@
 
 #include <valgrind/callgrind.h>
 
+#include "app/house_ads_gate.h"
 #include "app/game.h"
 #include "platform/ads/house_ads.h"
 #include "platform/engine/engine.h"
@@ -63,10 +64,12 @@ int main(int argc, char** argv) {
   cfg.firstScene = "PlayMode";
   cfg.prefsPath = (std::filesystem::temp_directory_path() / "bb-ads-frame.sqlite").string();
   cfg.logPath = "/dev/null";
-  cfg.adCloseDelay = 0;  // closed by the back key at once, to keep the batch short
   auto script = std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{});
   eng::ScriptInput* input = script.get();
   eng::Engine e(cfg, std::move(script), std::make_unique<eng::NullAudio>());
+  eng::HouseAdsConfig ads;
+  ads.closeDelay = 0;  // closed by the back key at once, to keep the batch short
+  eng::HouseAds& house = app::installHouseAds(e, ads);
   e.setRenderer(renderer.get());
   e.start();
   e.run(90);  // the first interstitial has loaded
@@ -95,7 +98,7 @@ int main(int argc, char** argv) {
     showing.push_back(ms(t2 - t1));
     ordinaryCpu.push_back(c1 - c0);
     showingCpu.push_back(c2 - c1);
-    if (!e.ads().covering()) std::fprintf(stderr, "round %d: no interstitial was up\n", r);
+    if (!house.covering()) std::fprintf(stderr, "round %d: no interstitial was up\n", r);
     eng::ScriptEvent back;
     back.kind = eng::ScriptEvent::Kind::Back;
     back.t = e.unscaledTime();

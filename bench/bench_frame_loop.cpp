@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 
+#include "app/house_ads_gate.h"
 #include "app/game.h"
 #include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
@@ -54,6 +55,7 @@ void BM_HeadlessFrame(benchmark::State& state) {
   cfg.assets.source = fixtures();
   eng::Engine e(cfg, std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{}),
                 std::make_unique<eng::NullAudio>());
+  app::installHouseAds(e);
   e.start();
   const eng::Template ball = e.objectTemplate("BenchBall");
   for (int i = 0; i < state.range(0); ++i) {

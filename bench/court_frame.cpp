@@ -12,6 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "app/house_ads_gate.h"
 #include "app/game.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/null_audio.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   eng::Engine e(cfg, std::make_unique<eng::ScriptInput>(throws((frames + 120) / 60.0)), std::make_unique<eng::NullAudio>());
   NoDraw renderer;
   e.setRenderer(&renderer);
+  app::installHouseAds(e);
   e.start();
   for (int i = 0; i < 120; ++i) e.frame();  // uncounted: the first throw is on its way
   courtFrames(&e, frames);

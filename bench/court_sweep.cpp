@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/house_ads_gate.h"
 #include "app/game.h"
 #include "match/score.h"
 #include "platform/engine/engine.h"
@@ -72,6 +73,7 @@ Outcome throwOnce(int k, float power, float swipe) {
   cfg.prefsPath = prefs;
   eng::Engine e(cfg, std::make_unique<eng::ScriptInput>(eng::parseInputScript("")),
                 std::make_unique<eng::NullAudio>());
+  app::installHouseAds(e);
   e.start();
   e.run(1);
   NewBall* launcher = nullptr;

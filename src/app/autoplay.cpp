@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/find_component.h"
+#include "app/house_ads_gate.h"
 #include "shared/court_plan.h"
 #include "match/score.h"
 #include "platform/ads/house_ads.h"
@@ -71,7 +72,7 @@ void Autoplay::poll(eng::InputFrame& frame, double now) {
   eng::Engine* engine = eng::Engine::currentOrNull();
   // Between throws the screens may want a tap: play in the menu, restart after the end;
   // an ad over the game is closed whatever the throw was doing (the game stands still).
-  if ((step_ == Step::Idle || (engine && engine->ads().covering())) && screens_.poll(frame, now)) return;
+  if ((step_ == Step::Idle || (engine && houseAds(*engine) && houseAds(*engine)->covering())) && screens_.poll(frame, now)) return;
   NewBall* launcher = engine ? findComponent<NewBall>(*engine) : nullptr;
   if (!launcher) {
     // No court (a menu, a scene change): let go of anything held.

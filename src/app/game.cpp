@@ -11,6 +11,7 @@
 #include "app/frame_pacer.h"
 #include "app/frame_stats.h"
 #include "app/host_hold.h"
+#include "app/house_ads_gate.h"
 #include "app/native_runtime.h"
 #include "app/preflight.h"
 #include "app/run_files.h"
@@ -46,8 +47,15 @@ eng::EngineConfig configFrom(const Options& o) {
   c.screenHeight = o.screenHeight;
   if (o.platform) c.platform = *o.platform;
   c.authoring = o.authoring;
-  c.adFill = o.adFill;
   if (o.matchTime) c.fieldSettings.push_back({"Score", "totalTime", std::to_string(*o.matchTime)});
+  return c;
+}
+
+// The house ads: offline with --no-ad-fill, their sizes in the display's pixels.
+eng::HouseAdsConfig adConfig(const Options& o, float density) {
+  eng::HouseAdsConfig c;
+  c.fill = o.adFill;
+  c.density = density;
   return c;
 }
 
@@ -86,6 +94,7 @@ int runHeadless(const Options& o) {
     return 2;
   }
   eng::Engine engine(configFrom(o), std::move(input), std::make_unique<eng::NullAudio>());
+  installHouseAds(engine, adConfig(o, 1.f));
   flushEarlyLines(engine);
   engine.start();
   const long frames = o.frames.value_or(-1);
@@ -129,9 +138,9 @@ struct WindowedRun {
     const glm::ivec2 size = window.drawableSize();
     cfg.screenWidth = size.x;
     cfg.screenHeight = size.y;
-    cfg.displayDensity = window.density();
     cfg.prefsSaved = eng::host::prefsSaved;
     engine = std::make_unique<eng::Engine>(cfg, std::move(input), std::move(audio));
+    installHouseAds(*engine, adConfig(o, window.density()));
     flushEarlyLines(*engine);  // "audio: ... running silent" among them when there is no sound
     engine->setRenderer(&renderer);
     eng::Haptics::setDevice(&eng::host::haptics());

@@ -1,5 +1,7 @@
 #include "app/screen_taps.h"
 
+#include "app/house_ads_gate.h"
+
 #include <optional>
 
 #include "match/score.h"
@@ -44,10 +46,11 @@ bool ScreenTaps::poll(eng::InputFrame& frame, double now) {
     return true;
   }
   eng::Engine* e = eng::Engine::currentOrNull();
-  if (e && e->ads().covering()) {
+  eng::HouseAds* ads = e ? houseAds(*e) : nullptr;
+  if (ads && ads->covering()) {
     // A full-screen ad: its close button, as soon as it shows.
     waiting_ = false;
-    const std::optional<eng::Rect> box = e->ads().closeBox(frame.screenWidth, frame.screenHeight);
+    const std::optional<eng::Rect> box = ads->closeBox(frame.screenWidth, frame.screenHeight);
     if (!box) return true;
     at_ = {box->x + box->width * 0.5f, float(frame.screenHeight) - (box->y + box->height * 0.5f)};
     frame.touches.push_back({kFinger, eng::TouchPhase::Began, at_});

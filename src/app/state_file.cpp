@@ -9,6 +9,7 @@
 
 #include "app/find_component.h"
 #include "app/game.h"
+#include "app/house_ads_gate.h"
 #include "shared/court_plan.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/store.h"
@@ -82,7 +83,8 @@ std::string stateJson(eng::Engine& e, bool withPlayHelp) {
     j["nextShot"] = nextShot(e);
     j["feedback"] = feedbackShown(e);
     // An ad that covers the game suspends it until its close button is tapped.
-    const std::optional<eng::Rect> close = e.ads().closeBox(e.screenWidth(), e.screenHeight());
+    const eng::HouseAds* ads = houseAds(e);
+    const std::optional<eng::Rect> close = ads ? ads->closeBox(e.screenWidth(), e.screenHeight()) : std::nullopt;
     j["adCover"] = {{"suspended", e.suspended()},
                     {"closeButton", close ? nlohmann::ordered_json{close->x, close->y, close->width, close->height}
                                           : nlohmann::ordered_json(nullptr)}};

@@ -12,7 +12,7 @@
 
 namespace adstest {
 
-inline eng::HouseAds& ads(court::Court& c) { return c.e().ads(); }
+inline eng::HouseAds& ads(court::Court& c) { return c.e().facility<eng::HouseAds>(); }
 
 // Past the house service's fill delay, so what was requested so far has loaded.
 inline void waitForFill(court::Court& c) { c.runUntil(double(c.e().unscaledTime()) + 1.25); }

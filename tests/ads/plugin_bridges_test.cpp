@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/house_ads_gate.h"
 #include "ads/native_config.h"
 #include "ads/plugin_manager.h"
 #include "app/game.h"
@@ -241,6 +242,7 @@ TEST_F(PluginBridges, AnIdentifierOfTheWrongFormIsAnErrorThatDoesNotShowIt) {
   {
     eng::Engine engine(cfg, std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{}),
                        std::make_unique<eng::NullAudio>());
+    app::installHouseAds(engine);
     engine.start();
     engine.run(2);
     EXPECT_THROW(askLeadBolt(engine), eng::DataError);

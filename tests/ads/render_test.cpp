@@ -109,7 +109,7 @@ TEST_F(AdsRender, AVideoAdCountsDownOverTheMenuThenShowsItsCloseButton) {
   ASSERT_TRUE(counting.ok());
   EXPECT_TRUE(showsArt(counting, "adVideoCard", whole, {300, 300, 680, 300}));
   EXPECT_FALSE(showsArt(counting, "adClose", close, 0.5f));
-  c.runUntil(double(c.e().unscaledTime()) + c.e().ads().config().videoLength);
+  c.runUntil(double(c.e().unscaledTime()) + c.e().facility<eng::HouseAds>().config().videoLength);
   const Picture done = shot("ads_video_done");
   EXPECT_TRUE(showsArt(done, "adClose", close));
 }

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/house_ads_gate.h"
 #include "app/autoplay.h"
 #include "app/game.h"
 #include "support/court.h"
@@ -82,6 +83,7 @@ TEST(Autoplay, APlayerThatNeverMisjudgesScoresEveryThrowOfATimedMatch) {
   cfg.logPath = dir + "/log.txt";
   cfg.keepRecords = true;
   eng::Engine e(cfg, std::make_unique<app::Autoplay>(nullptr, 11, 1.f), std::make_unique<eng::NullAudio>());
+  app::installHouseAds(e);
   e.start();
   e.run(kLongAfterTheEnd);
   const Records rec{e.records()};

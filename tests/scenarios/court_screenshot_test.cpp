@@ -13,6 +13,7 @@
 #include <functional>
 #include <sstream>
 
+#include "app/house_ads_gate.h"
 #include "app/game.h"
 #include "shared/court_plan.h"
 #include "platform/engine/engine.h"
@@ -93,6 +94,7 @@ int seedFor(int k, const std::string& dir) {
   for (int seed = 1; seed <= 100; ++seed) {
     eng::Engine e(config(dir, seed), std::make_unique<eng::ScriptInput>(eng::parseInputScript("")),
                   std::make_unique<eng::NullAudio>());
+    app::installHouseAds(e);
     e.start();
     e.run(1);
     for (const auto& o : e.objects())
@@ -104,6 +106,7 @@ int seedFor(int k, const std::string& dir) {
 Scene replay(const std::string& dir, int seed, const Shot& shot) {
   eng::Engine e(config(dir, seed), std::make_unique<eng::ScriptInput>(eng::parseInputScript(shot.script)),
                 std::make_unique<eng::NullAudio>());
+  app::installHouseAds(e);
   e.start();
   e.run(shot.frames);
   Scene s;

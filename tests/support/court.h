@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/house_ads_gate.h"
 #include "match/score.h"
 #include "platform/engine/engine.h"
 #include "platform/core/game_object.h"
@@ -69,13 +70,15 @@ class Court {
     c.screenHeight = o.height;
     c.platform = o.platform;
     c.authoring = o.authoring;
-    c.adFill = o.adFill;
     c.buildSettingsPath = o.buildSettingsPath;
-    c.displayDensity = o.density;
     c.keepRecords = true;  // records() below reads them
     auto in = std::make_unique<eng::ScriptInput>(eng::parseInputScript(script));
     input_ = in.get();
     engine = std::make_unique<eng::Engine>(c, std::move(in), std::make_unique<eng::NullAudio>());
+    eng::HouseAdsConfig ads;
+    ads.fill = o.adFill;
+    ads.density = o.density;
+    app::installHouseAds(*engine, ads);
     engine->start();
     // Components exist now but have not started: a field set here is what start() sees.
     if (o.totalTime >= 0)

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/house_ads_gate.h"
 #include "app/game.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
@@ -108,6 +109,7 @@ TestEngine::TestEngine(const std::string& firstScene, const std::string& script,
   cfg.assets.source = assets.empty() ? fixturesDir() : assets;
   engine = std::make_unique<eng::Engine>(cfg, std::make_unique<eng::ScriptInput>(eng::parseInputScript(script)),
                                          std::make_unique<eng::NullAudio>());
+  app::installHouseAds(*engine);
 }
 
 TestEngine::~TestEngine() {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/house_ads_gate.h"
 #include "app/autoplay.h"
 #include "app/game.h"
 #include "platform/core/game_object.h"
@@ -66,6 +67,7 @@ Game::Game(Options o) : options_(std::move(o)), dir_(scratchDir()) {
   std::unique_ptr<eng::InputSource> input = std::move(script);
   if (options_.autoplay) input = std::make_unique<app::Autoplay>(std::move(input), 3);
   engine_ = std::make_unique<eng::Engine>(cfg, std::move(input), std::make_unique<eng::NullAudio>());
+  app::installHouseAds(*engine_);
   for (const auto& [key, value] : options_.prefs) eng::Prefs::setString(key, value);
   for (const auto& [key, value] : options_.intPrefs) eng::Prefs::setInt(key, value);
   engine_->start();

@@ -36,9 +36,14 @@ class Loop {
   // A facility the loop installed; throws std::logic_error when it has none of that type.
   template <class T>
   T& facility() const {
+    if (T* f = findFacility<T>()) return *f;
+    throw std::logic_error("no such facility is installed");
+  }
+  // The same, or nullptr.
+  template <class T>
+  T* findFacility() const {
     const std::size_t i = detail::facilityId<T>();
-    if (i >= facilities_.size() || !facilities_[i]) throw std::logic_error("no such facility is installed");
-    return *static_cast<T*>(facilities_[i]);
+    return i < facilities_.size() ? static_cast<T*>(facilities_[i]) : nullptr;
   }
 
   virtual float time() const = 0;

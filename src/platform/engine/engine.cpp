@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/ads/build_settings.h"
-#include "platform/ads/house_ads.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/styles.h"
 #include "platform/core/log_file.h"
@@ -69,22 +68,12 @@ Engine::Engine(EngineConfig config, std::unique_ptr<InputSource> input, std::uni
   loader_ = std::make_unique<SceneLoader>(*this, config_.assets, sceneLookups(), config_.fieldSettings);
   inputFrame_.screenWidth = config_.screenWidth;
   inputFrame_.screenHeight = config_.screenHeight;
-  HouseAdsConfig adConfig;
-  adConfig.fill = config_.adFill;
-  adConfig.fillDelay = config_.adFillDelay;
-  adConfig.closeDelay = config_.adCloseDelay;
-  adConfig.density = config_.displayDensity;
-  ads_ = std::make_unique<HouseAds>(
-      adConfig, HouseInventory::fromResources(),
-      [this](std::string_view object, std::string_view detail) { record("ads", object, detail); },
-      [this](std::string_view line) { log(line); });
   objects_.reserve(256);
   updateList_.reserve(256);
   scheduled_.reserve(64);
   if (config_.keepRecords) records_.reserve(256);
   install(audio_.get());
   install(physics_.get());
-  install(ads_.get());
   install(buildSettings_.get());
   slot_.claim(this, gui_.get());
 }
@@ -196,7 +185,7 @@ void Engine::gatherRenderFrame() {
   if (frameShown_) std::swap(renderFrame_.gui, lastGui_);
   frameShown_ = false;
   renderFrame_.gui = gui_->drawList();
-  ads_->overlay(renderFrame_.gui, renderFrame_.screenWidth, renderFrame_.screenHeight);
+  for (const auto& g : gates_) g->drawOver(renderFrame_.gui, renderFrame_.screenWidth, renderFrame_.screenHeight);
 }
 
 // ---- scenes ----
@@ -491,17 +480,20 @@ void Engine::frame(float dt) {
   inputFrame_.screenHeight = config_.screenHeight;
   if (inputSource_) inputSource_->poll(inputFrame_, unscaledTime_);
   if (inputFrame_.quit) quit_ = true;
-  ads_->tick(unscaledTime_);
-  if (ads_->covering() != suspended_) {
+  for (const auto& g : gates_) g->tick(unscaledTime_);
+  FrameGate* holder = nullptr;
+  for (const auto& g : gates_)
+    if (g->holds()) holder = g.get();
+  if ((holder != nullptr) != suspended_) {
     suspended_ = !suspended_;
     audio_->suspend(suspended_);
-    record("ads", "game", suspended_ ? "suspended" : "resumed");
   }
-  if (suspended_) {
-    coveredFrame(dt);
+  if (holder) {
+    heldFrame(*holder, dt);
     return;
   }
-  ads_->bannerInput(inputFrame_);
+  // What lands on a gate's own pictures (a banner's taps) is the gate's, topmost first.
+  for (auto g = gates_.rbegin(); g != gates_.rend(); ++g) (*g)->claimInput(inputFrame_);
 
   deltaTime_ = dt * timeScale_;
   time_ += deltaTime_;
@@ -517,14 +509,19 @@ void Engine::frame(float dt) {
   endFrame(dt);
 }
 
-// The covering ad takes this frame's input; the game's clock, physics, hooks and GUI
-// passes stand still, and the last picture of the game stays under the ad.
-void Engine::coveredFrame(float dt) {
-  ads_->coveredInput(inputFrame_);
+// The holding gate takes this frame's input; the game's clock, physics, hooks and GUI
+// passes stand still, and the last picture of the game stays under the gates.
+void Engine::heldFrame(FrameGate& holder, float dt) {
+  holder.takeInput(inputFrame_);
   inputFrame_.clearEdges();
   deltaTime_ = 0;
   drawFrame();
   endFrame(dt);
+}
+
+FrameGate& Engine::addGate(std::unique_ptr<FrameGate> gate) {
+  gates_.push_back(std::move(gate));
+  return *gates_.back();
 }
 
 void Engine::drawFrame() {
@@ -533,7 +530,7 @@ void Engine::drawFrame() {
   const auto t0 = std::chrono::steady_clock::now();
   const double cpu0 = threadCpuSeconds();
   prefetch_.clear();
-  ads_->prefetch(prefetch_);
+  for (const auto& g : gates_) g->prefetch(prefetch_);
   renderer_->prefetch(prefetch_);
   gatherRenderFrame();
   drawn_ = redraw_ || unshownChange_ || !(renderFrame_.gui == lastGui_);

@@ -1,8 +1,9 @@
 #pragma once
 // The game loop and everything it owns: the objects of the loaded scene, time, routines
 // and scheduled calls, physics, input, audio, GUI, preferences and the debug log.
-// One frame: input; game time and physics; per-frame hooks; routines and scheduled
-// calls; GUI passes and rendering; then a scene change, if one was asked for.
+// One frame: input; the frame gates, which may hold the game still (frame_gate.h); game
+// time and physics; per-frame hooks; routines and scheduled calls; GUI passes and
+// rendering; then a scene change, if one was asked for.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/audio/device.h"
 #include "platform/core/game_object.h"
 #include "platform/core/loop.h"
+#include "platform/engine/frame_gate.h"
 #include "platform/input/state.h"
 #include "platform/render/frame.h"
 #include "platform/render/gather.h"
@@ -24,7 +26,6 @@
 namespace eng {
 
 class BuildSettings;
-class HouseAds;
 class PhysicsWorld;
 class PrefsStore;
 class SceneLoader;
@@ -51,11 +52,6 @@ struct EngineConfig {
   Platform platform = currentPlatform();
   bool authoring = false;
   AssetPaths assets = AssetPaths::defaults();
-  // The house ad service: fill on or off (offline), its delays, the display's density.
-  bool adFill = true;
-  double adFillDelay = 1.0;
-  double adCloseDelay = 2.0;
-  float displayDensity = 1.f;
   std::string buildSettingsPath;  // empty: the one the build copied beside the assets
   std::vector<FieldSetting> fieldSettings;  // checked when the engine starts
 };
@@ -116,11 +112,19 @@ class Engine final : public Loop {
   Physics& physics() { return *physics_; }
   PrefsStore& prefs() { return *prefs_; }
   gui::Context& gui() { return *gui_; }
-  HouseAds& ads() { return *ads_; }
   const BuildSettings& buildSettings() const { return *buildSettings_; }
-  // A full-screen ad covers the game: no input reaches it, and game time, physics,
-  // routines and scheduled calls stand still, as for a phone app under another screen.
+  // A gate holds the game this frame (see frame_gate.h): no input reaches it, and game
+  // time, physics, routines and scheduled calls stand still, as for a phone app under
+  // another screen.
   bool suspended() const { return suspended_; }
+  // Gates in front of the game, the last added on top; the engine keeps them.
+  FrameGate& addGate(std::unique_ptr<FrameGate> gate);
+  // Makes a facility the program made (an ad service, ...) one that the running loop's
+  // components find by its type (Loop::facility).
+  template <class T>
+  void provide(T& facility) {
+    install(&facility);
+  }
   const gui::StyleSheet& styles();
   std::mt19937& random() { return rng_; }
   const EngineConfig& config() const { return config_; }
@@ -218,7 +222,7 @@ class Engine final : public Loop {
   void runUpdates();
   void runRoutines();
   void runGui();
-  void coveredFrame(float dt);
+  void heldFrame(FrameGate& holder, float dt);
   void drawFrame();
   void endFrame(float dt);
   void cleanup();
@@ -236,9 +240,9 @@ class Engine final : public Loop {
   std::unique_ptr<SceneList> scenes_;
   std::unique_ptr<SceneLoader> loader_;
   std::unique_ptr<BuildSettings> buildSettings_;
-  std::unique_ptr<HouseAds> ads_;
+  std::vector<std::unique_ptr<FrameGate>> gates_;
   bool suspended_ = false;
-  std::vector<std::string> prefetch_;  // the ads' pictures, for the renderer to read ahead
+  std::vector<std::string> prefetch_;  // the gates' pictures, for the renderer to read ahead
   std::mt19937 rng_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;

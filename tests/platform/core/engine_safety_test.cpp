@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/house_ads_gate.h"
 #include "app/autoplay.h"
 #include "app/game.h"
 #include "platform/gui/gui.h"
@@ -205,6 +206,7 @@ TEST(EngineSafety, RecordsGoToTheRecordFileAndStayInMemoryOnlyWhenAsked) {
     cfg.keepRecords = keep;
     {
       eng::Engine e(cfg, std::make_unique<app::Autoplay>(nullptr, 5, 1.f), std::make_unique<eng::NullAudio>());
+      app::installHouseAds(e);
       e.start();
       e.run(900);
       kept[keep] = e.records().size();

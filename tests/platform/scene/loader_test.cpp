@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/house_ads_gate.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
@@ -104,6 +105,7 @@ TEST_P(FieldSettingTest, GoesOverTheScenesValuesOrNamesWhyNot) {
   std::string message;
   try {
     eng::Engine e(cfg, std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{}), std::make_unique<eng::NullAudio>());
+    app::installHouseAds(e);
     e.start();
     e.frame();
   } catch (const eng::DataError& err) {
