@@ -10,7 +10,7 @@ build=${1:-build}; shift || true
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libvorbis-dev libbullet-dev libsqlite3-dev
       nlohmann-json3-dev libstb-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
       libegl-dev libgles-dev libgl-dev libgl1-mesa-dri xvfb xauth x11-utils xdotool desktop-file-utils fonts-dejavu-core
-      python3-fonttools)
+      python3-fonttools gpg)  # gpg: the source fetcher's test signs an archive of its own
 # A clang build (CC=clang CXX=clang++, as CI's sanitizer and fuzzing build) needs clang's
 # own sanitizer and libFuzzer runtimes, and llvm-symbolizer for readable reports.
 case "${CXX:-}" in *clang*) pkgs+=(clang libclang-rt-dev llvm) ;; esac
