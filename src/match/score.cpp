@@ -59,7 +59,7 @@ void Score::update() {
     // Tests last frame's value first: only an exact 0 asks for the interstitial.
     if (remainingTime == 0) showad = true;
     if (remainingTime <= 0) isGameOver = true;
-    remainingTime = eng::toInt<int>(double(totalTime) - double(eng::Time::timeSinceLevelLoad()));
+    remainingTime = eng::toInt<int>(float(totalTime) - eng::Time::timeSinceLevelLoad());  // float, as the clock always counted
   } else if (Scenes::isArcadeMode()) {
     if (ballsLeft > 0) return;
     if (ballsLeft == 0) showad = true;

@@ -104,6 +104,17 @@ TEST(MatchRules, TimedMatchEndsAbout59sInAndAPauseAddsItsLength) {
   }
 }
 
+// The clock is the whole seconds of a float difference: at a whole second of frames the
+// float time sits a hair past it, which the float subtraction rounds away and a double one
+// would not (15 s in, 45 left, not 44).
+TEST(MatchRules, TheClockShowsTheTruncatedFloatDifference) {
+  Court c("PlayMode", "", withTime(60));
+  for (int f = 1; f <= 50 * 60; ++f) {
+    c.e().frame(1.f / 60.f);  // not binary-exact, as on a 60 Hz display
+    ASSERT_EQ(Score::remainingTime, int(60.f - c.e().timeSinceLevelLoad())) << "frame " << f;
+  }
+}
+
 TEST(MatchRules, OnlyAnExactZeroAsksForTheInterstitial) {
   struct Case {
     const char* name;
