@@ -21,12 +21,15 @@ if(BB_STATIC_MIXER)
                     "library is linked instead (-DBB_STATIC_MIXER=OFF chooses that quietly):\n"
                     "${bb_mixer_err}")
     set(bb_mixer_src "")
+  elseif(bb_mixer_err MATCHES "warning")  # e.g. a pin the archive has dropped
+    message(WARNING "SDL2_mixer: ${bb_mixer_err}")
   endif()
 endif()
 
 if(bb_mixer_src)
-  file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/deps/sources.txt" bb_mixer_pin REGEX "^libsdl2-mixer[ \t]")
-  string(REGEX REPLACE "^libsdl2-mixer[ \t]+([^ \t]+).*" "\\1" bb_mixer_version "${bb_mixer_pin}")
+  # The version of the package fetched (the cache entry names it), which is the pinned one
+  # unless the archive has replaced it.
+  string(REGEX REPLACE ".*/libsdl2-mixer_([^/]+)-[0-9a-f]+/tree$" "\\1" bb_mixer_version "${bb_mixer_src}")
   # Its files and defines, the same list the browser build compiles.
   file(STRINGS "${CMAKE_SOURCE_DIR}/scripts/deps/mixer.txt" bb_mixer_files REGEX "^[^#]")
   list(FILTER bb_mixer_files INCLUDE REGEX "^defines ")

@@ -140,7 +140,11 @@ superseded() {
     sha=$(listed_sha "$pkg" "$v")
     [ -n "$sha" ] || continue
     say "warning: $pkg $version (pinned) is no longer in the archive; taking $v, .dsc SHA-256 $sha from the archive's signed index (scripts/deps/sources.sh --pin updates the pins)"
-    expected="listed" unpack "$pkg" "$v" "$sha"
+    if [ -f "$cache/${pkg}_$v-${sha:0:12}/.done" ]; then
+      echo "$cache/${pkg}_$v-${sha:0:12}"
+    else
+      expected="listed" unpack "$pkg" "$v" "$sha"
+    fi
     return
   done
   die "$pkg $version (pinned) is no longer in the archive, which holds no other $upstream-* (it has: ${candidates//$'\n'/ }); scripts/deps/sources.sh --pin prints the lines for what is installed here"

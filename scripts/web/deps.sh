@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libraries the browser build links (SDL2, SDL2_mixer with WAV and OGG, Bullet,
 # SQLite) from Debian's source packages of the versions the desktop build links, once: the
-# result is cached outside the checkout under a key made of the packages' pinned .dsc
-# checksums (scripts/deps/sources.txt), this script and the compiler version, and reused.
+# result is cached outside the checkout under a key made of the packages' .dsc checksums
+# (those pinned in scripts/deps/sources.txt, or what replaced a pin the archive dropped),
+# this script and the compiler version, and reused.
 # Prints the cached prefix (include/, lib/) on its last line.
 #
 # Settings (environment):
@@ -25,8 +26,11 @@ say() { echo "web-deps: $*" >&2; }
 command -v emcc >/dev/null || { say "emcc not found (Debian package emscripten)"; exit 1; }
 
 packages=(libsdl2 libsdl2-mixer bullet sqlite3)
-key=$( { grep -E "^($(IFS='|'; echo "${packages[*]}"))[[:space:]]" "$pins"; cat "$0" "$mixer_list"
-         emcc --version | head -1; } | sha256sum | cut -c1-16)
+# key ENTRY... -> the cache key of a build from those source packages (sources.sh's cache
+# entries: package_version-first digits of the .dsc's SHA-256).
+key_of() { { printf '%s\n' "$@"; cat "$0" "$mixer_list"; emcc --version | head -1; } | sha256sum | cut -c1-16; }
+key=$(key_of $(for p in "${packages[@]}"; do
+                 awk -v p="$p" '$1 == p { print p "_" $2 "-" substr($3, 1, 12); exit }' "$pins"; done))
 prefix=$cache/$key
 if [ -f "$prefix/.done" ]; then
   echo "$prefix"
@@ -41,6 +45,11 @@ if [ -f "$prefix/.done" ]; then echo "$prefix"; exit 0; fi
 start=$SECONDS
 trees=$("$here/../deps/sources.sh" "${packages[@]}") || { say "the source packages could not be had"; exit 1; }
 { read -r sdl; read -r mix; read -r bullet; read -r sqlite; } <<<"$trees"
+# A pin the archive no longer holds is served by another revision: its build is kept under
+# the key of the packages actually used.
+key=$(key_of $(for t in $trees; do basename "$(dirname "$t")"; done))
+prefix=$cache/$key
+if [ -f "$prefix/.done" ]; then echo "$prefix"; exit 0; fi
 bt=$bullet/src
 command -v tclsh >/dev/null || { say "tclsh not found (Debian package tcl): SQLite's sources need it"; exit 1; }
 
