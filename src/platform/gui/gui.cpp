@@ -63,22 +63,38 @@ const Style& plainStyle() {
 void Context::setCurrent(Context* c) { g_current = c; }
 Context* Context::current() { return g_current; }
 
-Context::Pointer Context::pointerFrom(const InputFrame& in) {
+Context::Pointer Context::fromTouch(const Touch& t, int screenHeight) {
   Pointer p;
-  if (!in.touches.empty()) {
-    const Touch& t = in.touches.front();
-    p.position = t.position;
-    p.down = t.phase == TouchPhase::Began;
-    p.up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-    p.canceled = t.phase == TouchPhase::Canceled;
-    p.held = !p.up;
-  } else {
-    p.position = in.mousePosition;
+  p.position = {t.position.x, float(screenHeight) - t.position.y};  // input is bottom-up, the GUI top-down
+  p.down = t.phase == TouchPhase::Began;
+  p.up = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  p.canceled = t.phase == TouchPhase::Canceled;
+  p.held = !p.up;
+  return p;
+}
+
+Context::Pointer Context::pointerFrom(const InputFrame& in) {
+  second_.reset();
+  const Touch* followed = nullptr;
+  for (const Touch& t : in.touches)
+    if (t.fingerId == finger_) followed = &t;
+  if (!followed && !in.touches.empty()) followed = &in.touches.front();
+  if (!followed) {
+    finger_ = -1;
+    Pointer p;
+    p.position = {in.mousePosition.x, float(in.screenHeight) - in.mousePosition.y};
     p.down = in.mouseDown[0];
     p.up = in.mouseUp[0];
     p.held = (in.mouseHeld[0] || p.down) && !p.up;
+    return p;
   }
-  p.position.y = float(in.screenHeight) - p.position.y;  // input is bottom-up, the GUI top-down
+  for (const Touch& t : in.touches)
+    if (&t != followed && t.phase == TouchPhase::Began) {
+      second_ = Second{fromTouch(t, in.screenHeight), t.fingerId, {}};
+      break;
+    }
+  const Pointer p = fromTouch(*followed, in.screenHeight);
+  finger_ = p.up ? -1 : followed->fingerId;
   return p;
 }
 
@@ -114,6 +130,7 @@ void Context::setMatrix(const Mat4& m) {
     inverse_ = glm::inverse(m);
   }
   pointerVirtual_ = apply(inverse_, pointer_.position);
+  if (second_) second_->virtualAt = apply(inverse_, second_->pointer.position);
 }
 
 void Context::setSkin(const Skin* s) { skin_ = s ? s : &defaultSkin(); }
@@ -129,6 +146,15 @@ ControlState Context::passiveState(Rect r) const {
 
 bool Context::press(Rect r, ControlState& state) {
   const int id = nextId_++;
+  // A second finger that comes down on a control while the first presses none takes the
+  // pointer over: a tap on a button while another finger aims.
+  if (enabled_ && second_ && !downTaken_ && activeId_ == kNoControl && r.contains(second_->virtualAt) &&
+      !(pointer_.down && r.contains(pointerVirtual_))) {
+    pointer_ = second_->pointer;
+    pointerVirtual_ = second_->virtualAt;
+    finger_ = second_->finger;
+    second_.reset();
+  }
   const bool over = r.contains(pointerVirtual_);
   if (enabled_ && over && pointer_.down && !downTaken_) {
     activeId_ = id;

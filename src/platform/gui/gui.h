@@ -52,7 +52,10 @@ class Context {
     bool canceled = false;  // the system took the touch: it lets go but presses nothing
   };
 
-  static Pointer pointerFrom(const InputFrame& in);
+  // The GUI follows one finger (the first down, until it lifts); another finger that comes
+  // down on a control while the followed one presses none takes over there (press()).
+  Pointer pointerFrom(const InputFrame& in);
+  static Pointer fromTouch(const Touch& t, int screenHeight);
   void requirePass() const;
   ControlState passiveState(Rect r) const;
   bool press(Rect r, ControlState& state);
@@ -62,6 +65,13 @@ class Context {
   static constexpr int kNoControl = -1;
 
   Pointer pointer_;
+  int finger_ = -1;  // the touch the pointer follows, -1: none
+  struct Second {
+    Pointer pointer;
+    int finger;
+    Vec2 virtualAt;
+  };
+  std::optional<Second> second_;  // a finger that came down this frame besides the followed one
   Vec2 pointerVirtual_{0, 0};
   Mat4 matrix_{1};
   Mat4 invertedFrom_{1}, inverse_{1};  // the last matrix set and its inverse

@@ -107,6 +107,50 @@ TEST(GuiButton, PressOnlyWhenDownAndReleaseAreBothInside) {
     }
 }
 
+// Two fingers, as on a phone: one aims on the court while another taps a button. Touches
+// per frame as (finger, phase, point in GUI coordinates).
+TEST(GuiButton, ASecondFingerOnAButtonPressesItWhileTheFirstIsDownElsewhere) {
+  using P = TouchPhase;
+  struct T {
+    int finger;
+    P phase;
+    Vec2 at;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::vector<T>> frames;
+    int presses;
+  };
+  const Case cases[] = {
+      {"a tap while the first finger aims", {{{1, P::Began, kOut}}, {{1, P::Moved, kOut}, {2, P::Began, kIn}},
+                                             {{1, P::Moved, kOut}, {2, P::Ended, kIn}}, {{1, P::Ended, kOut}}},
+       1},
+      {"the first finger's own press is kept", {{{1, P::Began, kIn}}, {{1, P::Moved, kIn}, {2, P::Began, kIn}},
+                                                {{1, P::Ended, kIn}, {2, P::Moved, kIn}}, {{2, P::Ended, kIn}}},
+       1},
+      {"a second finger away from the button", {{{1, P::Began, kOut}}, {{1, P::Moved, kOut}, {2, P::Began, kOut}},
+                                                {{1, P::Moved, kIn}, {2, P::Ended, kOut}}, {{1, P::Ended, kIn}}},
+       0},
+      {"the second finger slides off before it lifts", {{{1, P::Began, kOut}}, {{1, P::Moved, kOut}, {2, P::Began, kIn}},
+                                                        {{1, P::Moved, kOut}, {2, P::Ended, kOut}}},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Context ctx;
+    int presses = 0;
+    for (const auto& frame : c.frames) {
+      InputFrame f;
+      for (const T& t : frame) f.touches.push_back(Touch{t.finger, t.phase, Vec2(t.at.x, 800.f - t.at.y)});
+      ctx.beginFrame(f);
+      ctx.beginPass();
+      presses += ctx.button(kButton, "ok");
+      ctx.endPass();
+    }
+    EXPECT_EQ(presses, c.presses);
+  }
+}
+
 TEST(GuiButton, FirstEnabledButtonInCallOrderHoldsThePress) {
   const Rect a{100, 100, 200, 100}, b{150, 120, 200, 100};
   const Vec2 overlap{160, 130};
