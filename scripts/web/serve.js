@@ -103,17 +103,38 @@ function serve(dir, host = '127.0.0.1', port = 0) {
     } else {
       // Each encoding is its own representation: its own tag.
       headers['Cache-Control'] = 'no-cache';
-      headers['ETag'] = etagOf(file, st).replace(/"$/, tag + '"');
+      let etag;
+      try {
+        etag = etagOf(file, st);
+      } catch {
+        // Gone since the look above (a rebuild replacing the folder's files).
+        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+        return;
+      }
+      headers['ETag'] = etag.replace(/"$/, tag + '"');
       if (String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim()).includes(headers.ETag)) {
         delete headers['Content-Encoding'];
         res.writeHead(304, headers).end();
         return;
       }
     }
-    headers['Content-Length'] = size;
-    res.writeHead(200, headers);
-    if (req.method === 'HEAD') res.end();
-    else fs.createReadStream(body).pipe(res);
+    if (req.method === 'HEAD') {
+      headers['Content-Length'] = size;
+      res.writeHead(200, headers).end();
+      return;
+    }
+    // The file may go between the look and the read (a rebuild while serving): that
+    // request fails, the server goes on.
+    const stream = fs.createReadStream(body);
+    stream.once('error', () => {
+      if (res.headersSent) res.destroy();
+      else res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
+    });
+    stream.once('open', () => {
+      headers['Content-Length'] = size;
+      res.writeHead(200, headers);
+      stream.pipe(res);
+    });
   });
   // Open connections, so that close() can take the server off the network at once
   // (a test's "network off"), and the bytes sent on every connection so far.
