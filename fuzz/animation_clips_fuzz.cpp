@@ -9,6 +9,14 @@
 #include "platform/core/errors.h"
 #include "platform/core/json_read.h"
 #include "platform/core/math.h"
+#include "platform/core/object_template.h"
+
+// core's field codecs, which the clips reach, name Template::name, defined beside the scene
+// loader; this target calls it first, so the loader's library supplies it when it is read.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  (void)eng::Template().name();
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
