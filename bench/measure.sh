@@ -5,7 +5,9 @@
 # GL context and one clear; and one shader drawing one textured quad), the game from its
 # menu and from PlayMode (warm and cold shader cache), autoplayed matches with a cold
 # cache (from PlayMode, and from the menu through the tap on Play), the idle menu and an
-# open pause window at the game's own pace (CPU read from /proc between 3 and 6 s), and
+# open pause window at the game's own pace (CPU read from /proc between 3 and 6 s, and
+# what the idle menu holds resident at 6 s), the CPU per PlayMode frame over all threads
+# at 1280x800, 1920x1080 and 2560x1440 (the fill a software GL pays for), and
 # Neverball's start when it is installed (it is never installed by this script). With
 # --base, the same game cases of an earlier build run in the same rounds.
 #   bench/measure.sh [-n RUNS] [-f FRAMES] [-a FRAMES] [-b BUILD_DIR] [--base BUILD_DIR] [--no-build]
@@ -29,7 +31,7 @@ while (($#)); do
     -b) mkdir -p "$2"; build="$(absdir "$2")"; shift 2 ;;
     --base) base="$(absdir "$2")"; shift 2 ;;
     --no-build) make=0; shift ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -61,7 +63,8 @@ if [[ -z "${DISPLAY:-}" ]]; then
   for n in $(seq 90 140); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
   done
-  Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  # Large enough for the biggest window measured below.
+  Xvfb ":$n" -screen 0 2560x1440x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
   export DISPLAY=":$n"
@@ -124,8 +127,11 @@ idle() {
   local pid=$!
   if ((pause)); then
     sleep 2.5
-    # The HUD's pause button, 56 px in from the bottom-right corner of the 1280x800 window.
-    xdotool mousemove --sync 1224 744 click 1 >/dev/null 2>&1 || true
+    # The HUD's pause button, 56 px in from the bottom-right corner of the 1280x800 window
+    # (wherever the screen, larger for the fill runs, puts it).
+    local win
+    win="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)"
+    [[ -n "$win" ]] && xdotool mousemove --window "$win" --sync 1224 744 click 1 >/dev/null 2>&1 || true
     sleep 0.5
   else
     sleep 3
@@ -136,10 +142,31 @@ idle() {
   a="$(cpuSeconds "$pid")"
   sleep 3
   b="$(cpuSeconds "$pid")"
+  # What it holds once settled, 6 s in (the peak of a start-up run is another figure).
+  sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null | awk '{printf "%.1f\n", $1 / 1024}' \
+    >"$scratch/$label.$i.rss" || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f\n", (b - a) / 3 * 100}' >"$scratch/$label.$i.cpu"
 }
+
+# fill LABEL ROUND SIZE PROGRAM ARGS...: CPU per PlayMode frame over all threads (the
+# software GL's raster threads too) at a window size, unpaced and autoplayed: the
+# difference of a long and a short run over their difference in frames, so the start-up
+# drops out. Writes ms a frame.
+fillFrames=(60 300)
+fill() {
+  local label="$1" i="$2" size="$3"; shift 3
+  local n cpu=()
+  for n in "${fillFrames[@]}"; do
+    "$@" --scene PlayMode --screen "$size" --frames "$n" --no-vsync --autoplay --seed 3 \
+      --stats "$scratch/$label.$i.$n.json" >/dev/null 2>&1 || return 0
+    cpu+=("$(key "$scratch/$label.$i.$n.json" processCpuMs)")
+  done
+  awk -v a="${cpu[0]}" -v b="${cpu[1]}" -v n="$((fillFrames[1] - fillFrames[0]))" \
+    'BEGIN {printf "%.2f\n", (b - a) / n}' >"$scratch/$label.$i.fill"
+}
+fillSizes=(1280x800 1920x1080 2560x1440)
 
 # Neverball's time to its first frame is not reported by it; its start is timed to the
 # window's appearance instead, for the reader's scale only.
@@ -189,6 +216,9 @@ for i in $(seq "$runs"); do
     # The same with no ad filled: the pause opens an interstitial, whose first frame falls
     # inside the window above; this is the pause window alone.
     command -v xdotool >/dev/null && idle "$tag-idle-pause-noad" "$i" 1 "$bin" --scene PlayMode --no-ad-fill "${common[@]}"
+    for size in "${fillSizes[@]}"; do
+      fill "$tag-fill-$size" "$i" "$size" "$bin" --prefs "$scratch/prefs.sqlite" --log "$scratch/game.log"
+    done
   done
   [[ -n "$neverball" ]] && nbStart "$i"
 done
@@ -204,6 +234,8 @@ out() {
   for f in "$scratch/$1".[0-9]*.out; do [[ -f "$f" ]] && awk -v c="$2" '{print $c}' "$f"; done | median || true
 }
 cpu() { cat "$scratch/$1".[0-9]*.cpu 2>/dev/null | median || true; }
+rss() { cat "$scratch/$1".[0-9]*.rss 2>/dev/null | median || true; }
+fillMs() { cat "$scratch/$1".[0-9]*.fill 2>/dev/null | median || true; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b}'; }
 # The frame time of drawn frames where the build reports it (a still menu skips the rest).
 drawn() { local v; v="$(med "$1" drawnFrameMsMedian)"; [[ "$v" == - ]] && v="$(med "$1" frameMsMedian)"; echo "$v"; }
@@ -234,6 +266,8 @@ for tag in "${tags[@]}"; do
   R[$tag.menuMB]="$(out "$tag-menu" 2)"
   R[$tag.playMB]="$(out "$tag-play" 2)"
   R[$tag.outsideGl]="$(med "$tag-play" outsideGlCpuMsMedian)"
+  R[$tag.idleMenuMB]="$(rss "$tag-idle-menu")"
+  for size in "${fillSizes[@]}"; do R[$tag.fill$size]="$(fillMs "$tag-fill-$size")"; done
 done
 floorLaunch="$(out floor 1)" quadLaunch="$(out quad 1)" floorMB="$(out floor 2)"
 print() {  # NAME TARGET KEY [DIVISOR]
@@ -253,6 +287,14 @@ print "cold cache: first PlayMode frame / first menu frame" "<= 1.3" coldRatio
 print "cold cache: worst frame after the first, autoplayed match / refresh" "<= 2" autoPlayWorst "$period"
 print "cold cache: worst frame, menu -> tap Play -> match / refresh" "<= 3" autoMenuWorst "$period"
 print "peak resident (menu) / floor" "" menuMB "$floorMB"
+print "cold cache: first menu frame / floor" "<= 2.0" menuColdLaunch "$floorLaunch"
+print "warm: first menu frame / floor" "<= 1.3" menuLaunch "$floorLaunch"
+for t in "${tags[@]}"; do
+  R[$t.idleMenuOver]="$(awk -v a="${R[$t.idleMenuMB]}" -v b="$floorMB" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.1f\n", a - b}')"
+  R[$t.playOver]="$(awk -v a="${R[$t.playMB]}" -v b="$floorMB" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.1f\n", a - b}')"
+done
+print "idle menu resident (6 s in) - floor's peak, MB" "<= 30" idleMenuOver
+print "PlayMode peak resident - floor's peak, MB" "<= 30" playOver
 if [[ -n "$base" ]]; then
   line "this build / base build:" "" "" ""
   for k in menuLaunch playLaunch menuColdLaunch playColdLaunch playFrame menuMB playMB; do
@@ -275,6 +317,8 @@ print "drawn frame, PlayMode, ms" "" playFrame
 print "worst frame after the first, autoplay from PlayMode, ms" "" autoPlayWorst
 print "worst frame after the first, autoplay from the menu, ms" "" autoMenuWorst
 print "PlayMode CPU per frame outside GL (loop thread), ms" "" outsideGl
+for size in "${fillSizes[@]}"; do print "PlayMode CPU per frame, all threads, $size, ms" "" "fill$size"; done
+print "idle menu resident, 6 s in, MB" "" idleMenuMB
 print "peak resident, menu, MB" "" menuMB
 print "peak resident, PlayMode, MB" "" playMB
 line "peak resident, floor, MB" "$floorMB" "" ""
