@@ -10,7 +10,7 @@
 
 #include "app/frame_pacer.h"
 #include "app/frame_stats.h"
-#include "app/host_hold.h"
+#include "app/page_hold_gate.h"
 #include "app/house_ads_gate.h"
 #include "app/native_runtime.h"
 #include "app/preflight.h"
@@ -141,6 +141,7 @@ struct WindowedRun {
     cfg.prefsSaved = eng::host::prefsSaved;
     engine = std::make_unique<eng::Engine>(cfg, std::move(input), std::move(audio));
     installHouseAds(*engine, adConfig(o, window.density()));
+    installPageHold(*engine);  // on top: the page's card covers an ad too
     flushEarlyLines(*engine);  // "audio: ... running silent" among them when there is no sound
     engine->setRenderer(&renderer);
     eng::Haptics::setDevice(&eng::host::haptics());
@@ -177,7 +178,7 @@ struct WindowedRun {
     const double now = seconds();
     const double cpu0 = eng::threadCpuSeconds();
     // A long stall (a dragged window, a hidden tab) must not throw balls through the floor.
-    const float dt = hold.frameTime(std::clamp(float(now - last), 1e-4f, 0.1f));
+    const float dt = std::clamp(float(now - last), 1e-4f, 0.1f);
     last = now;
     engine->setScreenSize(window.drawableSize().x, window.drawableSize().y);
     if (window.takeDamage()) engine->requestRedraw();
@@ -218,7 +219,6 @@ struct WindowedRun {
   std::unique_ptr<eng::Engine> engine;
   FrameStats stats;
   std::unique_ptr<FramePacer> pacer;
-  HostHold hold;
   double last = 0;
   long frames = 0;
 };

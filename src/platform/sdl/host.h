@@ -36,8 +36,7 @@ bool glesOnly();
 void prefsSaved();
 
 // Whether the host holds the game still for now (a browser's page that is hidden, or
-// shows its portrait card): the game's clock, physics and routines wait and no input
-// reaches it, as under a covering ad; frames go on so the window follows its size.
+// shows its portrait card): app/ installs a frame gate that asks this each frame.
 bool holdsGame();
 
 // The game's state as JSON, for a page or test that reads it from outside.
