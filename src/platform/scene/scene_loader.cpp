@@ -178,13 +178,6 @@ void setActiveFlags(const std::vector<std::pair<std::shared_ptr<GameObject>, boo
 
 }  // namespace
 
-std::string Template::name() const { return desc_ ? desc_->name : std::string(); }
-
-const ObjectDesc& Template::desc() const {
-  if (!desc_) throw MissingReferenceError("The template is missing");
-  return *desc_;
-}
-
 SceneList SceneList::load(const std::string& path) {
   const json j = readJson(path);
   SceneList l;
@@ -300,11 +293,11 @@ const SceneData& SceneLoader::scene(const std::string& file) {
 
 Template SceneLoader::objectTemplate(const std::string& name) {
   auto it = templates_.find(name);
-  if (it != templates_.end()) return Template(it->second);
+  if (it != templates_.end()) return Template(it->second, it->second->name);
   const std::string path = paths_.source + "/templates/" + name + ".json";
   auto desc = std::make_shared<ObjectDesc>(readObject(readJson(path), path, true));
   templates_[name] = desc;
-  Template t(desc);
+  Template t(desc, desc->name);
   buildTemplate(t);  // checks its values
   return t;
 }
