@@ -28,6 +28,16 @@ std::size_t facilityId() {
 }
 }  // namespace detail
 
+// A facility that follows changes of the object model which no component hook tells
+// (physics: a body that joins or leaves a parent switches between flying and following).
+class ObjectListener {
+ public:
+  virtual void hierarchyChanged(GameObject& o) = 0;
+
+ protected:
+  ~ObjectListener() = default;
+};
+
 class Loop {
  public:
   static Loop* running();  // nullptr when no loop runs
@@ -59,11 +69,17 @@ class Loop {
   virtual void enableChanged(Component& c, bool nowActive) = 0;
   // The object's active state in its hierarchy changed: its subtree's components follow.
   virtual void activateComponents(GameObject& o) = 0;
-  // The object moved to another parent.
-  virtual void hierarchyChanged(GameObject& o) = 0;
   virtual void schedule(Component& c, std::string_view op, float delay) = 0;
   // The component has routines again: the loop resumes them from its next pass on.
   virtual void routinesBegan(Component& c) = 0;
+
+  // The object moved to another parent: every listener hears of it, in the order they
+  // subscribed. A listener unsubscribes before it goes.
+  void hierarchyChanged(GameObject& o) {
+    for (ObjectListener* l : listeners_) l->hierarchyChanged(o);
+  }
+  void subscribe(ObjectListener& l) { listeners_.push_back(&l); }
+  void unsubscribe(ObjectListener& l) { std::erase(listeners_, &l); }
 
   // Runs a hook as the loop does: what it throws ends it with one log line.
   template <class F>
@@ -89,6 +105,7 @@ class Loop {
 
  private:
   std::vector<void*> facilities_;
+  std::vector<ObjectListener*> listeners_;
 };
 
 }  // namespace eng

@@ -291,8 +291,6 @@ void Engine::componentAdded(Component& c) {
   if (!c.destroyed_ && c.enabled_) enableChanged(c, true);
 }
 
-void Engine::hierarchyChanged(GameObject& o) { physics_->hierarchyChanged(o); }
-
 void Engine::enableChanged(Component& c, bool on) {
   if (c.destroyed_) return;
   if (on && !c.enabledCalled_) {

@@ -189,7 +189,6 @@ class Engine final : public Loop {
   void routinesBegan(Component& c) override;
   void enableChanged(Component& c, bool nowActive) override;
   void activateComponents(GameObject& o) override;
-  void hierarchyChanged(GameObject& o) override;
   void runGuarded(const char* hook, Component& c, void (*call)(void*), void* f) override {
     guarded(hook, c, [&] { call(f); });
   }

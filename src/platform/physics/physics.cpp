@@ -107,9 +107,10 @@ ShapeDesc RingCollider::shape() const {
 Physics::Physics(Loop& loop) : loop_(loop) {
   colliders_.reserve(256);
   byBody_.reserve(256);
+  loop_.subscribe(*this);
 }
 
-Physics::~Physics() = default;
+Physics::~Physics() { loop_.unsubscribe(*this); }
 
 std::shared_ptr<PhysicsMaterial> Physics::material(const std::string& name) {
   if (name.empty()) return std::make_shared<PhysicsMaterial>();

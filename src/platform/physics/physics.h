@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/loop.h"
 #include "platform/physics/world.h"
 
 namespace eng {
@@ -102,7 +103,7 @@ class RingCollider : public Collider {
   ShapeDesc shape() const override;
 };
 
-class Physics {
+class Physics final : public ObjectListener {
  public:
   explicit Physics(Loop& loop);
   ~Physics();
@@ -115,7 +116,7 @@ class Physics {
   void add(Collider& c);
   void remove(Collider& c);
   // Attaching to or detaching from a parent switches a body between following and flying.
-  void hierarchyChanged(GameObject& o);
+  void hierarchyChanged(GameObject& o) override;
   void step(float dt);
 
  private:
