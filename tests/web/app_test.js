@@ -149,6 +149,60 @@ async function appSession(browser, site) {
   await page.close();
 }
 
+// The next build on the same address: the visit after it runs the new build, and its
+// worker keeps that build whole (its own cache only), so offline it is the new one that
+// starts. The new build is this one with a mark in its page and a worker of its own.
+async function updateSession(browser, site) {
+  const next = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-next-build-'));
+  try {
+    for (const f of fs.readdirSync(webDir)) if (!/\.(br|gz)$/.test(f)) fs.copyFileSync(path.join(webDir, f), path.join(next, f));
+    const html = fs.readFileSync(path.join(next, 'index.html'), 'utf8').replace('<title>', '<meta name="bb-build" content="next"><title>');
+    fs.writeFileSync(path.join(next, 'index.html'), html);
+    const sw = fs.readFileSync(path.join(next, 'sw.js'), 'utf8');
+    const old = /const kVersion = "([^"]+)"/.exec(sw)[1];
+    fs.writeFileSync(path.join(next, 'sw.js'), sw.replace(old, old + '-next'));
+    const page = await browser.defaultBrowserContext().newPage();
+    await page.setViewport(kPhone);
+    await page.goto(site.url);  // the worker of the first build still holds the page
+    await site.stop();
+    await site.start(next);
+    await page.reload();
+    const fresh = await waitMenu(page, 'the menu of the next build');
+    const mark = () => page.evaluate(() => (document.querySelector('meta[name="bb-build"]') || {}).content || 'first');
+    const caches = () => page.evaluate(() => caches.keys());
+    check(Boolean(fresh) && (await mark()) === 'next', `the visit after a new build runs the new build (${await mark()})`);
+    // The new worker takes over once its cache is whole; activated, the old build's cache
+    // is gone.
+    await page.evaluate((v) => new Promise((resolve) => {
+      let timer = 0;
+      const r = () => {
+        clearInterval(timer);
+        resolve();
+      };
+      const done = () => navigator.serviceWorker.controller && navigator.serviceWorker.getRegistration()
+        .then((g) => g && g.active && g.active.state === 'activated' && !g.installing && !g.waiting &&
+          caches.has(v).then((h) => h && r()));
+      navigator.serviceWorker.addEventListener('controllerchange', done);
+      timer = setInterval(done, 100);
+      done();
+    }), old + '-next');
+    const kept = await caches();
+    check(kept.length === 1 && kept[0] === old + '-next', `the new build's cache replaces the old one (${kept.join(' ')})`);
+    await site.stop();
+    await page.reload();
+    const offline = await waitMenu(page, 'the new build offline');
+    check(Boolean(offline) && (await mark()) === 'next' && offline.errors === 0, `offline, the new build starts whole (${await mark()})`);
+    await page.close();
+  } finally {
+    if (!site.server.listening) await site.start();
+    else {
+      await site.stop();
+      await site.start();
+    }
+    fs.rmSync(next, { recursive: true, force: true });
+  }
+}
+
 // The figures for the closing note: the first menu frame on a phone's network, cold and warm.
 async function throttledSession(browser, site) {
   const context = await browser.createBrowserContext();
@@ -307,8 +361,8 @@ async function hiddenSession(browser, site) {
   const port = site.server.address().port;
   site.url = `http://127.0.0.1:${port}/`;
   site.stop = () => site.server.closeNow();
-  site.start = async () => {
-    site.server = await serve(webDir, '127.0.0.1', port);
+  site.start = async (dir = webDir) => {
+    site.server = await serve(dir, '127.0.0.1', port);
   };
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-chromium-'));
   const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
@@ -316,7 +370,7 @@ async function hiddenSession(browser, site) {
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
   try {
-    for (const session of [appSession, throttledSession, androidSession, flickSession, bannerSession, portraitSession, hiddenSession]) await session(browser, site);
+    for (const session of [appSession, updateSession, throttledSession, androidSession, flickSession, bannerSession, portraitSession, hiddenSession]) await session(browser, site);
   } finally {
     await browser.close();
     await site.server.closeNow();
