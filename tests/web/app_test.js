@@ -1,7 +1,8 @@
 // The browser game as a phone app, in headless Chromium over the DevTools protocol: what a
 // cold and a warm visit move over the network before the first menu frame (Network
 // events, and the server's own count), Chromium's installability check, a reload with the
-// server gone that still plays, the figures of a visit throttled to a phone's network,
+// server gone that still plays, a new build that replaces the cached one whole, the
+// figures of a visit throttled to a phone's network,
 // the platform taken from the user agent (an Android phone's back gesture leaves a match),
 // a flick whose touches all arrive within one frame, a console with nothing from the game
 // in it, a tap on the house banner that reaches no button, the portrait card over a game
