@@ -10,7 +10,8 @@ build=${1:-build}; shift || true
 pkgs=(build-essential cmake pkg-config libsdl2-dev libsdl2-mixer-dev libvorbis-dev libbullet-dev libsqlite3-dev
       nlohmann-json3-dev libstb-dev libglm-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
       libegl-dev libgles-dev libgl-dev libgl1-mesa-dri xvfb xauth x11-utils xdotool desktop-file-utils fonts-dejavu-core
-      python3-fonttools gpg)  # gpg: the source fetcher's test signs an archive of its own
+      python3-fonttools gpg  # gpg: the source fetcher's test signs an archive of its own
+      sqlite3)  # the store tests and bench/prefs_race.sh look at a store as another program would
 # A clang build (CC=clang CXX=clang++, as CI's sanitizer and fuzzing build) needs clang's
 # own sanitizer and libFuzzer runtimes, and llvm-symbolizer for readable reports.
 case "${CXX:-}" in *clang*) pkgs+=(clang libclang-rt-dev llvm) ;; esac
