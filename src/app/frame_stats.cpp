@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/output_file.h"
+
 namespace app {
 
 namespace {
@@ -153,9 +155,9 @@ void FrameStats::write(const std::string& path) const {
   j["threadCpu"] = threadCpu();
   j["peakResidentMB"] = double(ru.ru_maxrss) / 1024.0;
   j["vmHwmMB"] = vmHwmMB();
-  std::ofstream out(path);
-  if (!out) throw std::runtime_error("cannot write the stats file " + path);
-  out << j.dump(2) << "\n";
+  // Like the state: a full disk fails the run and leaves no empty or half file.
+  if (const std::string why = eng::writeFileWhole(path, j.dump(2) + "\n"); !why.empty())
+    throw std::runtime_error("cannot write the stats file " + path + " (" + why + ")");
 }
 
 }  // namespace app

@@ -1,7 +1,3 @@
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -14,6 +10,7 @@
 #include "platform/engine/engine.h"
 #include "platform/prefs/store.h"
 #include "platform/ads/house_ads.h"
+#include "platform/core/output_file.h"
 #include "platform/core/registry.h"
 #include "match/shot_feedback.h"
 #include "match/spot_hint.h"
@@ -94,27 +91,10 @@ std::string stateJson(eng::Engine& e, bool withPlayHelp) {
   return j.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-// Written whole under another name and then renamed: a full disk or a failed write leaves
-// no empty or half file, and is an error of the run.
+// A full disk or a failed write leaves no empty or half file, and is an error of the run.
 void writeState(eng::Engine& e, const std::string& path) {
-  const std::string text = stateJson(e) + "\n";
-  const std::string temp = path + ".partial";
-  {
-    std::ofstream out(temp, std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) {
-      std::error_code ec;
-      std::filesystem::remove(temp, ec);
-      throw std::runtime_error("cannot write the state file " + path + " (" + std::strerror(errno) + ")");
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw std::runtime_error("cannot write the state file " + path + " (" + ec.message() + ")");
-  }
+  if (const std::string why = eng::writeFileWhole(path, stateJson(e) + "\n"); !why.empty())
+    throw std::runtime_error("cannot write the state file " + path + " (" + why + ")");
 }
 
 }  // namespace app

@@ -165,20 +165,31 @@ TEST(Cli, AScriptLargerThanAnyScriptIsRefused) {
 }
 
 // What a run was asked to write and could not (a full disk: no file may grow) is a failed
-// run, and leaves no empty file.
+// run, and leaves neither an empty file nor its half-written copy.
 TEST(Cli, OutputsThatCannotBeWrittenFailTheRun) {
   const std::string dir = makeTempDir();
-  const std::pair<std::string, const char*> cases[] = {
-      {"state.json", "cannot write the state file"},
-      {"shot.png", "could not write the screenshot"},
+  struct Case {
+    const char* option;
+    const char* file;
+    const char* mentions;
+    const char* run;  // the figures come from the windowed game (offscreen here)
   };
-  for (const auto& [file, mentions] : cases) {
-    const std::string option = file[0] == 's' && file[1] == 't' ? "--state " : "--screenshot ";
-    const ProcessResult r = runGame("--headless --frames 2 --prefs " + dir + "/prefs.sqlite " + option + dir + "/" + file,
-                                    "trap '' XFSZ; ulimit -f 0;");
-    EXPECT_EQ(r.code, 1) << file << "\n" << r.out;
-    EXPECT_NE(r.out.find(mentions), std::string::npos) << file << "\n" << r.out;
-    EXPECT_FALSE(std::filesystem::exists(dir + "/state.json")) << file;
+  const Case cases[] = {
+      {"--state", "state.json", "cannot write the state file", "--headless"},
+      {"--screenshot", "shot.png", "could not write the screenshot", "--headless"},
+      {"--stats", "stats.json", "cannot write the stats file", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string windowed = *c.run ? "" : " env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy";
+    const std::string out = dir + "/" + c.file;
+    const ProcessResult r = runGame(std::string(c.run) + " --frames 2 --prefs " + dir + "/prefs.sqlite --log " + dir +
+                                        "/log.txt " + c.option + " " + out,
+                                    "trap '' XFSZ; ulimit -f 0;" + windowed);
+    EXPECT_EQ(r.code, 1) << c.file << "\n" << r.out;
+    EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.file << "\n" << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir + "/state.json")) << c.file;
+    EXPECT_FALSE(std::filesystem::exists(out)) << c.file;
+    EXPECT_FALSE(std::filesystem::exists(out + ".partial")) << c.file;
   }
   std::filesystem::remove_all(dir);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/resources.h"
 #include "platform/sdl/gl/renderer.h"
 #include "platform/core/cpu_clock.h"
+#include "platform/core/output_file.h"
 
 #include <stb/stb_image_write.h>
 
@@ -10,8 +11,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string_view>
 #include <vector>
 
@@ -343,18 +342,7 @@ bool GlRenderer::screenshot(const std::string& path) {
   };
   const bool ok = jpeg ? stbi_write_jpg_to_func(append, &encoded, size.x, size.y, 3, rgb.data(), 88) != 0
                        : stbi_write_png_to_func(append, &encoded, size.x, size.y, 3, rgb.data(), size.x * 3) != 0;
-  if (!ok) return false;
-  const std::string temp = path + ".partial";
-  std::ofstream out(temp, std::ios::binary);
-  out.write(encoded.data(), static_cast<std::streamsize>(encoded.size()));
-  out.close();
-  std::error_code ec;
-  if (out) std::filesystem::rename(temp, path, ec);
-  if (!out || ec) {
-    std::filesystem::remove(temp, ec);
-    return false;
-  }
-  return true;
+  return ok && writeFileWhole(path, encoded).empty();
 }
 
 }  // namespace eng
