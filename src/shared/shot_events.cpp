@@ -13,15 +13,17 @@ namespace shot {
 
 namespace {
 
+// These lists are never destroyed: a component that outlives the program's static objects
+// (an engine torn down after main returns) still unregisters from a live list.
 std::vector<Listener*>& listeners() {
-  static std::vector<Listener*> all;
-  return all;
+  static auto* all = new std::vector<Listener*>;
+  return *all;
 }
 
 // The balls thrown and not yet destroyed; a few at a time.
 std::vector<std::shared_ptr<Flight>>& flights() {
-  static std::vector<std::shared_ptr<Flight>> all;
-  return all;
+  static auto* all = new std::vector<std::shared_ptr<Flight>>;
+  return *all;
 }
 
 // The balls readied in a shooter's hands, until thrown or gone.
@@ -30,13 +32,13 @@ struct Held {
   BallKind kind;
 };
 std::vector<Held>& held() {
-  static std::vector<Held> all;
-  return all;
+  static auto* all = new std::vector<Held>;
+  return *all;
 }
 
 eng::ObjRef& ring() {
-  static eng::ObjRef r;
-  return r;
+  static auto* r = new eng::ObjRef;
+  return *r;
 }
 
 Flight* find(const eng::GameObject& ball) {
