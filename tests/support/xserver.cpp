@@ -61,11 +61,15 @@ XServer::XServer() {
     if (pid < 0) return;
     if (ready) {
       pid_ = pid;
-      display_ = displayName(n);
       // A fresh server under load can refuse its first clients for a moment; a test waits
-      // until one gets in (the ceiling only against a hang).
-      for (int tries = 0; tries < 100; ++tries) {
-        if (std::system(("DISPLAY=" + display_ + " xdpyinfo >/dev/null 2>&1").c_str()) == 0) return;
+      // until one gets in (the ceiling only against a hang). One that never lets a client
+      // in is no server for the test: ok() says so, rather than the game's own failure.
+      const std::string name = displayName(n);
+      for (int tries = 0; tries < 600; ++tries) {
+        if (std::system(("DISPLAY=" + name + " xdpyinfo >/dev/null 2>&1").c_str()) == 0) {
+          display_ = name;
+          return;
+        }
         usleep(100000);
       }
       return;
