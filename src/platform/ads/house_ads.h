@@ -81,9 +81,6 @@ class HouseAds {
   State interstitialState(Ads::InterstitialAd a) const;
   const std::string& unitOf(Ads::BannerView b) const;
   const std::string& unitOf(Ads::InterstitialAd a) const;
-  int bannerCount() const { return int(banners_.size()); }
-  int interstitialCount() const { return int(interstitials_.size()); }
-  void setFill(bool on) { config_.fill = on; }
   const HouseAdsConfig& config() const { return config_; }
 
  private:

@@ -23,26 +23,6 @@ Quat quatFromEuler(Vec3 d) {
   return turn(r.y, Vec3(0, 1, 0)) * turn(r.x, Vec3(1, 0, 0)) * turn(r.z, Vec3(0, 0, 1));
 }
 
-Vec3 eulerFromQuat(Quat q) {
-  // Inverse of Ry * Rx * Rz.
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  // m[col][row]
-  const float sx = -m[2][1];
-  float x = std::asin(clamp(sx, -1.f, 1.f));
-  float y, z;
-  if (std::abs(sx) < 0.9999f) {
-    y = std::atan2(m[2][0], m[2][2]);
-    z = std::atan2(m[0][1], m[1][1]);
-  } else {
-    y = std::atan2(-m[0][2], m[0][0]);
-    z = 0.f;
-  }
-  Vec3 deg = glm::degrees(Vec3(x, y, z));
-  for (int i = 0; i < 3; ++i)
-    if (deg[i] < 0.f) deg[i] += 360.f;
-  return deg;
-}
-
 Quat lookRotation(Vec3 forward, Vec3 up) {
   if (glm::length(forward) < 1e-6f) return Quat(1, 0, 0, 0);
   const Vec3 f = glm::normalize(forward);

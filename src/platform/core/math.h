@@ -53,7 +53,6 @@ inline float sign(float v) { return v < 0.f ? -1.f : 1.f; }
 
 // Euler angles in degrees, applied z first, then x, then y.
 Quat quatFromEuler(Vec3 degrees);
-Vec3 eulerFromQuat(Quat q);
 // Rotation whose +z points along forward and whose +y is as close to up as possible.
 Quat lookRotation(Vec3 forward, Vec3 up = Vec3(0, 1, 0));
 // Unsigned angle in degrees; a vector of length <= 1e-5 normalises to zero (90 degrees).

@@ -33,15 +33,13 @@ class Transform {
   Vec3 lossyScale() const;
   void setPosition(Vec3 world);
   void setRotation(Quat world);
-  Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
   void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
 
   Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
   Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
 
-  Mat4 localToWorld() const { return worldMatrix(); }
-  // The same, kept until this transform or one above it changes.
+  // Local to world, kept until this transform or one above it changes.
   const Mat4& worldMatrix() const {
     if (worldDirty_) refreshWorld();
     return world_;

@@ -45,10 +45,8 @@ const Touch& getTouch(int i) {
   return t[size_t(i)];
 }
 Vec2 mousePosition() { return in().mousePosition; }
-bool getMouseButton(int b) { return validButton(b) && in().mouseHeld[b]; }
 bool getMouseButtonDown(int b) { return validButton(b) && in().mouseDown[b]; }
 bool getMouseButtonUp(int b) { return validButton(b) && in().mouseUp[b]; }
-bool getButton(std::string_view n) { return contains(in().buttonsHeld, n); }
 bool getButtonDown(std::string_view n) { return contains(in().buttonsDown, n); }
 bool getButtonUp(std::string_view n) { return contains(in().buttonsUp, n); }
 bool backKeyDown() { return in().backDown; }

@@ -9,11 +9,9 @@ namespace eng::Input {
 int touchCount();
 const Touch& getTouch(int index);
 Vec2 mousePosition();
-bool getMouseButton(int button);
 bool getMouseButtonDown(int button);
 bool getMouseButtonUp(int button);
 // Named buttons, bound to keys by the input settings file.
-bool getButton(std::string_view name);
 bool getButtonDown(std::string_view name);
 bool getButtonUp(std::string_view name);
 // The device's back key went down this frame.

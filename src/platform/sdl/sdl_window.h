@@ -43,7 +43,6 @@ class SdlWindow {
   // Shows the back buffer; offscreen there is nothing to show.
   void present();
   // Whether the driver took the swap interval asked for (vsync on or off).
-  bool swapIntervalSet() const { return swapIntervalSet_; }
   bool vsync() const { return config_.vsync && !config_.offscreen && swapIntervalSet_; }
   // The display's refresh rate in Hz; 60 where the display does not say.
   int refreshRate() const;
