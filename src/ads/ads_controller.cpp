@@ -1,6 +1,6 @@
 #include "ads/ads_controller.h"
 
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 #include "platform/core/debug_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"

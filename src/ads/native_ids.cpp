@@ -1,6 +1,6 @@
 #include "ads/native_ids.h"
 
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 #include "platform/core/errors.h"
 
 namespace NativeIds {

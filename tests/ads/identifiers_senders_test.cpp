@@ -7,7 +7,7 @@
 
 #include "ads_support.h"
 #include "match/score.h"
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 #include "platform/prefs/prefs.h"
 #include "shared/match_state.h"
 #include "support/hud_layout.h"

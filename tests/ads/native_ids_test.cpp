@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/native_ids.h"
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ads_support.h"
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 
 using court::Court;
 using namespace adstest;

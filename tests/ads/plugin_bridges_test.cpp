@@ -16,7 +16,7 @@
 #include "ads/plugin_manager.h"
 #include "app/game.h"
 #include "ads/share.h"
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 #include "platform/bridge/bridge.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/null_audio.h"

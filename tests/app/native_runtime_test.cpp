@@ -15,7 +15,7 @@
 
 #include "ads/native_config.h"
 #include "app/game.h"
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 #include "support/probe.h"
 
 namespace {

@@ -1,6 +1,5 @@
-// The ad operations and build settings, over the service and settings the running loop installed.
+// The ad operations, over the service the running loop installed.
 #include "platform/ads/ads.h"
-#include "platform/ads/build_settings.h"
 #include "platform/ads/house_ads.h"
 #include "platform/core/loop.h"
 
@@ -26,9 +25,5 @@ void initializeVideoAds(std::string_view gameId, bool testMode) { service().init
 bool isVideoAdReady(std::string_view placement) { return service().isVideoAdReady(placement); }
 void showVideoAd(std::string_view placement) { service().showVideoAd(placement); }
 }  // namespace Ads
-
-namespace Build {
-const std::string& setting(std::string_view name) { return Loop::current().facility<BuildSettings>().get(name); }
-}  // namespace Build
 
 }  // namespace eng

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/styles.h"
 #include "platform/core/log_file.h"

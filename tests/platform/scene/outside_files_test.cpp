@@ -9,7 +9,7 @@
 #include <fstream>
 #include <functional>
 
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 #include "platform/animation/animation.h"
 #include "platform/gui/styles.h"
 #include "platform/headless/script_input.h"

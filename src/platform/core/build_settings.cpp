@@ -1,4 +1,4 @@
-#include "platform/ads/build_settings.h"
+#include "platform/core/build_settings.h"
 
 #include <filesystem>
 
@@ -6,6 +6,7 @@
 
 #include "platform/core/data_file.h"
 #include "platform/core/errors.h"
+#include "platform/core/loop.h"
 #include "platform/core/resources.h"
 
 namespace eng {
@@ -40,5 +41,9 @@ const std::string& BuildSettings::get(std::string_view name) const {
   if (it == values_.end()) throw DataError("no build setting '" + std::string(name) + "' in " + path_);
   return it->second;
 }
+
+namespace Build {
+const std::string& setting(std::string_view name) { return Loop::current().facility<BuildSettings>().get(name); }
+}  // namespace Build
 
 }  // namespace eng
