@@ -17,10 +17,10 @@ if [ $# -ne 2 ]; then
 fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/same_runs.XXXXXX")
-trees=""
+# The revisions' worktrees live in $work: once it is gone, prune forgets them.
 cleanup() {
-  for t in $trees; do git -C "$root" worktree remove --force "$t" >/dev/null 2>&1 || true; done
   rm -rf "$work"
+  git -C "$root" worktree prune >/dev/null 2>&1 || true
 }
 trap cleanup EXIT
 
@@ -36,7 +36,6 @@ binary_of() {
   }
   tree="$work/tree-$rev"
   git -C "$root" worktree add --detach "$tree" "$rev" >/dev/null 2>&1
-  trees="$trees $tree"
   cmake -S "$tree" -B "$tree/build" -DBB_TESTS=OFF -DBB_BENCH=OFF -DBB_JVM=OFF \
     >"$work/configure-$rev.log" 2>&1
   cmake --build "$tree/build" -j8 --target basketball >"$work/build-$rev.log" 2>&1 || {
