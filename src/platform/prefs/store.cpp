@@ -91,13 +91,15 @@ Finding examine(const std::string& path, int busyMs) {
   // A -wal stays as it is: a bad file goes aside exactly as it was found.
   sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+  // The full check, not the quick one: a store is a few rows, and the quick check passes a
+  // table whose keys are out of order, where lookups then miss keys that are there.
   std::vector<std::string> check;
-  const int rc = firstColumn(raw, "PRAGMA quick_check", check);
+  const int rc = firstColumn(raw, "PRAGMA integrity_check", check);
   if ((rc & 0xff) == SQLITE_NOTADB) return {Verdict::Bad, "is not a SQLite database"};
   if ((rc & 0xff) == SQLITE_CORRUPT) return {Verdict::Bad, "is corrupt (" + errorOf(raw) + ")"};
   if (rc != SQLITE_OK) return {Verdict::Unavailable, "cannot be read (" + errorOf(raw) + ")", lockedOut(raw)};
   if (check != std::vector<std::string>{"ok"})
-    return {Verdict::Bad, "is corrupt (quick_check: " + (check.empty() ? std::string("no answer") : check[0]) + ")"};
+    return {Verdict::Bad, "is corrupt (integrity_check: " + (check.empty() ? std::string("no answer") : check[0]) + ")"};
 
   // One read transaction, so that marks and tables come from the same moment even while
   // another instance is setting them up.

@@ -169,6 +169,22 @@ const BadFile kBadFiles[] = {
        fs::resize_file(p, fs::file_size(p) / 2 + 100);
      },
      "is corrupt"},
+    {"KeysOutOfOrder",  // a light check passes it; lookups then miss a key that is there
+     [](const std::string& p) {
+       {
+         auto store = PrefsStore::open(p, nullptr);
+         store->setInt("KeyA", 1);
+         store->setInt("KeyB", 2);
+       }
+       rawExec(p, "PRAGMA wal_checkpoint(TRUNCATE);");
+       std::string bytes = readBytes(p);
+       const size_t a = bytes.find("KeyA"), b = bytes.find("KeyB");
+       ASSERT_NE(a, std::string::npos);
+       ASSERT_NE(b, std::string::npos);
+       std::swap(bytes[a + 3], bytes[b + 3]);
+       writeBytes(p, bytes);
+     },
+     "is corrupt"},
     {"ForeignDatabaseWithWal",
      [](const std::string& p) {
        rawExec(p,
