@@ -27,37 +27,10 @@ const kPlay = [640, 645];
 const kColdBudget = 3.0e6, kWarmBudget = 50e3;
 // A phone's network: 9 Mbit/s down, 85 ms latency.
 const kPhoneNetwork = { offline: false, latency: 85, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
-// Every wait is counted in the game's frames; the wall clock only guards against a hang.
-const kStallSeconds = 180;
+const { failures, check, sleep, state, waitFor } = require(path.join(__dirname, 'harness.js'));
 
-const failures = [];
 const figures = {};
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const state = (page) => page.evaluate(() => (window.bbState ? window.bbState() : null));
 
-// Waits until `pred(state)` holds within `frames` of the game's frames (counted from the
-// first state seen); null after that, a failed check unless `what` is empty.
-async function waitFor(page, pred, frames, what) {
-  let first = null, last = null, lastFrameAt = Date.now();
-  for (;;) {
-    const s = await state(page);
-    if (s && pred(s)) return s;
-    if (s && !first) first = s;
-    if (s && (!last || s.frame !== last.frame)) lastFrameAt = Date.now();
-    if (s) last = s;
-    const hung = Date.now() - lastFrameAt > kStallSeconds * 1000;
-    if ((first && last.frame - first.frame >= frames) || hung) {
-      if (what) check(false, `${what} (${hung ? 'no new frame' : `${frames} frames`}; last: ${JSON.stringify(last && { scene: last.scene, frame: last.frame, time: last.time })})`);
-      return null;
-    }
-    await sleep(15);
-  }
-}
 const waitMenu = (page, what) => waitFor(page, (s) => s.scene === 'Main Menu' && s.page.firstFrameMs > 0, 600, what);
 const fromVirtual = (view, [x, y]) => [(x / 1280) * view.width, (y / 800) * view.height];
 

@@ -30,52 +30,9 @@ const kResume = [835, 535];
 // The timed match is shortened through the address (?time=): long enough for the throws,
 // the pause and the back gesture, and the test waits out only what is left of it.
 const kMatchSeconds = 45;
-// Every wait below is counted in the game's own frames or seconds from its state, so a
-// loaded machine, whose frames come slower, gets the same game for longer. The wall clock
-// only guards against a hang: no new frame for this long (the first load included).
-const kStallSeconds = 180;
+const { failures, check, sleep, state, waitFor, waitFrames } = require(path.join(__dirname, 'harness.js'));
 
-const failures = [];
 const figures = {};
-function check(ok, what) {
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) failures.push(what);
-  return ok;
-}
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-async function state(page) {
-  return page.evaluate(() => (window.bbState ? window.bbState() : null));
-}
-
-// Waits until `pred(state)` holds, for at most `limit`: { frames: N } of the game's frames
-// or { seconds: T } of its game time (which stands still while it is paused), counted from
-// the first state seen. Returns that state, or null (a failed check unless `what` is empty).
-async function waitFor(page, pred, limit, what) {
-  let first = null, last = null, lastFrameAt = Date.now();
-  for (;;) {
-    const s = await state(page);
-    if (s && pred(s)) return s;
-    if (s && !first) first = s;
-    if (s && (!last || s.frame !== last.frame)) lastFrameAt = Date.now();
-    if (s) last = s;
-    const spent = first && last ? { frames: last.frame - first.frame, seconds: last.time - first.time } : null;
-    const over = spent && (spent.frames >= (limit.frames ?? Infinity) || spent.seconds >= (limit.seconds ?? Infinity));
-    const hung = Date.now() - lastFrameAt > kStallSeconds * 1000;
-    if (over || hung) {
-      const why = hung ? `no new frame for ${kStallSeconds} s` : `waited ${spent.frames} frames, ${spent.seconds.toFixed(1)} s of game time`;
-      if (what) check(false, `${what} (${why}; last state: ${JSON.stringify(last && { scene: last.scene, frame: last.frame, time: last.time })})`);
-      return null;
-    }
-    await sleep(15);
-  }
-}
-
-// At least `n` more frames of the game.
-async function waitFrames(page, n) {
-  const s = await state(page);
-  return waitFor(page, (t) => t.frame >= s.frame + n, { frames: n }, `${n} more frames`);
-}
 
 // CSS pixels of a point on the virtual canvas, which is stretched over the whole window.
 function fromVirtual(view, [x, y]) {
