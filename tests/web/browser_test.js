@@ -156,7 +156,9 @@ async function phoneSession(browser, url) {
   check(true, 'a touch on Play opens the timed match');
   const first = await state(page);
   check(first.page.sound === 'running', `sound runs after the first touch (${first.page.sound})`);
-  check(first.page.fullscreen, 'the first tap on a phone goes fullscreen');
+  // Fullscreen is granted asynchronously after the tap; a loaded machine takes a few frames.
+  const full = await waitFor(page, (s) => s.page.fullscreen || s.page.fullscreenRefused, { frames: 120 }, '');
+  check(Boolean(full && full.page.fullscreen), `the first tap on a phone goes fullscreen${full && full.page.fullscreenRefused ? ` (refused: ${full.page.fullscreenRefused})` : ''}`);
   console.log(`     orientation: ${first.page.orientation}`);
 
   // Rotation to portrait and back: the canvas follows.

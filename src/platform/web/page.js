@@ -116,12 +116,17 @@
     if (!request) return;
     Promise.resolve(request.call(el, { navigationUI: 'hide' }))
       .then(function () {
+        // The request's promise can settle before "fullscreenchange" is dispatched.
+        page.fullscreen = true;
         if (screen.orientation && screen.orientation.lock) return screen.orientation.lock('landscape');
         throw new Error('no orientation lock');
       })
       .then(
         function () { page.orientation = 'landscape'; },
-        function (e) { page.orientation = 'free (' + (e && e.message) + ')'; }
+        function (e) {
+          if (!page.fullscreen) page.fullscreenRefused = String(e && e.message);
+          page.orientation = 'free (' + (e && e.message) + ')';
+        }
       );
   }
 
