@@ -5,12 +5,16 @@
 // gesture table); each distinct throw is played once on a fresh timed court with the real
 // physics, and its outcome counts for every cell that makes it.
 //
-//   court_sweep [--spot K] [--raw]
+//   court_sweep [--spot K] [--raw] [--court FILE] [-j N]
 //
 // Prints, per spot, the outcome of each power band x sideways band with the number of
 // cells that make it, then the spot's summary: baskets (swish, in off the rim, banked in
 // off the board), misses, and the share of misses that touched the rim or the board.
 // --raw adds where each throw came down through the ring's height, from the ring's centre.
+// --court plays a trial court instead of the timed one: FILE is a scene file in the form of
+// the turn-taking courts' (it includes "court.json" and overrides materials, positions and
+// fields), so a script can try layouts without a rebuild. -j sweeps N spots at once.
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +22,8 @@
 #include <filesystem>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -63,14 +69,41 @@ struct Watch : shot::Listener {
   void basket(const shot::Basket&) override { in = true; }
 };
 
+// The data folder the throws load: the game's own, or a copy of it whose timed court is the
+// trial file (every other file a link to the original).
+eng::AssetPaths gAssets = eng::AssetPaths::defaults();
+
+void useTrialCourt(const std::string& file) {
+  namespace fs = std::filesystem;
+  const fs::path real = gAssets.source;
+  const fs::path dir = fs::temp_directory_path() / ("court_sweep." + std::to_string(getpid()) + ".assets");
+  fs::remove_all(dir);
+  fs::create_directories(dir / "scenes");
+  for (const auto& entry : fs::directory_iterator(real))
+    if (entry.path().filename() != "scenes") fs::create_symlink(fs::absolute(entry.path()), dir / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(real / "scenes"))
+    fs::create_symlink(fs::absolute(entry.path()), dir / "scenes" / entry.path().filename());
+  fs::remove(dir / "scenes" / "play_mode.json");
+  fs::copy_file(file, dir / "scenes" / "play_mode.json");
+  gAssets.source = dir.string();
+}
+
+// Each process keeps its throws' preferences in a store of its own, removed when it is done.
+std::string prefsPath() {
+  return (std::filesystem::temp_directory_path() / ("court_sweep." + std::to_string(getpid()) + ".sqlite")).string();
+}
+
+void removePrefs() {
+  for (const char* end : {"", "-wal", "-shm", "-journal"}) std::filesystem::remove(prefsPath() + end);
+}
+
 Outcome throwOnce(int k, float power, float swipe) {
   eng::EngineConfig cfg;
   cfg.firstScene = "PlayMode";
+  cfg.assets = gAssets;
   cfg.dt = kDt;
   cfg.logPath = "/dev/null";
-  static const std::string prefs = (std::filesystem::temp_directory_path() /
-                                    ("court_sweep." + std::to_string(getpid()) + ".sqlite")).string();
-  cfg.prefsPath = prefs;
+  cfg.prefsPath = prefsPath();
   eng::Engine e(cfg, std::make_unique<eng::ScriptInput>(eng::parseInputScript("")),
                 std::make_unique<eng::NullAudio>());
   app::installHouseAds(e);
@@ -136,22 +169,73 @@ float sidewaysBand(float degrees) {
   return v.x > 0.f ? -b->bend : b->bend;  // rightward bends to -x
 }
 
+struct SpotReport {
+  std::string text;
+  int miss = 0, touch = 0;
+};
+
+std::string format(const char* fmt, auto... args) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, fmt, args...);
+  return buf;
+}
+
+// One spot's table: every power band x sideways band thrown once.
+SpotReport sweepSpot(int k, const std::map<std::pair<float, float>, int>& cells, bool raw) {
+  const float powers[] = {-0.9f, 0.f, 0.75f, 1.5f};
+  const float bends[] = {1.2f, 0.8f, 0.f, -0.8f, -1.2f};  // left to right on screen
+  SpotReport r;
+  r.text = format("\nspot %d          left 1.2  left 0.8  straight  right 0.8 right 1.2\n", k);
+  int baskets[3] = {0, 0, 0};
+  for (float power : powers) {
+    r.text += format("  power %5.2f  ", double(power));
+    std::string rawLine;
+    for (float bend : bends) {
+      const int n = cells.at({power, bend});
+      const Outcome o = throwOnce(k, power, bend);
+      r.text += format("  %c %5d", o.mark, n);
+      if (scored(o.mark)) {
+        baskets[o.mark == 'S' ? 0 : o.mark == 'r' ? 1 : 2] += n;
+      } else {
+        r.miss += n;
+        if (touchedRing(o.mark)) r.touch += n;
+      }
+      rawLine += o.crossed ? format(" (%+.2f %+.2f)", double(o.passed.x), double(o.passed.z)) : std::string(" (never)");
+    }
+    r.text += "\n";
+    if (raw) r.text += "      passed x z:" + rawLine + "\n";
+  }
+  r.text += format("  baskets %d cells (swish %d, rim-in %d, bank %d); misses %d, of which %.1f%% touched rim or board\n",
+                   baskets[0] + baskets[1] + baskets[2], baskets[0], baskets[1], baskets[2], r.miss,
+                   r.miss ? 100.0 * r.touch / r.miss : 0.0);
+  return r;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int only = 0;
+  int only = 0, jobs = 1;
   bool raw = false;
+  std::string trial;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--spot") && i + 1 < argc) only = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--raw")) raw = true;
+    else if (!std::strcmp(argv[i], "--court") && i + 1 < argc) trial = argv[++i];
+    else if (!std::strcmp(argv[i], "-j") && i + 1 < argc) jobs = std::max(1, std::atoi(argv[++i]));
     else {
-      std::fprintf(stderr, "usage: %s [--spot K] [--raw]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--spot K] [--raw] [--court FILE] [-j N]\n", argv[0]);
+      return 2;
+    }
+  }
+  if (!trial.empty()) {
+    try {
+      useTrialCourt(trial);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "court_sweep: %s\n", e.what());
       return 2;
     }
   }
   app::registerAllComponents();
-  const float powers[] = {-0.9f, 0.f, 0.75f, 1.5f};
-  const float bends[] = {1.2f, 0.8f, 0.f, -0.8f, -1.2f};  // left to right on screen
   // Cells per (power, bend): the same for every spot.
   std::map<std::pair<float, float>, int> cells;
   int total = 0;
@@ -163,40 +247,61 @@ int main(int argc, char** argv) {
   std::printf("%d cells a spot: direction every %.1f degrees x hold every %.2f s to %.1f s\n", total, kAngleStep,
               kHoldStep, kLongestHold);
   std::printf("marks: S swish, r in off the rim, b banked in, o off the rim and out, B off the board and out, . clean miss\n");
-  int allMiss = 0, allTouch = 0;
-  for (int k = 1; k <= 5; ++k) {
-    if (only && k != only) continue;
-    std::printf("\nspot %d          left 1.2  left 0.8  straight  right 0.8 right 1.2\n", k);
-    int baskets[3] = {0, 0, 0}, miss = 0, touch = 0;
-    for (float power : powers) {
-      std::printf("  power %5.2f  ", double(power));
-      std::string rawLine;
-      for (float bend : bends) {
-        const int n = cells[{power, bend}];
-        const Outcome o = throwOnce(k, power, bend);
-        std::printf("  %c %5d", o.mark, n);
-        if (scored(o.mark)) {
-          baskets[o.mark == 'S' ? 0 : o.mark == 'r' ? 1 : 2] += n;
-        } else {
-          miss += n;
-          if (touchedRing(o.mark)) touch += n;
+  std::vector<int> spots;
+  for (int k = 1; k <= 5; ++k)
+    if (!only || k == only) spots.push_back(k);
+  // Each spot's sweep runs in a process of its own (the game's state is process-wide);
+  // up to `jobs` at once, printed in spot order.
+  std::vector<SpotReport> reports(spots.size());
+  for (size_t first = 0; first < spots.size(); first += size_t(jobs)) {
+    const size_t last = std::min(spots.size(), first + size_t(jobs));
+    std::vector<std::pair<pid_t, int>> children;
+    for (size_t i = first; i < last; ++i) {
+      std::fflush(stdout);
+      int fds[2];
+      if (pipe(fds) != 0) return 1;
+      const pid_t pid = fork();
+      if (pid < 0) return 1;
+      if (pid == 0) {
+        close(fds[0]);
+        const SpotReport r = sweepSpot(spots[i], cells, raw);
+        removePrefs();
+        const std::string out = std::to_string(r.miss) + " " + std::to_string(r.touch) + "\n" + r.text;
+        for (size_t done = 0; done < out.size();) {
+          const ssize_t n = write(fds[1], out.data() + done, out.size() - done);
+          if (n <= 0) _exit(1);
+          done += size_t(n);
         }
-        char buf[64];
-        if (o.crossed)
-          std::snprintf(buf, sizeof buf, " (%+.2f %+.2f)", double(o.passed.x), double(o.passed.z));
-        else
-          std::snprintf(buf, sizeof buf, " (never)");
-        rawLine += buf;
+        _exit(0);
       }
-      std::printf("\n");
-      if (raw) std::printf("      passed x z:%s\n", rawLine.c_str());
+      close(fds[1]);
+      children.emplace_back(pid, fds[0]);
     }
-    allMiss += miss;
-    allTouch += touch;
-    std::printf("  baskets %d cells (swish %d, rim-in %d, bank %d); misses %d, of which %.1f%% touched rim or board\n",
-                baskets[0] + baskets[1] + baskets[2], baskets[0], baskets[1], baskets[2], miss,
-                miss ? 100.0 * touch / miss : 0.0);
+    for (size_t i = first; i < last; ++i) {
+      auto [pid, fd] = children[i - first];
+      std::string got;
+      char buf[4096];
+      for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;) got.append(buf, size_t(n));
+      close(fd);
+      int status = 0;
+      waitpid(pid, &status, 0);
+      std::istringstream in(got);
+      SpotReport& r = reports[i];
+      if (!(in >> r.miss >> r.touch) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "court_sweep: the sweep of spot %d failed\n", spots[i]);
+        return 1;
+      }
+      in.ignore(1);
+      r.text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+  }
+  int allMiss = 0, allTouch = 0;
+  for (const SpotReport& r : reports) {
+    std::fputs(r.text.c_str(), stdout);
+    allMiss += r.miss;
+    allTouch += r.touch;
   }
   if (!only) std::printf("\nall spots: %.1f%% of missing cells touched rim or board\n", allMiss ? 100.0 * allTouch / allMiss : 0.0);
+  if (!trial.empty()) std::filesystem::remove_all(gAssets.source);
   return 0;
 }
