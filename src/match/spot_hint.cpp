@@ -52,7 +52,7 @@ void SpotHint::basket(const shot::Basket& e) {
   if (!knownSpot(k)) return;
   missesInARow_[size_t(k)] = 0;
   due_[size_t(k)] = false;
-  if (!scoredFrom(k)) eng::Prefs::setInt(SCORED_KEY, eng::Prefs::getInt(SCORED_KEY) | (1 << k));
+  if (!scoredFrom(k)) eng::Prefs::addBits(SCORED_KEY, 1 << k);
 }
 
 void SpotHint::landed(const shot::Landing& e) {

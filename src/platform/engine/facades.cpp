@@ -86,6 +86,7 @@ int getInt(std::string_view k) { return Engine::current().prefs().getInt(k); }
 void setString(std::string_view k, std::string_view v) { Engine::current().prefs().setString(k, v); }
 void setInt(std::string_view k, int v) { Engine::current().prefs().setInt(k, v); }
 void raiseInt(std::string_view k, int v) { Engine::current().prefs().raiseInt(k, v); }
+void addBits(std::string_view k, int bits) { Engine::current().prefs().addBits(k, bits); }
 std::uint64_t writes() { return Engine::current().prefs().writes(); }
 }  // namespace Prefs
 

@@ -12,6 +12,8 @@ void setString(std::string_view key, std::string_view value);
 void setInt(std::string_view key, int value);
 // Never lowers the stored value, not even below what another running copy saved.
 void raiseInt(std::string_view key, int value);
+// Adds bits to a stored integer and never takes one away, not even one another copy added.
+void addBits(std::string_view key, int bits);
 // Moves with every value this run sets: what was read may be kept while it stays.
 std::uint64_t writes();
 }  // namespace eng::Prefs

@@ -171,6 +171,15 @@ struct ResetOnExit {
   ~ResetOnExit() { sqlite3_reset(s); }
 };
 
+bool writeRow(sqlite3_stmt* s, std::string_view key, const PrefValue& v) {
+  ResetOnExit reset{s};
+  bindText(s, 1, key);
+  sqlite3_bind_int(s, 2, v.isInt ? 1 : 0);
+  bindText(s, 3, v.text);
+  sqlite3_bind_int(s, 4, v.number);
+  return sqlite3_step(s) == SQLITE_DONE;
+}
+
 // What a file we may not write holds, read without changing it. When even a read-only
 // connection fails (a read-only folder with no -shm, another program's exclusive lock),
 // the file is read as it stands on disk, which a clean close has made complete.
@@ -207,7 +216,9 @@ std::map<std::string, PrefValue, std::less<>> readValues(const std::string& path
 
 struct PrefsStore::Handles {
   Db db;
-  Stmt find, upsert, raise, list;
+  Stmt find, list;
+  Stmt write[3];  // by WriteRule
+  sqlite3_stmt* writer(WriteRule rule) const { return write[static_cast<size_t>(rule)].get(); }
 };
 
 // Opens `path` and makes it ready for use: WAL with full syncs, our table and marks.
@@ -241,17 +252,13 @@ std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path
     return fail(what);
   }
 
+  // A rule's write compares inside the write itself: a best score saved by another
+  // instance since this one read it is never lowered, nor a bit it added taken away.
   const std::pair<Stmt*, const char*> statements[] = {
       {&h->find, "SELECT is_int, text, number FROM prefs WHERE key = ?1"},
-      {&h->upsert,
-       "INSERT INTO prefs(key, is_int, text, number) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO "
-       "UPDATE SET is_int = excluded.is_int, text = excluded.text, number = excluded.number"},
-      // The larger number stays, compared inside the write itself: a best score saved by
-      // another instance since this one read it is never lowered.
-      {&h->raise,
-       "INSERT INTO prefs(key, is_int, text, number) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO "
-       "UPDATE SET is_int = 1, text = '', number = CASE WHEN is_int THEN max(number, excluded.number) "
-       "ELSE excluded.number END"},
+      {&h->write[size_t(WriteRule::Replace)], upsertSql(WriteRule::Replace)},
+      {&h->write[size_t(WriteRule::Raise)], upsertSql(WriteRule::Raise)},
+      {&h->write[size_t(WriteRule::AddBits)], upsertSql(WriteRule::AddBits)},
       {&h->list, "SELECT key, is_int, text, number FROM prefs ORDER BY key"},
   };
   for (const auto& [slot, sql] : statements) {
@@ -357,18 +364,12 @@ void PrefsStore::failed(const std::string& line) {
 }
 
 // Writes every unsaved value in one transaction; `key` names the newest in a log line.
-bool PrefsStore::flush() {
+bool PrefsStore::flush(bool tell) {
   if (unsaved_.empty()) return true;
   sqlite3* db = h_->db.get();
   bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
   for (auto it = unsaved_.begin(); ok && it != unsaved_.end(); ++it) {
-    sqlite3_stmt* s = (raising_.contains(it->first) ? h_->raise : h_->upsert).get();
-    ResetOnExit reset{s};
-    bindText(s, 1, it->first);
-    sqlite3_bind_int(s, 2, it->second.isInt ? 1 : 0);
-    bindText(s, 3, it->second.text);
-    sqlite3_bind_int(s, 4, it->second.number);
-    ok = sqlite3_step(s) == SQLITE_DONE;
+    ok = writeRow(h_->writer(ruleOf(it->first)), it->first, it->second);
   }
   if (ok) ok = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (!ok) {
@@ -378,12 +379,12 @@ bool PrefsStore::flush() {
     return false;
   }
   unsaved_.clear();
-  raising_.clear();
+  rules_.clear();
   if (failing_) {
     failing_ = false;
     if (log_) log_("prefs: saving to " + path_ + " works again");
   }
-  if (saved_) saved_();
+  if (tell && saved_) saved_();
   return true;
 }
 
@@ -414,10 +415,14 @@ PrefsStore::~PrefsStore() {
 std::optional<PrefValue> PrefsStore::stored(std::string_view key) const {
   const auto it = unsaved_.find(key);
   if (it == unsaved_.end()) return inFile(key);
-  if (!raising_.contains(key)) return it->second;
-  // An unsaved raise reads as what saving it will leave in the file.
-  const auto file = inFile(key);
-  return file && file->isInt && file->number > it->second.number ? file : it->second;
+  const WriteRule rule = ruleOf(key);
+  // An unsaved raise (or bits) reads as what saving it will leave in the file.
+  return rule == WriteRule::Replace ? it->second : applied(rule, inFile(key), it->second);
+}
+
+WriteRule PrefsStore::ruleOf(std::string_view key) const {
+  const auto r = rules_.find(key);
+  return r == rules_.end() ? WriteRule::Replace : r->second;
 }
 
 std::optional<PrefValue> PrefsStore::inFile(std::string_view key) const {
@@ -432,19 +437,24 @@ std::optional<PrefValue> PrefsStore::inFile(std::string_view key) const {
   return rowValue(s, 0);
 }
 
-void PrefsStore::write(std::string_view key, const PrefValue& v, bool raise) {
-  const auto pending = unsaved_.find(key);
-  if (raise && pending != unsaved_.end()) {
-    // A raise over an unsaved raise keeps the larger; over an unsaved plain write it
-    // becomes that write with the larger number.
-    if (pending->second.isInt && pending->second.number >= v.number) return;
-    raise = raising_.contains(key);
+void PrefsStore::write(std::string_view key, const PrefValue& v, WriteRule rule) {
+  PendingWrite next{v, rule};
+  // A raise over an unsaved raise keeps the larger; over an unsaved plain write it becomes
+  // that write with the larger number (bits alike).
+  if (const auto pending = unsaved_.find(key); pending != unsaved_.end()) {
+    const PendingWrite earlier{pending->second, ruleOf(key)};
+    next = folded(earlier, next, stored(key));
+    if (next.value == earlier.value && next.rule == earlier.rule) return;
   }
-  if (raise)
-    raising_.insert(std::string(key));
-  else if (const auto r = raising_.find(key); r != raising_.end())
-    raising_.erase(r);
-  unsaved_.insert_or_assign(std::string(key), v);
+  if (const auto shared = toShare_.find(key); shared != toShare_.end())
+    shared->second = {folded(shared->second.write, {v, rule}, stored(key)), writes_ + 1};
+  else
+    toShare_.insert_or_assign(std::string(key), Shared{{v, rule}, writes_ + 1});
+  if (next.rule == WriteRule::Replace)
+    rules_.erase(std::string(key));
+  else
+    rules_.insert_or_assign(std::string(key), next.rule);
+  unsaved_.insert_or_assign(std::string(key), next.value);
   lastKey_ = std::string(key);
   ++writes_;
   // While saving fails, only the paced retries touch the file: a setter called every
@@ -466,12 +476,14 @@ int PrefsStore::getInt(std::string_view key) const {
 }
 
 void PrefsStore::setString(std::string_view key, std::string_view value) {
-  write(key, PrefValue{false, std::string(value), 0}, false);
+  write(key, PrefValue{false, std::string(value), 0}, WriteRule::Replace);
 }
 
-void PrefsStore::setInt(std::string_view key, int value) { write(key, PrefValue{true, "", value}, false); }
+void PrefsStore::setInt(std::string_view key, int value) { write(key, PrefValue{true, "", value}, WriteRule::Replace); }
 
-void PrefsStore::raiseInt(std::string_view key, int value) { write(key, PrefValue{true, "", value}, true); }
+void PrefsStore::raiseInt(std::string_view key, int value) { write(key, PrefValue{true, "", value}, WriteRule::Raise); }
+
+void PrefsStore::addBits(std::string_view key, int bits) { write(key, PrefValue{true, "", bits}, WriteRule::AddBits); }
 
 bool PrefsStore::hasKey(std::string_view key) const { return stored(key).has_value(); }
 
@@ -484,8 +496,7 @@ std::vector<std::pair<std::string, PrefValue>> PrefsStore::all() const {
   }
   for (const auto& [k, v] : unsaved_) {
     const auto m = merged.find(k);
-    const bool fileHigher = raising_.contains(k) && m != merged.end() && m->second.isInt && m->second.number > v.number;
-    if (!fileHigher) merged.insert_or_assign(k, v);
+    merged.insert_or_assign(k, applied(ruleOf(k), m == merged.end() ? std::nullopt : std::optional(m->second), v));
   }
   return {merged.begin(), merged.end()};
 }

@@ -16,22 +16,17 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/prefs/write_rule.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace eng {
-
-struct PrefValue {
-  bool isInt;
-  std::string text;
-  int number;
-};
 
 class PrefsStore {
  public:
@@ -52,6 +47,9 @@ class PrefsStore {
   // Raises an integer to `value` and never lowers it, also against what another instance
   // saved meanwhile: the file keeps the larger of the two (a best score).
   void raiseInt(std::string_view key, int value);
+  // Adds the bits of `bits` to an integer and never takes one away, also against what
+  // another instance saved meanwhile (the spots scored from).
+  void addBits(std::string_view key, int bits);
   bool hasKey(std::string_view key) const;
   std::vector<std::pair<std::string, PrefValue>> all() const;  // sorted by key
   const std::string& path() const { return path_; }
@@ -74,6 +72,22 @@ class PrefsStore {
   // storage that outlives the program (a browser's).
   void onSaved(std::function<void()> saved) { saved_ = std::move(saved); }
 
+  // Another copy of the store that other running copies of the game write too (a browser's
+  // stored file, which each tab loads and stores whole): this run's writes since the last
+  // exchange go into the copy at `copyPath` by their rules (a best only rises, bits are
+  // only added, a plain write is this run's), keys only this store has are added, and then
+  // every value of the copy becomes this store's own (readers see them as new writes). A
+  // copy that is not a store of this game is replaced by this store's values.
+  struct Exchange {
+    bool ok = false;            // the copy was read and written
+    bool copyChanged = false;   // it must be stored again
+    bool adopted = false;       // it brought values this store did not have
+    std::uint64_t upTo = 0;     // give this to exchanged() once the copy is stored
+  };
+  Exchange exchange(const std::string& copyPath);
+  // The copy of an exchange is stored: the writes it carried need not go again.
+  void exchanged(std::uint64_t upTo);
+
   // SDL's per-user folder for this game plus "prefs.sqlite".
   static std::string defaultPath();
 
@@ -90,17 +104,27 @@ class PrefsStore {
   bool attach(int busyMs, bool atOpen);
   static void publish(const std::string& path, int busyMs);
   bool saveNow(int busyMs);
-  bool flush();  // writes the unsaved values; false when that fails
+  // Writes the unsaved values; false when that fails. `tell`: the saved-listener hears of it.
+  bool flush(bool tell = true);
   void failed(const std::string& line);
   std::optional<PrefValue> stored(std::string_view key) const;
   std::optional<PrefValue> inFile(std::string_view key) const;
-  void write(std::string_view key, const PrefValue& v, bool raise);
+  WriteRule ruleOf(std::string_view key) const;  // how an unsaved value is saved
+  void write(std::string_view key, const PrefValue& v, WriteRule rule);
+  bool adopt(const std::vector<std::pair<std::string, PrefValue>>& values);
 
   std::string path_;
   std::unique_ptr<Handles> h_;  // the open file; empty while it cannot be used
   using Values = std::map<std::string, PrefValue, std::less<>>;
   Values unsaved_;   // written but not in the file yet
-  std::set<std::string, std::less<>> raising_;  // unsaved keys saved only if they raise the file's value
+  std::map<std::string, WriteRule, std::less<>> rules_;  // unsaved keys saved by a rule, not plainly
+  // This run's writes since the last exchange with another copy, with their rules and
+  // the number of the write.
+  struct Shared {
+    PendingWrite write;
+    std::uint64_t at;
+  };
+  std::map<std::string, Shared, std::less<>> toShare_;
   Values readOnly_;  // what the file held when it could be read but not written
   Log log_;
   bool failing_ = false;  // a failure was logged and nothing has been saved since

@@ -85,15 +85,19 @@ struct RaiseCase {
   const char* name;
   bool lockedAtStart;  // the other program holds the lock while the store opens
   int before, other, ours, expected;
+  void (PrefsStore::*write)(std::string_view, int) = &PrefsStore::raiseInt;
 };
 
-// The other program saves its best after this store read the old one: a raise from
-// memory or from an open file keeps the larger, whoever saves last.
+// The other program saves its best (or adds a spot's bit) after this store read the old
+// value: a raise from memory or from an open file keeps the larger, bits are added to
+// the other's, whoever saves last.
 const RaiseCase kRaises[] = {
     {"LockedAtStartOtherHigher", true, 10, 90, 23, 90},
     {"LockedAtStartOursHigher", true, 10, 90, 120, 120},
     {"OpenOtherHigher", false, 10, 90, 23, 90},
     {"OpenOursHigher", false, 10, 90, 91, 91},
+    {"LockedAtStartBothAddBits", true, 0b0010, 0b0110, 0b1000, 0b1110, &PrefsStore::addBits},
+    {"OpenBothAddBits", false, 0b0010, 0b0110, 0b1001, 0b1111, &PrefsStore::addBits},
 };
 
 class PrefsRaiseTest : public PrefsStoreTest, public ::testing::WithParamInterface<RaiseCase> {};
@@ -114,7 +118,7 @@ TEST_P(PrefsRaiseTest, ASaveNeverLowersWhatAnotherProgramCommitted) {
   ASSERT_EQ(sqlite3_exec(other, commit.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(other);
   sqlite3_close(other);
 
-  store->raiseInt("PlayBestScore", c.ours);
+  ((*store).*c.write)("PlayBestScore", c.ours);
   EXPECT_TRUE(store->retryNow());
   EXPECT_EQ(store->getInt("PlayBestScore"), c.expected);
   store.reset();
