@@ -52,11 +52,11 @@ inline constexpr GestureBand kStraight{-45.f, 45.f, false};
 inline constexpr GestureBand kFlatLeft{45.f, 110.f, false};
 
 inline constexpr std::array<ScoringShot, 5> kScoringShots{{
-    {1, 0.f, 0.f, kMedium, kStraight, 3},
-    {2, 1.5f, 0.f, kFull, kStraight, 2},
-    {3, -0.9f, 1.2f, kFlick, kFlatLeft, 4},
-    {4, 1.5f, 0.f, kFull, kStraight, 1},
-    {5, 0.f, 1.2f, kMedium, kFlatLeft, 5},
+    {1, -0.9f, 0.f, kFlick, kStraight, 1},
+    {2, 0.f, 0.f, kMedium, kStraight, 2},
+    {3, 0.f, 1.2f, kMedium, kFlatLeft, 5},
+    {4, 0.f, 0.f, kMedium, kStraight, 3},
+    {5, -0.9f, 1.2f, kFlick, kFlatLeft, 4},
 }};
 
 inline const ScoringShot& scoringShot(int shooter) {

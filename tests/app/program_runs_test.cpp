@@ -46,15 +46,15 @@ bool logged(const ProgramRun& r, const std::string& line) {
 
 TEST(ProgramRuns, ABasketInATimedMatchBecomesTheBestScoreOfLaterRuns) {
   const std::string dir = court::makeTempDir();
-  // A seed whose first draw is the second spot, from which a long hold straight up goes in.
+  // A seed whose first draw is the second spot, from which a medium hold straight up goes in.
   int seed = 0;
   for (int s = 1; s <= 60 && !seed; ++s)
     if (logged(runProgram(dir, "probe", s, 1, ""), "Arcade Mode  ::  2")) seed = s;
   ASSERT_NE(seed, 0);
   std::filesystem::remove(dir + "/prefs.sqlite");
 
-  const std::string full = "0.25 touch 1 began 640 300\n0.265625 touch 1 moved 640 380\n1.765625 touch 1 ended 640 380\n";
-  ProgramRun first = runProgram(dir, "first", seed, 61 * 64, full);
+  const std::string medium = "0.25 touch 1 began 640 300\n0.265625 touch 1 moved 640 380\n0.96875 touch 1 ended 640 380\n";
+  ProgramRun first = runProgram(dir, "first", seed, 61 * 64, medium);
   ASSERT_EQ(first.exitCode, 0);
   ASSERT_TRUE(first.state.is_object());
   EXPECT_EQ(first.state["Score.score"], 1);

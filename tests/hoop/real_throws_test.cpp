@@ -1,5 +1,5 @@
 // Whole throws on the limited-balls court, from the finger to the score and the floor:
-// a full-power throw straight up from the second spot scores, a straight flick misses
+// a medium throw straight up from the second spot scores, a strong one straight up misses
 // from every spot and costs one ball.
 #include <gtest/gtest.h>
 
@@ -22,31 +22,31 @@ std::string upward(double t, double hold) {
 }  // namespace
 
 TEST(RealThrows, AScoringThrowCostsNothingAndAMissCostsOneBallAtItsFirstLanding) {
-  Court c("ArcadeMode", upward(0.25, 1.5) + upward(7.0, 0.2));
+  Court c("ArcadeMode", upward(0.25, 0.7) + upward(7.0, 1.0));
   c.run(1);
   NewBall& n = c.the<NewBall>();
   BallDropSound& floor = c.the<BallDropSound>();
   const int total = floor.totalBalls;
   ASSERT_EQ(Score::ballsLeft, total);
-  ASSERT_TRUE(court::drawShooter(n, 2));  // the spot whose full-power throw goes in
+  ASSERT_TRUE(court::drawShooter(n, 2));  // the spot whose medium throw goes in
   eng::ObjRef first = court::ballOf(n, 2);
 
   c.runUntil(4.2);
-  EXPECT_EQ(NewBall::speedFactor, 1.5f);
+  EXPECT_EQ(NewBall::speedFactor, 0.f);
   EXPECT_EQ(Score::score, 1);
   EXPECT_EQ(first->name(), "Dead Ball");
   EXPECT_EQ(Score::ballsLeft, total);  // its landings found the score changed
   c.runUntil(6.5);
   EXPECT_FALSE(first);  // removed 4.5 s after the launch
 
-  // The second swipe draws a new shooter; the flick picks the bottom band and misses.
-  c.runUntil(7.0 + kDt + 0.2);
+  // The second swipe draws a new shooter; the hold picks the strong band, which misses.
+  c.runUntil(7.0 + kDt + 1.0);
   const int k = n.shootBall;
   eng::ObjRef second = court::ballOf(n, k);
   const std::string thud = "oneshot " + floor.dropSound.name();
   c.run(1);
   ASSERT_EQ(second->transform().parent(), nullptr);
-  EXPECT_EQ(NewBall::speedFactor, -0.9f);
+  EXPECT_EQ(NewBall::speedFactor, 0.75f);
   EXPECT_TRUE(BallDropSound::isNewBallShoot);
   const size_t thudsAtLaunch = c.records({thud}).size();
   while (c.records({thud}).size() == thudsAtLaunch && c.frameCount() < 2000) c.run(1);

@@ -52,14 +52,16 @@ TEST(MissCue, SaysHowTheBallMissed) {
     float power, swipe;
     const char* says;
   };
-  // Spot 4 scores at full power straight, spot 1 at medium straight, spot 3 with a flick
-  // bent hard left (its small bend clips the ring and stays out).
+  // Spot 1 scores with a straight flick, spots 2 and 4 with a medium throw straight, spot 3
+  // with a medium one bent hard left, spot 5 with a flick bent hard left.
   const Case cases[] = {
       {4, -0.9f, 0.f, "short"},
-      {1, 1.5f, 0.f, "long"},
-      {4, 1.5f, 1.2f, "wide left"},
-      {4, 1.5f, -1.2f, "wide right"},
-      {3, -0.9f, 0.8f, "off the rim, short"},
+      {5, 0.75f, 0.f, "long"},
+      {1, -0.9f, 1.2f, "wide left"},
+      {1, -0.9f, -1.2f, "wide right"},
+      {2, -0.9f, 0.f, "off the rim, short"},
+      {3, 0.f, 0.8f, "off the rim, long"},
+      {4, 0.75f, 0.f, "off the board, long"},
   };
   for (const Case& tc : cases) {
     SCOPED_TRACE(std::to_string(tc.shooter) + " " + std::to_string(tc.power) + " " + std::to_string(tc.swipe));

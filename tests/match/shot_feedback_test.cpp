@@ -117,12 +117,14 @@ TEST_F(ShotFeedbackTest, RimKnocksAreAsLoudAsTheImpactAndADropOffTheRimIsNoSwish
   c.run(300);
   c.the<NewBall>().UpdatePlayerPos();
   c.run(1);
+  // The first ball may have rolled round the ring and knocked again meanwhile.
+  const size_t before = c.records({"audio", "\"Impacts\"", "oneshot clank"}).size();
   letGo(c, ring + eng::Vec3(0, 3.f, -rim->radius), {0, -6.f, 0});
   c.run(90);
   const auto all = c.records({"audio", "\"Impacts\"", "oneshot clank"});
-  ASSERT_GT(all.size(), soft.size());
+  ASSERT_GT(all.size(), before);
   auto volumeOf = [](const std::string& r) { return std::stof(r.substr(r.rfind(' ') + 1)); };
-  EXPECT_LT(volumeOf(soft.front()), volumeOf(all[soft.size()]));
+  EXPECT_LT(volumeOf(soft.front()), volumeOf(all[before]));
 }
 
 TEST_F(ShotFeedbackTest, FireBallInHandIsAnnouncedAndItsBasketPopsUpPlusFive) {

@@ -30,16 +30,18 @@ constexpr std::array<float, 4> kPowers{-0.9f, 0.f, 0.75f, 1.5f};
 constexpr std::array<float, 7> kSwipes{-1.2f, -0.8f, -0.3f, 0.f, 0.3f, 0.8f, 1.2f};
 
 // Rows: power bands as in kPowers; columns: sideways bands as in kSwipes.
-// 'S': a clean swish through the ring, 'r': in off the rim, 'o': off the rim and out,
-// '.': a miss that never touches the rim (short, long, wide, off the board).
+// 'S': in without touching the rim (clean, or off the board), 'r': in off the rim, 'o': off
+// the rim and out, '.': a miss that never touches the rim (short, long, wide, off the board).
+// Around each spot's planned throw the neighbours end on the ring: off the front or back of
+// the rim, and some of them drop in after all.
 using Table = std::array<const char*, 4>;
 const std::array<Table, 5> kTable{{
     //       -1.2 -0.8 -0.3  0  +0.3 +0.8 +1.2
-    /* 1 */ {".......", "...ro..", ".......", "......."},
-    /* 2 */ {".......", ".......", ".......", "...S..."},
-    /* 3 */ {".....or", ".......", ".......", "......."},
-    /* 4 */ {".......", ".......", ".......", "...S..."},
-    /* 5 */ {".......", "......S", ".......", "......."},
+    /* 1 */ {"..rSo..", "...oo..", "...oS..", "......."},
+    /* 2 */ {"...oo..", "..oro..", "..ro...", "..r...."},
+    /* 3 */ {".......", ".....or", "...oo..", "......."},
+    /* 4 */ {".....SS", "..rrro.", "oSo....", "o......"},
+    /* 5 */ {".....oS", ".......", ".......", "......."},
 }};
 
 constexpr float kDt = 1.f / 60.f;  // the game's own frame time
@@ -79,7 +81,7 @@ std::string grid(const Table& t) {
 
 class CourtTable : public testing::TestWithParam<int> {};
 
-TEST_P(CourtTable, OneBandScoresFromTheSpotAndEveryOtherMisses) {
+TEST_P(CourtTable, EveryBandLandsAsTheTableSays) {
   const int k = GetParam();
   std::array<std::string, 4> rows;
   for (size_t p = 0; p < kPowers.size(); ++p)
@@ -93,20 +95,20 @@ INSTANTIATE_TEST_SUITE_P(Shooters, CourtTable, testing::Range(1, 6), [](const au
   return "Shooter" + std::to_string(info.param);
 });
 
-// The autoplayer and the players' guide read the plan; it must be the table's one basket.
-TEST(CourtTable, PlanNamesTheScoringCellOfEachShooter) {
+// The autoplayer and the players' guide read the plan: its throw must be a basket of the
+// table, and one that a touch can make.
+TEST(CourtTable, PlanNamesAScoringCellOfEachShooter) {
   for (const plan::ScoringShot& shot : plan::kScoringShots) {
     SCOPED_TRACE(shot.shooter);
-    int baskets = 0;
+    int planned = 0;
     for (size_t p = 0; p < kPowers.size(); ++p)
-      for (size_t w = 0; w < kSwipes.size(); ++w) {
-        const bool planned = kPowers[p] == shot.speedFactor && kSwipes[w] == shot.swipeFactore;
-        const char mark = kTable[size_t(shot.shooter - 1)][p][w];
-        const bool scored = mark == 'S' || mark == 'r';
-        baskets += scored;
-        EXPECT_EQ(scored, planned) << "power " << kPowers[p] << " swipe " << kSwipes[w];
-      }
-    EXPECT_EQ(baskets, 1);
+      for (size_t w = 0; w < kSwipes.size(); ++w)
+        if (kPowers[p] == shot.speedFactor && kSwipes[w] == shot.swipeFactore) {
+          const char mark = kTable[size_t(shot.shooter - 1)][p][w];
+          EXPECT_TRUE(mark == 'S' || mark == 'r') << "power " << kPowers[p] << " swipe " << kSwipes[w] << ": " << mark;
+          ++planned;
+        }
+    EXPECT_EQ(planned, 1) << "the plan names no cell of the table";
     // A touch swipe never yields +-0.3 (a sideways swipe is always more than 45 degrees off vertical).
     EXPECT_NE(std::abs(shot.swipeFactore), 0.3f);
   }

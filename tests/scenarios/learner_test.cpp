@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -112,10 +113,13 @@ struct Learner {
 
 }  // namespace
 
-TEST(Learner, ScoresFromEverySpotWithinItsFirstThirtyThrows) {
+// A few matches, each with its own draw of shooters.
+class LearnerMatch : public testing::TestWithParam<std::uint32_t> {};
+
+TEST_P(LearnerMatch, ScoresFromEverySpotWithinItsFirstThirtyThrows) {
   ThroughHoop::hitCount = 0;
   Score::score = 0;
-  Court c("PlayMode", "", {.dt = kDt, .seed = 7});
+  Court c("PlayMode", "", {.dt = kDt, .seed = GetParam()});
   c.run(30);
   Learner l{c};
   std::map<int, int> throwsFrom;
@@ -127,6 +131,10 @@ TEST(Learner, ScoresFromEverySpotWithinItsFirstThirtyThrows) {
   EXPECT_EQ(l.scoredFrom.size(), 5u) << "after " << l.throws << " throws";
   std::printf("learner: scored from every spot after %d throws\n", l.throws);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, LearnerMatch, testing::Values(1u, 2u, 7u, 11u), [](const auto& info) {
+  return "Seed" + std::to_string(info.param);
+});
 
 // The spot hint comes after two misses in a row from a spot, the next time it is up, once;
 // and never again for a spot that has scored, in this match or a later one.

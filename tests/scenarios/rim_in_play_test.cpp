@@ -1,5 +1,5 @@
 // The rim decides throws: on the match court some planned throws go in off it and some
-// near misses rattle out, and on the turn-taking courts the wide soft rim lets in a throw
+// near misses rattle out, and on the turn-taking courts the wide soft rim lets in throws
 // that the tight springy one throws back out.
 #include <gtest/gtest.h>
 
@@ -19,16 +19,21 @@ struct Case {
 };
 
 const Case kCases[] = {
-    // The planned throws of spots 1 and 3 clip the match ring and still drop.
-    {"PlayMode", 1, 0.f, true, true},
+    // The planned throws of spots 2, 3 and 4 clip the match ring and still drop.
+    {"PlayMode", 2, 0.f, true, true},
     {"PlayMode", 3, 77.5f, true, true},
+    {"PlayMode", 4, 0.f, true, true},
     {"VsModeL2", 3, 77.5f, true, true},
     // Slanting down instead of flat, spot 3's throw hits the ring and stays out.
     {"PlayMode", 3, 127.5f, false, true},
-    // Level 1's wide soft ring takes spot 3's throw cleanly; level 3's tight springy one
-    // throws it back out.
-    {"VsModeL1", 3, 77.5f, true, false},
+    // Level 1's wide soft ring takes spots 2 and 4's throws cleanly (spot 3's still clips
+    // it and drops); level 3's tight springy one throws all three back out.
+    {"VsModeL1", 2, 0.f, true, false},
+    {"VsModeL1", 3, 77.5f, true, true},
+    {"VsModeL1", 4, 0.f, true, false},
+    {"VsModeL3", 2, 0.f, false, true},
     {"VsModeL3", 3, 77.5f, false, true},
+    {"VsModeL3", 4, 0.f, false, true},
 };
 
 class RimInPlay : public testing::TestWithParam<Case> {};
