@@ -25,6 +25,12 @@ constexpr Rect kBar{500, 68, 280, 8};
 
 }  // namespace
 
+Rect StreakMeter::area() {
+  const float left = std::min(kPanel.x, kCaption.x), top = std::min(kPanel.y, kCaption.y);
+  return {left, top, std::max(kPanel.x + kPanel.width, kCaption.x + kCaption.width) - left,
+          std::max(kPanel.y + kPanel.height, kCaption.y + kCaption.height) - top};
+}
+
 int StreakMeter::lit() { return fireNext() ? 5 : StreakState::hitCount % 5; }
 bool StreakMeter::onFire() { return shot::fireBallInPlay(); }
 // The ball in hand may still be an ordinary one when the fifth basket drops: its basket

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 #include "platform/gui/style.h"
 #include "platform/core/ref.h"
 #include "platform/core/resources.h"
@@ -30,6 +31,8 @@ class StreakMeter : public eng::Component {
   static bool fireNext();
   // Seconds of the streak left, or a negative number when no streak runs.
   float timeLeft() const;
+  // What the meter covers on the 1280 x 800 canvas: its panel and the caption beneath.
+  static eng::Rect area();
 
  private:
   eng::Texture panel_, socket_, ball_, flame_, bar_;

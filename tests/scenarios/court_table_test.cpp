@@ -18,6 +18,7 @@
 #include "support/launcher_view.h"
 #include "support/touch_throw.h"
 #include "match/score.h"
+#include "match/streak_meter.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/physics.h"
 #include "platform/render/frame.h"
@@ -265,4 +266,29 @@ TEST(CourtTable, FromEverySpotsCameraASwipeBendsTheBallTheWayItWent) {
   }
   std::cout << "On screen, 1280 wide:" << report.str() << "\n";
   RecordProperty("bend", report.str());
+}
+
+// The ball stays in sight over the whole flight: from each spot's camera, no throw of any
+// power, straight or bent hard, passes behind the streak meter at the top of the screen.
+TEST(CourtTable, NoThrowPassesBehindTheStreakMeter) {
+  const eng::Rect meter = StreakMeter::area();
+  constexpr float kBall = 12.f;  // the ball's radius on screen, and a little more
+  std::ostringstream report;
+  report << std::fixed << std::setprecision(0);
+  for (int k = 1; k <= 5; ++k)
+    for (const plan::GestureBand& hold : {plan::kFlick, plan::kMedium, plan::holdBand(2), plan::kFull})
+      for (float direction : {77.5f, 0.f, -77.5f}) {
+        float top = 800.f;
+        court::throwByTouch({k, framesFor(hold.middle()), direction}, "PlayMode",
+                            [&](court::Court& c, eng::GameObject& ball) {
+                              const eng::Vec2 p = onScreen(c, ball.transform().position());
+                              top = std::min(top, p.y);
+                              EXPECT_FALSE(p.x > meter.x - kBall && p.x < meter.x + meter.width + kBall &&
+                                           p.y > meter.y - kBall && p.y < meter.y + meter.height + kBall)
+                                  << "spot " << k << ", hold " << hold.middle() << " s, swipe " << direction
+                                  << ": the ball is behind the meter at (" << p.x << ", " << p.y << ")";
+                            });
+        report << " " << top;
+      }
+  std::cout << "Highest point of each throw on screen (y of 800):" << report.str() << "\n";
 }
