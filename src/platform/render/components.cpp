@@ -20,7 +20,9 @@ void registerRenderComponents() {
       .field("color", &MeshRenderer::color_)
       .field("texture", &MeshRenderer::texture_)
       .field("emissive", &MeshRenderer::emissive_)
-      .field("castsShadow", &MeshRenderer::castsShadow_);
+      .field("castsShadow", &MeshRenderer::castsShadow_)
+      .field("matte", &MeshRenderer::matte_)
+      .field("receivesShadow", &MeshRenderer::receivesShadow_);
 }
 
 void MeshRenderer::takeLookStamp() const {

@@ -17,6 +17,8 @@ struct MeshDraw {
   Name texture;          // texture resource name; empty: plain colour
   bool emissive = false; // glows: unlit, used for the fire ball
   bool castsShadow = true;
+  bool matte = false;     // diffuse light only, no highlight
+  bool receivesShadow = true;  // of a matte mesh: whether it is darker in a shadow
   bool operator==(const MeshDraw&) const = default;
 };
 

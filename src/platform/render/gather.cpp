@@ -100,6 +100,8 @@ bool SceneGatherer::gather(RenderFrame& f) {
       changed |= keepBits(d.color, m->color());
       changed |= keep(d.emissive, m->emissive());
       changed |= keep(d.castsShadow, m->castsShadow());
+      changed |= keep(d.matte, m->matte());
+      changed |= keep(d.receivesShadow, m->receivesShadow());
     }
   }
 

@@ -9,73 +9,6 @@
 namespace eng {
 namespace {
 
-const char* kVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uViewProj;
-uniform mat4 uModel;
-uniform mat3 uNormalMat;
-uniform mat4 uLightViewProj;
-uniform float uNormalOffset;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vLight;
-void main() {
-  vec4 world = uModel * vec4(aPos, 1.0);
-  vWorld = world.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv;
-  // Looking the shadow up a little off the surface keeps it from shadowing itself.
-  vLight = uLightViewProj * vec4(world.xyz + normalize(vNormal) * uNormalOffset, 1.0);
-  gl_Position = uViewProj * world;
-}
-)";
-
-const char* kFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vLight;
-uniform sampler2D uTex;
-uniform sampler2DShadow uShadow;
-uniform vec4 uColor;
-uniform int uEmissive;
-uniform int uShadowOn;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
-out vec4 fragColor;
-
-float lit() {
-  if (uShadowOn == 0) return 1.0;
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // One lookup: the map's linear filter already blends the four nearest comparisons.
-  // More taps cost a software GL a sixth of the frame and a slower first compile.
-  return texture(uShadow, p);
-}
-
-void main() {
-  vec4 base = uColor * texture(uTex, vUv);
-  if (uEmissive == 1) {
-    fragColor = vec4(min(base.rgb * 1.3 + 0.1, vec3(1.0)), base.a);
-    return;
-  }
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 l = -uLightDir;
-  float ndl = max(dot(n, l), 0.0);
-  float shade = ndl > 0.0 ? lit() : 0.0;
-  vec3 v = normalize(uCameraPos - vWorld);
-  float shine = ndl > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.25 : 0.0;
-  vec3 c = base.rgb * (uAmbient + uLightColor * ndl * shade) + uLightColor * shine * shade;
-  fragColor = vec4(c, base.a);
-}
-)";
-
 constexpr int kShadowUnit = 1;
 // Meshes whose bounding sphere is smaller on screen than this radius use the coarse level.
 constexpr float kCoarseBelowPixels = 24.f;
@@ -101,7 +34,7 @@ void GlScenePass::startShaders() {
   if (started_) return;
   started_ = true;
   if (shadowSize_ > 0) shadow_ = std::make_unique<GlShadowMap>(gles_, shadowSize_);
-  program_.begin(gles_, "lit", kVertex, kFragment);
+  programs_.begin(gles_, shadow_ != nullptr);
 }
 
 void GlScenePass::finishShaders() {
@@ -109,14 +42,7 @@ void GlScenePass::finishShaders() {
   startShaders();
   ready_ = true;
   if (shadow_) shadow_->finish();
-  program_.end();
-  const auto at = [this](const char* n) { return program_.uniform(n); };
-  u_ = {at("uViewProj"), at("uModel"),      at("uNormalMat"),     at("uColor"),
-        at("uEmissive"), at("uLightDir"),   at("uLightColor"),    at("uAmbient"),
-        at("uCameraPos"), at("uLightViewProj"), at("uShadowOn"), at("uNormalOffset")};
-  gl.UseProgram(program_.id());
-  gl.Uniform1i(at("uTex"), 0);
-  gl.Uniform1i(at("uShadow"), kShadowUnit);
+  programs_.end(kShadowUnit);
 }
 
 void GlScenePass::newTextures(const RenderFrame& frame, std::vector<const std::string*>& out) const {
@@ -147,10 +73,13 @@ void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& 
     if (!view.touches(b.centre, b.radius)) continue;
     const float depth = glm::dot(b.centre - cam.position, forward);
     const bool small = b.radius * pixels < kCoarseBelowPixels * std::max(depth, cam.nearZ);
-    (blended ? blended_ : opaque_).push_back({&d, mesh, tex.id, depth, small ? MeshDetail::Coarse : MeshDetail::Full});
+    (blended ? blended_ : opaque_).push_back(
+        {&d, mesh, tex.id, depth, small ? MeshDetail::Coarse : MeshDetail::Full, shadingOf(d)});
   }
-  // Fewer texture switches for opaque items; painter's order for blended ones.
-  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) { return a.texture < b.texture; });
+  // Fewer program and texture switches for opaque items; painter's order for blended ones.
+  std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
+    return a.shading != b.shading ? a.shading < b.shading : a.texture < b.texture;
+  });
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
 
@@ -167,14 +96,19 @@ void GlScenePass::shadows(const Mat4& lightViewProj) const {
 
 void GlScenePass::drawItems(const std::vector<Item>& items) const {
   GLuint bound = 0;
+  std::size_t used = kShadings;  // none yet
   for (const Item& it : items) {
     const MeshDraw& d = *it.draw;
+    const auto shading = static_cast<std::size_t>(it.shading);
+    if (shading != used) gl.UseProgram(programs_.id(it.shading)), used = shading;
+    const GlLitUniforms& u = programs_.uniforms(it.shading);
     if (it.texture != bound) gl.BindTexture(GL_TEXTURE_2D, bound = it.texture);
-    const glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
-    gl.UniformMatrix4fv(u_.model, 1, GL_FALSE, glm::value_ptr(d.model));
-    gl.UniformMatrix3fv(u_.normal, 1, GL_FALSE, glm::value_ptr(normal));
-    gl.Uniform4f(u_.color, d.color.r, d.color.g, d.color.b, d.color.a);
-    gl.Uniform1i(u_.emissive, d.emissive ? 1 : 0);
+    gl.UniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(d.model));
+    if (u.normal >= 0) {
+      const glm::mat3 normal = glm::inverseTranspose(glm::mat3(d.model));
+      gl.UniformMatrix3fv(u.normal, 1, GL_FALSE, glm::value_ptr(normal));
+    }
+    gl.Uniform4f(u.color, d.color.r, d.color.g, d.color.b, d.color.a);
     it.mesh->level(it.detail).draw();
   }
 }
@@ -197,20 +131,25 @@ void GlScenePass::draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sa
   // The meshes face outward by the usual right-handed rule; in this left-handed world
   // that reads clockwise on screen.
   gl.FrontFace(GL_CW);
-  gl.UseProgram(program_.id());
-
   const LightInfo& light = frame.light;
-  Vec3 dir = glm::length(light.direction) > 1e-6f ? glm::normalize(light.direction) : Vec3(0, -1, 0);
-  gl.UniformMatrix4fv(u_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-  gl.Uniform3f(u_.lightDir, dir.x, dir.y, dir.z);
-  gl.Uniform3f(u_.lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
-               light.color.b * light.intensity);
-  gl.Uniform3f(u_.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-  gl.Uniform3f(u_.cameraPos, frame.camera.position.x, frame.camera.position.y, frame.camera.position.z);
-  gl.Uniform1i(u_.shadowOn, shadow_ ? 1 : 0);
+  const Vec3 dir = glm::length(light.direction) > 1e-6f ? glm::normalize(light.direction) : Vec3(0, -1, 0);
+  const Vec3 lightColor = Vec3(light.color.r, light.color.g, light.color.b) * light.intensity;
+  const Vec3& eye = frame.camera.position;
+  for (std::size_t i = 0; i < kShadings; ++i) {
+    const auto shading = static_cast<Shading>(i);
+    const GlLitUniforms& u = programs_.uniforms(shading);
+    gl.UseProgram(programs_.id(shading));
+    gl.UniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    gl.Uniform3f(u.lightDir, dir.x, dir.y, dir.z);
+    gl.Uniform3f(u.lightColor, lightColor.r, lightColor.g, lightColor.b);
+    gl.Uniform3f(u.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+    gl.Uniform3f(u.cameraPos, eye.x, eye.y, eye.z);
+    if (shadow_) {
+      gl.UniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(fit_.viewProj));
+      gl.Uniform1f(u.normalOffset, fit_.texelWorld * 1.5f);
+    }
+  }
   if (shadow_) {
-    gl.UniformMatrix4fv(u_.lightViewProj, 1, GL_FALSE, glm::value_ptr(fit_.viewProj));
-    gl.Uniform1f(u_.normalOffset, fit_.texelWorld * 1.5f);
     gl.ActiveTexture(GL_TEXTURE0 + kShadowUnit);
     gl.BindTexture(GL_TEXTURE_2D, shadow_->texture());
   }

@@ -6,7 +6,7 @@
 
 #include "platform/render/frame.h"
 #include "platform/sdl/gl/mesh_cache.h"
-#include "platform/sdl/gl/program.h"
+#include "platform/sdl/gl/lit_programs.h"
 #include "platform/sdl/gl/shadow_map.h"
 #include "platform/sdl/gl/texture_cache.h"
 
@@ -43,6 +43,7 @@ class GlScenePass {
     GLuint texture;
     float depth;  // distance along the view, for sorting blended items
     MeshDetail detail;
+    Shading shading;
   };
   struct Caster {
     const Mat4* model;
@@ -61,12 +62,8 @@ class GlScenePass {
   std::unique_ptr<GlShadowMap> shadow_;
   float shadowDistance_;
   ShadowFit fit_;
-  GlProgram program_;
+  GlLitPrograms programs_;
   bool started_ = false, ready_ = false;
-  struct {
-    GLint viewProj, model, normal, color, emissive, lightDir, lightColor, ambient, cameraPos,
-        lightViewProj, shadowOn, normalOffset;
-  } u_{};
   std::vector<Item> opaque_, blended_;
   std::vector<Caster> casters_;
   std::vector<const std::string*> newTextures_;

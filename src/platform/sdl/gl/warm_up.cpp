@@ -45,18 +45,24 @@ RenderFrame warmUpFrame(const std::vector<StandIn>& images) {
   f.hasCamera = true;
   f.camera.position = {0, 1, -4};
   const Mat4 inView = glm::translate(Mat4(1), Vec3(0, 1, 0));
-  // Untextured, glowing and see-through draws, and the floor that takes the shadows.
-  f.meshes = {{"sphere", inView, {1, 1, 1, 1}, "", false, true},
-              {"cube", inView, {1, 1, 1, 0.5f}, "", false, true},
-              {"sphere", inView, {1, 0.5f, 0, 1}, "", true, false},
-              {"plane", Mat4(1), {0.5f, 0.5f, 0.5f, 1}, "", false, true}};
+  // The floor that takes the shadows, then each way of shading a mesh (glowing, matte
+  // with and without shadows, glossy), opaque and see-through, untextured and with each
+  // kind of image.
+  f.meshes = {{"plane", Mat4(1), {0.5f, 0.5f, 0.5f, 1}, "", false, true}};
+  struct Look {
+    bool emissive, matte, receivesShadow;
+  };
+  const auto shadings = [&](const std::string& texture) {
+    for (const Look l : {Look{true, false, true}, {false, true, false}, {false, true, true}, {false, false, true}})
+      for (const float alpha : {1.f, 0.5f})
+        f.meshes.push_back({"cube", inView, {1, 1, 1, alpha}, texture, l.emissive, true, l.matte, l.receivesShadow});
+  };
+  shadings("");
   float x = 0;
   for (const StandIn& s : images) {
     f.gui.push_back(guiImage(s, x));
     x += 4;
-    if (!s.mipmaps) continue;  // the world asks for smaller levels
-    f.meshes.push_back({"cube", inView, {1, 1, 1, 1}, s.name, false, true});
-    f.meshes.push_back({"cube", inView, {1, 1, 1, 0.5f}, s.name, false, true});
+    if (s.mipmaps) shadings(s.name);  // the world asks for smaller levels
   }
   f.particles = {{{0, 1, 0}, 0.3f, {1, 0.6f, 0.1f, 1}, true}, {{0.2f, 1, 0}, 0.3f, {1, 1, 1, 0.5f}, false}};
   gui::DrawCmd text;

@@ -203,6 +203,49 @@ TEST_F(RendererTest, TheBallShadowsTheFloorUnderAStraightDownLight) {
   EXPECT_LT(brightness(shade) * 10, brightness(lit) * 6) << "shadowed floor keeps only the ambient light";
 }
 
+// A glossy surface shows the light's highlight; a matte one takes the same diffuse light
+// without it, in the light's shadow unless it is one that no shadow falls on.
+TEST_F(RendererTest, EachWayOfShadingShowsTheLightItTakesAndNoMore) {
+  struct Case {
+    const char* what;
+    bool matte, receivesShadow;
+    bool shadowed, highlight;
+  };
+  const Case cases[] = {
+      {"glossy", false, true, true, true},
+      {"matte", true, true, true, false},
+      {"matte, no shadow falls on it", true, false, false, false},
+  };
+  int litFloor = -1;
+  for (const Case& c : cases) {
+    // A floor of the kind under a ball, the light straight down.
+    RenderFrame f = scene();
+    f.meshes.resize(1);
+    f.meshes[0].matte = c.matte;
+    f.meshes[0].receivesShadow = c.receivesShadow;
+    f.meshes.push_back({"sphere", trs({0, 1, 2}, Quat(1, 0, 0, 0), {0.5f, 0.5f, 0.5f}), {1, 0.5f, 0, 1}});
+    f.camera.position = {0, 3, -1};
+    f.camera.rotation = lookRotation(Vec3(0, 0, 2) - f.camera.position);
+    f.light.direction = {0, -1, 0};
+    const Image floor = shoot(f);
+    const glm::ivec2 under = pixelOf(f, {0, 0, 2}), beside = pixelOf(f, {1.2f, 0, 2});
+    const int shade = brightness(floor.at(under.x, under.y)), lit = brightness(floor.at(beside.x, beside.y));
+    EXPECT_EQ(shade * 10 < lit * 6, c.shadowed) << c.what << ": " << shade << " under the ball, " << lit << " beside";
+    if (litFloor < 0) litFloor = lit;
+    EXPECT_NEAR(lit, litFloor, 9) << c.what << ": the same diffuse light as the glossy floor";
+
+    // A grey ball of the kind lit from behind the camera: the highlight faces the camera.
+    RenderFrame b = scene();
+    b.meshes = {{"sphere", trs({0, 1, 0}, Quat(1, 0, 0, 0), {1, 1, 1}), {0.5f, 0.5f, 0.5f, 1}}};
+    b.meshes[0].matte = c.matte;
+    b.meshes[0].receivesShadow = c.receivesShadow;
+    b.light.direction = {0, 0, 1};
+    const int centre = brightness(shoot(b).at(kW / 2, kH / 2));
+    // Diffuse and ambient light give the grey 0.5 x 1.35 (516 of 765); the highlight adds a quarter.
+    EXPECT_NEAR(centre, c.highlight ? 516 + 191 : 516, 24) << c.what;
+  }
+}
+
 TEST_F(RendererTest, EmissiveMeshesGlowWhereLitOnesGoDark) {
   struct Case {
     bool emissive;

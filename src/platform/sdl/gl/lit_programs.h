@@ -1,0 +1,44 @@
+#pragma once
+// The scene's programs: one source, compiled once for each way a surface is shaded, so
+// that a surface pays only for the light it shows. On a software GL the fragment code is
+// most of a frame, and a uniform that switches a term off still runs it (both sides of a
+// branch are computed for every pixel): the stands and the roof glow, the walls take only
+// the diffuse light (and the shadow of the wall beside them), and only the floor, the
+// hoop, the shooters and the balls get a highlight.
+#include <array>
+#include <cstdint>
+
+#include "platform/render/frame.h"
+#include "platform/sdl/gl/program.h"
+
+namespace eng {
+
+enum class Shading : std::uint8_t {
+  Glow,           // unlit, brighter than its colour (emissive)
+  Matte,          // ambient and diffuse light, worked out per vertex (matte, no shadow received)
+  MatteShadowed,  // the same, the diffuse light in the light's shadow (matte)
+  Full,           // per pixel: diffuse in the light's shadow, and a highlight
+};
+constexpr std::size_t kShadings = 4;
+
+Shading shadingOf(const MeshDraw& d);
+
+struct GlLitUniforms {
+  GLint viewProj, model, normal, color, lightDir, lightColor, ambient, cameraPos, lightViewProj, normalOffset;
+};
+
+class GlLitPrograms {
+ public:
+  // The textures are read from unit 0; the shadow map, where there is one, from shadowUnit.
+  void begin(bool gles, bool shadows);
+  void end(GLint shadowUnit);
+  GLuint id(Shading s) const { return programs_[index(s)].id(); }
+  const GlLitUniforms& uniforms(Shading s) const { return uniforms_[index(s)]; }
+
+ private:
+  static std::size_t index(Shading s) { return static_cast<std::size_t>(s); }
+  std::array<GlProgram, kShadings> programs_;
+  std::array<GlLitUniforms, kShadings> uniforms_{};
+};
+
+}  // namespace eng
