@@ -44,7 +44,7 @@ if [ "$web_failed" = 1 ]; then
   {
     echo
     echo "test.sh: FAILED: the browser build could not be made (its messages are above), so its"
-    echo "tests (web_browser, web_app) did not run. BB_WEB=0 scripts/test.sh leaves the browser build out."
+    echo "tests (web_browser, web_app, web_tabs) did not run. BB_WEB=0 scripts/test.sh leaves the browser build out."
   } >&2
   exit 1
 fi

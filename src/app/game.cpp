@@ -227,6 +227,7 @@ int runWindowed(const Options& o) {
   eng::host::start(backendLog);
   auto run = std::make_shared<WindowedRun>(o);
   eng::host::exposeState([run] { return stateJson(*run->engine, true); });
+  eng::host::sharePrefs([run] { return &run->engine->prefs(); });
   eng::host::run([run] { return run->frame(); }, [run] { run->finish(); });
   return 0;
 }

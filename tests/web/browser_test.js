@@ -30,7 +30,7 @@ const kResume = [835, 535];
 // The timed match is shortened through the address (?time=): long enough for the throws,
 // the pause and the back gesture, and the test waits out only what is left of it.
 const kMatchSeconds = 45;
-const { failures, check, sleep, state, waitFor, waitFrames } = require(path.join(__dirname, 'harness.js'));
+const { failures, check, state, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
 
 const figures = {};
 
@@ -38,58 +38,6 @@ const figures = {};
 function fromVirtual(view, [x, y]) {
   return [(x / 1280) * view.width, (y / 800) * view.height];
 }
-// CSS pixels of a point in game pixels (origin bottom-left).
-function fromGame(view, [x, y]) {
-  return [x / view.deviceScaleFactor, view.height - y / view.deviceScaleFactor];
-}
-
-// An ad covering the game (the house interstitial) suspends it: tap its close button once
-// it shows, as a player would. Returns false if an ad stayed.
-async function closeCoveringAd(page, view) {
-  const s = await state(page);
-  if (!s || !s.adCover.suspended) return true;
-  const shown = await waitFor(page, (t) => !t.adCover.suspended || t.adCover.closeButton, { frames: 600 }, 'the ad shows its close button');
-  if (!shown) return false;
-  if (shown.adCover.suspended) {
-    const [x, y, w, h] = shown.adCover.closeButton;
-    await page.touchscreen.tap((x + w / 2) / view.deviceScaleFactor, (y + h / 2) / view.deviceScaleFactor);
-  }
-  return Boolean(await waitFor(page, (t) => !t.adCover.suspended, { frames: 600 }, 'the close button closes the ad'));
-}
-
-// One throw made the way a finger makes it, with the band the court's plan names for the
-// shooter up now. Returns true if the score went up.
-async function throwPlannedShot(page, view) {
-  if (!(await closeCoveringAd(page, view))) return false;
-  const s0 = await waitFor(page, (s) => s.nextShot && s.nextShot.ready && !s['Score.isGamePaused'], { seconds: 15 }, 'a ball ready to throw');
-  if (!s0) return false;
-  const shot = s0.nextShot;
-  const start = [(view.width * view.deviceScaleFactor) / 2, view.height * view.deviceScaleFactor * 0.4];
-  const at = (d) => fromGame(view, [start[0] + d[0], start[1] + d[1]]);
-  const target = shot.powerBands.indexOf(shot.speedFactor);
-  await page.touchscreen.touchStart(...fromGame(view, start));
-  await waitFrames(page, 2);
-  await page.touchscreen.touchMove(...at(shot.drag));
-  await waitFrames(page, 1);
-  await page.touchscreen.touchMove(...at(shot.slide));
-  // The bar fills through the bands in order (full in 1.5 s of game time): lift once it
-  // has reached the planned one.
-  let reached = -1;
-  for (const held = await state(page); ;) {
-    const s = await state(page);
-    reached = Math.max(reached, shot.powerBands.indexOf(s['NewBall.speedFactor']));
-    if (reached >= target || s.time - held.time > 4) break;
-    await sleep(2);
-  }
-  await page.touchscreen.touchEnd();
-  const lifted = await state(page);
-  const band = lifted['NewBall.speedFactor'];
-  const scored = await waitFor(page, (s) => s['Score.score'] > s0['Score.score'], { seconds: 5 }, '');
-  console.log(`     shooter ${shot.shooter}: planned power ${shot.speedFactor} sideways ${shot.swipeFactore}, ` +
-    `lifted at ${band}: ${scored ? 'scored' : 'missed'}`);
-  return Boolean(scored);
-}
-
 // A screenshot is a court, not a blank or single-colour canvas: the browser decodes it and
 // counts its colours and how much its brightness varies.
 async function pictureStats(browser, png) {

@@ -7,6 +7,7 @@
 
 namespace eng {
 class HapticsDevice;
+class PrefsStore;
 }
 
 namespace eng::host {
@@ -34,6 +35,11 @@ bool glesOnly();
 
 // The preferences file has just changed: copy it to storage that outlives the page.
 void prefsSaved();
+
+// The game's preferences store, which other copies of the page (a second tab, the
+// installed app's window) share through the host's storage: a browser folds it into the
+// stored file after each save and takes in what another copy stored.
+void sharePrefs(std::function<PrefsStore*()> store);
 
 // Whether the host holds the game still for now (a browser's page that is hidden, or
 // shows its portrait card): app/ installs a frame gate that asks this each frame.

@@ -1,14 +1,17 @@
 // The browser page as the game's host: the page's display frames drive the loop, the
-// preferences file lives on the page's persistent storage (IndexedDB, mounted by
-// storage.js) and the page reads the game's state through the functions exported here.
+// preferences file lives on the page's persistent storage (IndexedDB, through storage.js,
+// shared by every tab of the page) and the page reads the game's state through the
+// functions exported here.
 #include "platform/sdl/host.h"
 #include "platform/haptics/haptics.h"
+#include "platform/prefs/store.h"
 
 #include <SDL.h>
 #include <emscripten.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -27,6 +30,9 @@ std::unique_ptr<Loop> gLoop;
 unsigned gHolds = 0;
 std::function<std::string()> gState;
 std::string gStateText;
+// The store storage.js folds into the stored file, and what its exchange in flight carries.
+std::function<PrefsStore*()> gPrefs;
+std::uint64_t gExchangeUpTo = 0;
 
 // What each frame costs the page, for measurements from outside.
 struct FrameCost {
@@ -111,6 +117,11 @@ void prefsSaved() {
   EM_ASM({ if (Module.bbPersist) Module.bbPersist(); });
 }
 
+void sharePrefs(std::function<PrefsStore*()> store) {
+  gPrefs = std::move(store);
+  prefsSaved();  // what the start wrote before the store was shared
+}
+
 void exposeState(std::function<std::string()> state) { gState = std::move(state); }
 
 }  // namespace eng::host
@@ -140,6 +151,40 @@ EMSCRIPTEN_KEEPALIVE void bb_back() {
 EMSCRIPTEN_KEEPALIVE void bb_hold(int reason, int on) {
   const unsigned bit = 1u << (unsigned(reason) & 31u);
   eng::host::gHolds = on ? eng::host::gHolds | bit : eng::host::gHolds & ~bit;
+}
+
+// The store's file, where storage.js keeps it; "" while there is none.
+EMSCRIPTEN_KEEPALIVE const char* bb_prefs_path() {
+  using namespace eng::host;
+  eng::PrefsStore* store = gPrefs ? gPrefs() : nullptr;
+  return store ? store->path().c_str() : "";
+}
+
+// Where storage.js puts the stored file (and its sidecars) for an exchange: a folder of
+// its own, which it empties first, outside the stored folder.
+EMSCRIPTEN_KEEPALIVE const char* bb_prefs_copy_path() { return "/tmp/stored-prefs/prefs.sqlite"; }
+
+// Folds the store into the stored file storage.js put at bb_prefs_copy_path() (see
+// PrefsStore::exchange): 1 when that worked, plus 2 when the copy must be stored again,
+// plus 4 when it brought values of another tab.
+EMSCRIPTEN_KEEPALIVE int bb_prefs_exchange() {
+  using namespace eng::host;
+  eng::PrefsStore* store = gPrefs ? gPrefs() : nullptr;
+  if (!store) return 0;
+  try {
+    const eng::PrefsStore::Exchange e = store->exchange(bb_prefs_copy_path());
+    gExchangeUpTo = e.upTo;
+    return (e.ok ? 1 : 0) | (e.copyChanged ? 2 : 0) | (e.adopted ? 4 : 0);
+  } catch (const std::exception& e) {
+    emscripten_log(EM_LOG_ERROR, "basketball: %s", e.what());
+    return 0;
+  }
+}
+
+// The copy of the last exchange is stored.
+EMSCRIPTEN_KEEPALIVE void bb_prefs_stored() {
+  using namespace eng::host;
+  if (eng::PrefsStore* store = gPrefs ? gPrefs() : nullptr) store->exchanged(gExchangeUpTo);
 }
 
 EMSCRIPTEN_KEEPALIVE int bb_cost_frames() { return eng::host::gCost.frames; }

@@ -21,8 +21,10 @@ HapticsDevice& haptics() {
   return rumble;
 }
 
-// Every set is already on disk when the store's commit returns.
+// Every set is already on disk when the store's commit returns, in the one file that every
+// copy of the game opens itself.
 void prefsSaved() {}
+void sharePrefs(std::function<PrefsStore*()>) {}
 
 // A desktop run writes its state with --state at the end instead.
 void exposeState(std::function<std::string()>) {}
