@@ -27,7 +27,7 @@ const kPlay = [640, 645];
 const kColdBudget = 3.0e6, kWarmBudget = 50e3;
 // A phone's network: 9 Mbit/s down, 85 ms latency.
 const kPhoneNetwork = { offline: false, latency: 85, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
-const { failures, check, sleep, state, waitFor } = require(path.join(__dirname, 'harness.js'));
+const { failures, check, sleep, state, waitFor, waitFrames } = require(path.join(__dirname, 'harness.js'));
 
 const figures = {};
 
@@ -123,8 +123,10 @@ async function appSession(browser, site) {
   await page.close();
 }
 
-// The next build on the same address: the visit after it runs the new build, and its
-// worker keeps that build whole (its own cache only), so offline it is the new one that
+// The next build on the same address: a page of the first build that stays open keeps its
+// build whole (its worker, and the first build's files, stay while the next build's worker
+// waits); the visit after it runs the new build, which takes over once it is the one
+// window, keeping that build whole (its own cache only), so offline it is the new one that
 // starts. The new build is this one with a mark in its page and a worker of its own.
 async function updateSession(browser, site) {
   const next = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-next-build-'));
@@ -135,16 +137,40 @@ async function updateSession(browser, site) {
     const sw = fs.readFileSync(path.join(next, 'sw.js'), 'utf8');
     const old = /const kVersion = "([^"]+)"/.exec(sw)[1];
     fs.writeFileSync(path.join(next, 'sw.js'), sw.replace(old, old + '-next'));
+    const first = await browser.defaultBrowserContext().newPage();
+    await first.setViewport(kPhone);
+    await first.goto(site.url);  // the worker of the first build holds the page
+    await waitMenu(first, 'the menu of the first build');
     const page = await browser.defaultBrowserContext().newPage();
     await page.setViewport(kPhone);
-    await page.goto(site.url);  // the worker of the first build still holds the page
     await site.stop();
     await site.start(next);
-    await page.reload();
+    await page.goto(site.url);
     const fresh = await waitMenu(page, 'the menu of the next build');
     const mark = () => page.evaluate(() => (document.querySelector('meta[name="bb-build"]') || {}).content || 'first');
     const caches = () => page.evaluate(() => caches.keys());
     check(Boolean(fresh) && (await mark()) === 'next', `the visit after a new build runs the new build (${await mark()})`);
+    // The next build's worker is installed and waits: two windows are open.
+    const waiting = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((g) => new Promise((resolve) => {
+      const look = () => {
+        if (g.waiting) resolve(true);
+        else if (g.installing) g.installing.addEventListener('statechange', look);
+      };
+      g.addEventListener('updatefound', look);
+      look();
+      if (!g.waiting && !g.installing) g.update().catch(() => {});
+    })));
+    // A while later it still waits, and what the page of the first build fetches, with the
+    // server away, is its own build's.
+    await waitFrames(page, 60);
+    const stillWaiting = await page.evaluate(() => navigator.serviceWorker.getRegistration().then((g) => Boolean(g.waiting)));
+    await site.stop();
+    const itsPage = await first.evaluate(() => fetch('./').then((r) => r.text()).catch((e) => `failed: ${e.message}`));
+    await site.start(next);
+    check(waiting && stillWaiting && !itsPage.startsWith('failed') && !itsPage.includes('bb-build'),
+      `a page of the first build keeps its build's files while the next build's worker waits (waiting ${waiting}, ` +
+      `60 frames later ${stillWaiting}; ${itsPage.startsWith('failed') ? itsPage : itsPage.includes('bb-build') ? "the next build's page" : "the first build's page"})`);
+    await first.close();
     // The new worker takes over once its cache is whole; activated, the old build's cache
     // is gone.
     await page.evaluate((v) => new Promise((resolve) => {

@@ -8,7 +8,8 @@
   var cover = document.getElementById('cover');
   var statusText = document.getElementById('status');
   var fill = document.getElementById('fill');
-  var page = { firstFrameMs: -1, frames: 0, touched: false, fullscreen: false, orientation: '', ended: false, offline: '' };
+  var page = { firstFrameMs: -1, frames: 0, touched: false, fullscreen: false, orientation: '', ended: false, offline: '',
+               update: '' };
   var phone = navigator.maxTouchPoints > 0 && matchMedia('(pointer: coarse)').matches;
   // This build's file names (content-hashed by scripts/web/pack.js).
   var files = /*FILES*/{};
@@ -52,8 +53,41 @@
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').then(
-      function () { page.offline = 'registered'; },
+      function (registration) {
+        page.offline = 'registered';
+        followUpdates(registration);
+      },
       function (e) { page.offline = 'refused (' + (e && e.message) + ')'; });
+  }
+
+  // Nothing is lost now: the menu is up and every save is stored.
+  function atCleanMoment() {
+    var s = window.bbState && window.bbState();
+    var stored = Module.bbStorage;
+    return Boolean(s && s.sceneIndex === 0 && !page.ended && (!stored || (!stored.pending && stored.saved === stored.requested)));
+  }
+
+  // A new build's worker waits (sw.js): at a clean moment this page asks it to take over,
+  // which it does when this is the game's one window. Taken over, a page whose own files
+  // are not all in the new build's cache (a page of the old build) reloads into the new one.
+  function followUpdates(registration) {
+    var controlled = Boolean(navigator.serviceWorker.controller);
+    navigator.serviceWorker.addEventListener('controllerchange', function () {
+      if (!controlled) {
+        controlled = true;  // the first worker took this page: no update
+        return;
+      }
+      page.update = 'taken over';
+      var own = [files['basketball.wasm'], files['basketball.data']].concat([].map.call(document.scripts, function (s) { return s.src; }));
+      Promise.all(own.filter(Boolean).map(function (f) { return caches.match(f); })).then(function (hits) {
+        if (hits.every(Boolean)) return;
+        page.update = 'reloading';
+        location.reload();
+      });
+    });
+    setInterval(function () {
+      if (registration.waiting && atCleanMoment()) registration.waiting.postMessage('take-over');
+    }, 1000);
   }
 
   page.platform = platformOfDevice();

@@ -3,12 +3,26 @@
 // first, so a new build (new file names, a new worker) is what the next visit runs, and
 // the cache is only the fallback when the network is away. A build's cache is whole or
 // not used: the worker is installed only once every file is in it.
+//
+// A new build's worker waits while a page of the running build is open: taking over that
+// page would drop its build's cache under it, and what it still fetches would be asked of
+// a server that has only the new build's files. A page at a clean moment (the menu, every
+// save stored) asks the waiting worker to take over, which it does only when that page is
+// the game's one window; the page then reloads into the new build if it is not that build.
 'use strict';
 const kVersion = '@VERSION@';
 const kFiles = ['@FILES@'];
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kVersion).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(kVersion).then((cache) => cache.addAll(kFiles)));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data !== 'take-over' || !event.source) return;
+  event.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true }).then((windows) => {
+    if (windows.length === 1 && windows[0].id === event.source.id) return self.skipWaiting();
+    return undefined;
+  }));
 });
 
 self.addEventListener('activate', (event) => {
