@@ -15,9 +15,10 @@ const os = require('os');
 const path = require('path');
 
 const webDir = process.argv[2];
+const outDir = process.argv[3] || os.tmpdir();
 const puppeteer = require(path.join(process.env.BB_NODE_MODULES || '', 'puppeteer-core'));
 const { serve } = require(path.join(__dirname, '..', '..', 'scripts', 'web', 'serve.js'));
-const { failures, check, state, waitFor, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
+const { failures, check, state, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
 
 const kChromium = process.env.BB_CHROMIUM || '/usr/bin/chromium';
 const kPhone = { width: 640, height: 360, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true, isLandscape: true };
@@ -95,8 +96,11 @@ async function twoTabs(browser, url) {
   await b.bringToFront();
   const picked = await waitFor(b, (s) => !s.page.held.length && s.prefs.PlayBestScore === bestA && s.prefs.Music === 'OFF', 300,
     "tab B picks up tab A's best and switch");
+  if (picked) await waitFrames(b, 3);  // drawn with the values it picked up
   check(Boolean(picked) && picked.page.storage.adopted > 0,
     `tab B reads tab A's best ${bestA} and the music off (${picked && JSON.stringify(picked.prefs)})`);
+  // The HUD's best (under the score, on the left) is A's now: a picture to look at.
+  if (picked) fs.writeFileSync(path.join(outDir, 'web-tabs-best-picked-up.png'), await b.screenshot({ type: 'png' }));
   const bEnd = await playMatch(b, 2, 'tab B');
   if (!bEnd) return context.close();
   check(bEnd['Score.score'] > bestA && bEnd.prefs.PlayBestScore === bEnd['Score.score'] && bEnd.page.storage.stores > (picked ? picked.page.storage.stores : Infinity),
