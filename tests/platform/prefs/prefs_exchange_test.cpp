@@ -42,16 +42,20 @@ class PrefsExchangeTest : public PrefsStoreTest {
     tab.store->onSaved([&tab] { ++tab.saves; });
   }
 
-  // The page's exchange: the stored file into a fresh folder, the fold, and the copy stored
-  // again when it changed (unless the storage fails this time).
+  // The page's exchange: the stored file (and a -wal an earlier build stored beside it)
+  // into a fresh folder, the fold, and the copy stored again alone when it changed (unless
+  // the storage fails this time).
   PrefsStore::Exchange share(Tab& tab, bool storageWorks) {
     fs::remove_all(exchangeCopy().parent_path());
     fs::create_directories(exchangeCopy().parent_path());
-    if (fs::exists(stored())) writeBytes(exchangeCopy(), readBytes(stored()));
+    for (const char* suffix : {"", "-wal"})
+      if (fs::exists(stored().string() + suffix))
+        writeBytes(exchangeCopy().string() + suffix, readBytes(stored().string() + suffix));
     const PrefsStore::Exchange e = tab.store->exchange(exchangeCopy().string());
     EXPECT_TRUE(e.ok);
     if (e.ok && e.copyChanged && storageWorks) {
       writeBytes(stored(), readBytes(exchangeCopy()));
+      for (const char* suffix : {"-wal", "-shm"}) fs::remove(stored().string() + suffix);
       tab.store->exchanged(e.upTo);
     }
     return e;
@@ -59,13 +63,16 @@ class PrefsExchangeTest : public PrefsStoreTest {
 
   // One step of a case: "A start", "A set KEY TEXT", "A int KEY N", "A raise KEY N",
   // "A bits KEY N", "A share", "A share-unstored" (the browser refuses to store it),
-  // "A reads KEY VALUE", "stored KEY VALUE", "stored-garbage".
+  // "A reads KEY VALUE", "stored KEY VALUE", "stored-garbage", "stored-earlier KEY N" (an
+  // earlier build stored its last write in the -wal beside the file).
   void step(const std::string& line) {
     std::istringstream in(line);
     std::string who, what, key, value;
     in >> who >> what >> key >> value;
     SCOPED_TRACE(line);
     if (who == "stored-garbage") return writeBytes(stored(), std::string(4096, 'x'));
+    if (who == "stored-earlier")
+      return rawExec(stored().string(), "PRAGMA journal_mode=WAL; INSERT OR REPLACE INTO prefs VALUES('" + what + "', 1, '', " + key + ")", true);
     if (who == "stored") {
       auto s = PrefsStore::open(stored().string(), nullptr);
       EXPECT_EQ(reads(*s, what), key);
@@ -120,6 +127,9 @@ const ExchangeCase kCases[] = {
     {"ANewStoredFileTakesEveryValueOfTheTabThatMakesIt",
      {"A start", "A set Sound OFF", "A int FrameRate 30", "A share-unstored", "A share", "stored Sound OFF",
       "stored FrameRate 30", "B start", "B reads FrameRate 30"}},
+    {"AFileAnEarlierBuildStoredWithItsWalIsReadWhole",
+     {"A start", "A set Sound ON", "A share", "stored-earlier PlayBestScore 33", "A raise PlayBestScore 20", "A share",
+      "stored PlayBestScore 33", "A reads PlayBestScore 33", "stored Sound ON"}},
     {"AStoredFileThatIsNoStoreIsReplacedByTheTabsValues",
      {"A start", "A set Music OFF", "A raise PlayBestScore 12", "A share", "stored-garbage", "A share",
       "stored Music OFF", "stored PlayBestScore 12"}},
