@@ -91,7 +91,7 @@ SdlWindow::SdlWindow(const WindowConfig& config) : config_(config) {
   if (!config_.offscreen && !config_.icon.empty()) setWindowIcon(window_, config_.icon);
 }
 
-bool SdlWindow::tryCreate(bool gles) {
+void SdlWindow::setAttributes(bool gles) const {
   const ContextKind kind = gles ? kEs : kCore;
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
@@ -101,7 +101,10 @@ bool SdlWindow::tryCreate(bool gles) {
   // A window gets a depth buffer so that the renderer can draw straight into it; offscreen
   // the renderer's own framebuffer holds the picture.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, config_.offscreen ? 0 : 24);
+}
 
+bool SdlWindow::tryCreate(bool gles) {
+  setAttributes(gles);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
   if (config_.offscreen) flags |= SDL_WINDOW_HIDDEN;
   else if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -128,6 +131,31 @@ bool SdlWindow::tryCreate(bool gles) {
   window_ = nullptr;
   return false;
 }
+
+SdlWindow::SdlWindow(TwinOf of) : config_(of.window.config_), gles_(of.window.gles_) {
+  config_.width = config_.height = 64;
+  config_.fullscreen = false;
+  config_.icon.clear();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return;
+  XErrorCatcher xErrors;
+  setAttributes(gles_);
+  window_ = SDL_CreateWindow("", 0, 0, config_.width, config_.height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+  if (window_) context_ = SDL_GL_CreateContext(window_);
+  if (context_ && SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depthBits_) != 0) depthBits_ = 0;
+  glVersion_ = of.window.glVersion_;
+  // The new context became current here; the window's is put back.
+  SDL_GL_MakeCurrent(of.window.window_, of.window.context_);
+}
+
+std::unique_ptr<SdlWindow> SdlWindow::twin() const {
+  std::unique_ptr<SdlWindow> t(new SdlWindow(TwinOf{*this}));
+  // Another depth would give other framebuffer formats, so other compiled code.
+  if (!t->context_ || t->depthBits_ != depthBits_) return nullptr;
+  return t;
+}
+
+bool SdlWindow::bindHere() { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+void SdlWindow::release() { SDL_GL_MakeCurrent(window_, nullptr); }
 
 SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(context_);

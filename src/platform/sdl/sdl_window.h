@@ -2,6 +2,7 @@
 // The game's window and its GL context. Offscreen mode makes a hidden window and leaves
 // the picture in the renderer's framebuffer of the requested size, for screenshots on
 // machines without a display.
+#include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -62,8 +63,23 @@ class SdlWindow {
   int depthBits() const { return depthBits_; }
   SDL_Window* handle() const { return window_; }
 
+  // A small hidden window of the same kind, framebuffer formats and offscreen setting,
+  // with a GL context of its own (sharing nothing), made on this thread, which keeps this
+  // window's context current: another thread binds it with bindHere() to draw in it.
+  // Null where the platform gives no second context.
+  std::unique_ptr<SdlWindow> twin() const;
+  // Makes this window's context current on the calling thread; release() makes none
+  // current there. False if the driver refused.
+  bool bindHere();
+  void release();
+
  private:
+  struct TwinOf {
+    const SdlWindow& window;
+  };
+  explicit SdlWindow(TwinOf of);
   bool tryCreate(bool gles);
+  void setAttributes(bool gles) const;
 
   WindowConfig config_;
   SDL_Window* window_ = nullptr;

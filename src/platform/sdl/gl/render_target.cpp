@@ -102,6 +102,21 @@ GLuint GlRenderTarget::beginAside(glm::ivec2 corner) {
   return fbo_;
 }
 
+bool GlRenderTarget::primeAside(int step, glm::ivec2 corner) {
+#if defined(__EMSCRIPTEN__)
+  if (direct_) return false;  // drawn aside, not copied
+#endif
+  if (!direct_ || samples_ > 0 || step < 0 || step > 1) return false;
+  if (!corner_.fbo) make(corner_, 0, false, corner);
+  const GLuint from = step == 0 ? fbo_ : corner_.fbo, to = step == 0 ? corner_.fbo : fbo_;
+  gl.BindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  if (from == fbo_) gl.ReadBuffer(GL_BACK);
+  gl.BindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+  gl.BlitFramebuffer(0, 0, 1, 1, 0, 0, 1, 1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
 void GlRenderTarget::endAside() {
   if (cornerSize_.x <= 0) return;
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, corner_.fbo);

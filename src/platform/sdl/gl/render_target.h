@@ -41,6 +41,11 @@ class GlRenderTarget {
   // else the shown one, whose corner is kept aside and put back.
   GLuint beginAside(glm::ivec2 corner);
   void endAside();
+  // Those two copies cost a software GL a shader compile each the first time, where the
+  // shown buffer's pixel format is not the corner's (the window's). Steps 0 and 1 make them
+  // for one pixel, on two still frames, so that each pays for one; false for a step there
+  // is none of. Step 1 puts back what step 0 took: with no frame drawn between them.
+  bool primeAside(int step, glm::ivec2 corner);
 
  private:
   struct Buffers {

@@ -23,6 +23,7 @@
 #include "platform/sdl/gl/scene_images.h"
 #include "platform/sdl/gl/scene_pass.h"
 #include "platform/sdl/gl/texture_cache.h"
+#include "platform/sdl/gl/warm_ahead.h"
 #include "platform/sdl/gl/warm_up.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -35,6 +36,8 @@ constexpr std::size_t kUploadsPerFrame = 2, kUploadsPerStillFrame = 8;
 
 // A menu that keeps redrawing (a moving pointer) warms on a drawn frame after this many.
 constexpr std::size_t kWarmOnDrawnFramesAfter = 30;
+// Parts of the warm-up the twin keeps ahead of the window's renderer (warm_ahead.h).
+constexpr std::size_t kWarmAheadLead = 2;
 // The warm-up's viewport, in the corner of the frame's target.
 constexpr glm::ivec2 kWarmSize{64, 64};
 
@@ -78,6 +81,16 @@ std::string_view glRenderer() {
   return name ? name : "";
 }
 
+// The sizes of the catalog's images, of which the warm-up draws one of each kind.
+std::vector<std::pair<int, int>> catalogImageSizes() {
+  std::vector<std::pair<int, int>> sizes;
+  for (const std::string& name : Resources::textureNames()) {
+    const Texture t = Resources::loadTexture(name);
+    sizes.emplace_back(t.width(), t.height());
+  }
+  return sizes;
+}
+
 // The scene needs the window's framebuffer to have depth.
 bool drawIntoWindow(const GlRendererConfig& c, const SdlWindow& w) {
   return c.drawIntoWindow && !w.offscreen() && w.depthBits() >= 16;
@@ -107,6 +120,7 @@ bool GlRendererConfig::defaultNoteDrawStates() {
 struct GlRenderer::Impl {
   Impl(SdlWindow& w, const GlRendererConfig& c, const LogSink& log)
       : window(w),
+        config(c),
         textures(c.textureDir, log),
         meshes(log),
         fonts(c.fontDir, log),
@@ -164,26 +178,39 @@ struct GlRenderer::Impl {
   }
 
   // After a drawn first frame, one draw of the warm-up on each still frame (or on a drawn
-  // one, once the menu has kept redrawing for a while): a software GL compiles one state
-  // in a few tens of milliseconds, so no frame waits long for it.
+  // one, once the menu has kept redrawing for a while), each after the twin has drawn it
+  // (warm_ahead.h), which the first such frame starts: a software GL compiles one state in
+  // a few tens of milliseconds, or reads it from its disk cache in one.
   void idle() {
     if (!drawn || warmDone == warmCount() || (drewSincePrefetch && frames < kWarmOnDrawnFramesAfter)) return;
+    if (!aheadStarted) {
+      aheadStarted = true;
+      ahead = GlWarmAhead::start(window, config, catalogImageSizes());
+      if (ahead) return;  // that was this frame's work
+    }
+    // A frame drawn since the first step took its pixel's place: none to put back.
+    if (primeStep == 1 && drewSincePrefetch) primeStep = 2;
+    if (primeStep < 2 && target.primeAside(primeStep++, kWarmSize)) return;
+    // The driver writes its cache on a thread of its own: a part is taken once the twin has
+    // drawn a few more after it.
+    if (ahead && !ahead->finished() && ahead->drawn() < warmDone + 1 + kWarmAheadLead) return;
     warm(warmDone + 1);
+    if (warmDone < warmCount() || !ahead) return;
+    if (log)
+      log("renderer: a twin of the window drew " + std::to_string(ahead->drawn()) + " of the warm-up's " +
+          std::to_string(warmCount()) + " parts ahead");
+    ahead.reset();
   }
 
   // The warm-up frame (warm_up.h), made once: a stand-in image of each kind the catalog has.
   std::size_t warmCount() {
-    if (warmFrame.gui.empty()) {
-      std::vector<std::pair<int, int>> sizes;
-      for (const std::string& name : Resources::textureNames()) {
-        const Texture t = Resources::loadTexture(name);
-        sizes.emplace_back(t.width(), t.height());
-      }
-      const std::vector<StandIn> images = standIns(imageKinds(sizes));
-      for (const StandIn& s : images) textures.adopt(s.name, s.width, s.height, s.mipmaps);
-      warmFrame = warmUpFrame(images);
-    }
+    if (warmFrame.gui.empty()) prepareWarmUp(catalogImageSizes());
     return warmFrame.gui.size() + warmFrame.meshes.size() + warmFrame.particles.size();
+  }
+  void prepareWarmUp(const std::vector<std::pair<int, int>>& sizes) {
+    const std::vector<StandIn> images = standIns(imageKinds(sizes));
+    for (const StandIn& s : images) textures.adopt(s.name, s.width, s.height, s.mipmaps);
+    warmFrame = warmUpFrame(images);
   }
 
   // The warm-up's draws up to `to` into a corner of the frame's own target: the same
@@ -218,6 +245,7 @@ struct GlRenderer::Impl {
   }
 
   SdlWindow& window;
+  GlRendererConfig config;
   GlTextureCache textures;
   GlMeshCache meshes;
   GlFontCache fonts;
@@ -229,6 +257,9 @@ struct GlRenderer::Impl {
   bool drawn = false;
   RenderFrame warmFrame;
   std::size_t warmDone = 0;
+  bool aheadStarted = false;
+  int primeStep = 0;
+  std::unique_ptr<GlWarmAhead> ahead;
   bool preloadTextures;
   std::vector<std::string> readAheadFrom;
   bool readingAhead = false;
@@ -272,8 +303,12 @@ void GlRenderer::draw(const RenderFrame& frame) {
   if (size.x <= 0 || size.y <= 0) return;  // minimised
 
   if (!m.drawn) m.first(frame);
-  // Nothing of a scene is drawn before the whole warm-up is.
-  if (showsScene(frame)) m.warm(m.warmCount());
+  // Nothing of a scene is drawn before the whole warm-up is: what the twin has not drawn
+  // yet is compiled here.
+  if (showsScene(frame) && m.warmDone < m.warmCount()) {
+    m.ahead.reset();
+    m.warm(m.warmCount());
+  }
   // The renderer's own work first, so that all the rest is GL's.
   const Clock::time_point start = Clock::now();
   const std::size_t readBefore = m.textures.readOnDemand();
@@ -313,6 +348,19 @@ void GlRenderer::draw(const RenderFrame& frame) {
   m.drewSincePrefetch = true;
   m.glSeconds = std::chrono::duration<double>(Clock::now() - gathered).count();
   m.glCpuSeconds = threadCpuSeconds() - gatheredCpu;
+}
+
+void GlRenderer::drawWarmUp(const std::vector<std::pair<int, int>>& imageSizes, std::atomic<std::size_t>& drawn,
+                            const std::atomic<bool>& stop) {
+  Impl& m = *impl_;
+  m.prepareWarmUp(imageSizes);
+  // Through the corner set aside, as on the window's still frames: the same draws.
+  m.drawn = true;
+  m.target.resize(glm::max(m.window.drawableSize(), glm::ivec2(1)));
+  for (std::size_t i = 1; i <= m.warmCount() && !stop; ++i) {
+    m.warm(i);
+    drawn = i;
+  }
 }
 
 void GlRenderer::finish() { gl.Finish(); }

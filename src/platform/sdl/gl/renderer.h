@@ -2,6 +2,7 @@
 // The OpenGL renderer: the camera's view of the frame's meshes (lit, shadowed by the
 // directional light), its particles, then the GUI list on top. draw() also shows the
 // frame in the window; the picture stays readable for screenshot().
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ class GlRenderer : public Renderer {
   // with the GUI alone (the menu) compiles only what it draws, and the rest is warmed on
   // the still frames after it, or before the first frame that shows a scene.
   std::size_t warmedDrawStates() const;
+  // For a renderer on a twin of the window, on a thread of its own (warm_ahead.h): draws
+  // the warm-up for images of these sizes part by part as the still frames after a first
+  // one do, counting each part in `drawn`, until all are drawn or `stop` is set.
+  void drawWarmUp(const std::vector<std::pair<int, int>>& imageSizes, std::atomic<std::size_t>& drawn,
+                  const std::atomic<bool>& stop);
 
  private:
   struct Impl;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -130,6 +132,61 @@ TEST(WarmUp, AMenuFirstFrameCompilesItsOwnDrawsAndStillFramesWarmTheRest) {
   EXPECT_GT(renderer.warmedDrawStates(), firstFrame);
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const GlDrawState& s) { return s.depthTest != 0; }));
   EXPECT_TRUE(picture("after.png") == before) << "the warm-up showed in the still menu's picture";
+  std::filesystem::remove_all(dir);
+}
+
+// Where the driver keeps a disk cache of its compiled code, a twin of the window draws the
+// warm-up first on a thread of its own; the still frames then draw each part after it,
+// and the picture stays as it was.
+TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
+  bbtest::headlessEnvironment();
+  const std::filesystem::path dir = bbtest::scratchDir("warm_ahead");
+  // The driver's cache in a folder of this test's, read as the window's display opens.
+  setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+  setenv("MESA_SHADER_CACHE_DIR", (dir / "cache").c_str(), 1);
+  std::vector<std::string> lines;
+  {
+    SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
+    GlRendererConfig config;
+    config.noteDrawStates = true;
+    config.readAheadFrom = {};
+    GlRenderer renderer(window, config, [&](const std::string& l) { lines.push_back(l); });
+    const std::vector<std::string> names = Resources::textureNames();
+    ASSERT_FALSE(names.empty());
+    RenderFrame menu;
+    menu.hasCamera = true;
+    menu.gui.push_back(bbtest::guiImage(names.front(), {0, 0, 320, 200}));
+    renderer.prefetch({});
+    renderer.draw(menu);
+    const auto picture = [&](const char* name) {
+      const std::string path = (dir / name).string();
+      EXPECT_TRUE(renderer.screenshot(path));
+      std::ifstream in(path, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = picture("before.png");
+
+    // Still frames until the warm-up is done; the clock only guards against a hang.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
+    while (renderer.warmedDrawStates() == 0 && std::chrono::steady_clock::now() < giveUp) {
+      renderer.prefetch({});
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GT(renderer.warmedDrawStates(), 0u) << "the warm-up never finished";
+    EXPECT_TRUE(std::any_of(renderer.drawStates()->seen().begin(), renderer.drawStates()->seen().end(),
+                            [](const GlDrawState& s) { return s.depthTest != 0; }));
+    EXPECT_TRUE(picture("after.png") == before) << "the warm-up showed in the still menu's picture";
+  }
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  unsetenv("MESA_SHADER_CACHE_DIR");
+
+  std::vector<std::pair<int, int>> sizes;
+  for (const std::string& n : Resources::textureNames())
+    sizes.emplace_back(Resources::loadTexture(n).width(), Resources::loadTexture(n).height());
+  const RenderFrame warm = warmUpFrame(standIns(imageKinds(sizes)));
+  const std::string all = std::to_string(warm.gui.size() + warm.meshes.size() + warm.particles.size());
+  const std::string said = "renderer: a twin of the window drew " + all + " of the warm-up's " + all + " parts ahead";
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << said;
   std::filesystem::remove_all(dir);
 }
 

@@ -1,0 +1,62 @@
+#include "platform/sdl/gl/warm_ahead.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "platform/sdl/host.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace eng {
+namespace {
+
+// Mesa told to keep no disk cache (as tests do): the twin would compile for nothing. Read
+// as Mesa reads it.
+bool driverKeepsNoCache() {
+  const char* v = std::getenv("MESA_SHADER_CACHE_DISABLE");
+  std::string s = v ? v : "";
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return s == "1" || s == "true" || s == "y" || s == "yes";
+}
+
+}  // namespace
+
+std::unique_ptr<GlWarmAhead> GlWarmAhead::start(const SdlWindow& window, GlRendererConfig config,
+                                                std::vector<std::pair<int, int>> imageSizes) {
+#if defined(__EMSCRIPTEN__)
+  // A page's GL context belongs to its canvas, on the page's one thread.
+  (void)window, (void)config, (void)imageSizes;
+  return nullptr;
+#else
+  if (!host::hasThreads() || driverKeepsNoCache()) return nullptr;
+  std::unique_ptr<GlWarmAhead> a(new GlWarmAhead);
+  a->twin_ = window.twin();
+  if (!a->twin_) return nullptr;
+  // Only the warm-up's draws: nothing read ahead, no states noted.
+  config.preloadTextures = false;
+  config.readAheadFrom.clear();
+  config.noteDrawStates = false;
+  a->thread_ = std::thread([w = a.get(), config = std::move(config), sizes = std::move(imageSizes)] {
+    if (w->twin_->bindHere()) {
+      try {
+        GlRenderer twin(*w->twin_, config);
+        twin.drawWarmUp(sizes, w->drawn_, w->stop_);
+      } catch (const std::exception&) {
+        // A renderer that cannot be made here leaves the warm-up to the window's.
+      }
+      w->twin_->release();
+    }
+    w->finished_ = true;
+  });
+  return a;
+#endif
+}
+
+GlWarmAhead::~GlWarmAhead() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace eng
