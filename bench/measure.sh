@@ -3,8 +3,9 @@
 # as ratios from one interleaved batch: every round runs each case once, so the machine's
 # load falls on all of them alike. Cases: the floors (bench/gl_floor: a bare window with a
 # GL context and one clear; and one shader drawing one textured quad), the game from its
-# menu and from PlayMode (warm and cold shader cache), autoplayed matches with a cold
-# cache (from PlayMode, and from the menu through the tap on Play), the idle menu and an
+# menu and from PlayMode (warm and cold shader cache: cold is an empty cache of its own,
+# as on a first start; "no disk cache" is Mesa told to keep none), autoplayed matches with
+# a cold cache (from PlayMode, and from the menu through the tap on Play), the idle menu and an
 # open pause window at the game's own pace (CPU read from /proc between 3 and 6 s, and
 # what the idle menu holds resident at 6 s), the CPU per PlayMode frame over all threads
 # at 1280x800, 1920x1080 and 2560x1440 (the fill a software GL pays for), and
@@ -31,7 +32,7 @@ while (($#)); do
     -b) mkdir -p "$2"; build="$(absdir "$2")"; shift 2 ;;
     --base) base="$(absdir "$2")"; shift 2 ;;
     --no-build) make=0; shift ;;
-    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -92,9 +93,11 @@ cpuSeconds() {
 # (the program's stats) and LABEL.ROUND.out ("ms-from-launch peak-MB").
 start() {
   local label="$1" i="$2"; shift 2
-  local envs=()
+  local envs=() e
   while [[ "$1" != -- ]]; do envs+=("$1"); shift; done
   shift
+  # A cache folder named for the run starts empty.
+  for e in "${envs[@]}"; do [[ "$e" == MESA_SHADER_CACHE_DIR=* ]] && rm -rf "${e#*=}"; done
   local out="$scratch/$label.$i" status=0 t0 peak=0
   t0="$(ms)"
   if [[ -x /usr/bin/time ]]; then
@@ -183,7 +186,8 @@ nbStart() {
   awk -v a="$t1" -v b="$t0" 'BEGIN {printf "%.1f 0\n", a - b}' >"$scratch/nb.$i.out"
 }
 
-cold=(MESA_SHADER_CACHE_DISABLE=true)
+cold=(MESA_SHADER_CACHE_DIR="$scratch/cold-cache")
+nocache=(MESA_SHADER_CACHE_DISABLE=true)
 warm=(BB_MEASURE=1)
 common=(--screen 1280x800 --prefs "$scratch/prefs.sqlite" --log "$scratch/game.log")
 startArgs=(--frames "$frames" --no-vsync "${common[@]}")
@@ -211,6 +215,8 @@ for i in $(seq "$runs"); do
     start "$tag-play-cold" "$i" "${cold[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
     start "$tag-auto-play" "$i" "${cold[@]}" -- "$bin" --scene PlayMode "${autoArgs[@]}"
     start "$tag-auto-menu" "$i" "${cold[@]}" -- "$bin" "${menuAutoArgs[@]}"
+    start "$tag-menu-nocache" "$i" "${nocache[@]}" -- "$bin" "${startArgs[@]}"
+    start "$tag-auto-menu-nocache" "$i" "${nocache[@]}" -- "$bin" "${menuAutoArgs[@]}"
     idle "$tag-idle-menu" "$i" 0 "$bin" "${common[@]}"
     command -v xdotool >/dev/null && idle "$tag-idle-pause" "$i" 1 "$bin" --scene PlayMode "${common[@]}"
     # The same with no ad filled: the pause opens an interstitial, whose first frame falls
@@ -260,6 +266,8 @@ for tag in "${tags[@]}"; do
   R[$tag.playFrame]="$(drawn "$tag-play")"
   R[$tag.autoPlayWorst]="$(med "$tag-auto-play" frameMsWorstAfterFirst)"
   R[$tag.autoMenuWorst]="$(med "$tag-auto-menu" frameMsWorstAfterFirst)"
+  R[$tag.menuNoCacheLaunch]="$(out "$tag-menu-nocache" 1)"
+  R[$tag.autoMenuNoCacheWorst]="$(med "$tag-auto-menu-nocache" frameMsWorstAfterFirst)"
   R[$tag.idleMenu]="$(cpu "$tag-idle-menu")"
   R[$tag.idlePause]="$(cpu "$tag-idle-pause")"
   R[$tag.idlePauseNoAd]="$(cpu "$tag-idle-pause-noad")"
@@ -289,6 +297,8 @@ print "cold cache: worst frame, menu -> tap Play -> match / refresh" "<= 3" auto
 print "peak resident (menu) / floor" "" menuMB "$floorMB"
 print "cold cache: first menu frame / floor" "<= 2.0" menuColdLaunch "$floorLaunch"
 print "warm: first menu frame / floor" "<= 1.3" menuLaunch "$floorLaunch"
+print "no disk cache: first menu frame / floor" "" menuNoCacheLaunch "$floorLaunch"
+print "no disk cache: worst frame, menu -> tap Play -> match / refresh" "" autoMenuNoCacheWorst "$period"
 for t in "${tags[@]}"; do
   R[$t.idleMenuOver]="$(awk -v a="${R[$t.idleMenuMB]}" -v b="$floorMB" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.1f\n", a - b}')"
   R[$t.playOver]="$(awk -v a="${R[$t.playMB]}" -v b="$floorMB" 'BEGIN {if (a == "-" || b == "-") print "-"; else printf "%.1f\n", a - b}')"
@@ -316,6 +326,8 @@ print "drawn frame, menu, ms" "" menuFrame
 print "drawn frame, PlayMode, ms" "" playFrame
 print "worst frame after the first, autoplay from PlayMode, ms" "" autoPlayWorst
 print "worst frame after the first, autoplay from the menu, ms" "" autoMenuWorst
+print "the same, no disk cache: first menu frame, ms" "" menuNoCacheLaunch
+print "the same, no disk cache: worst frame from the menu, ms" "" autoMenuNoCacheWorst
 print "PlayMode CPU per frame outside GL (loop thread), ms" "" outsideGl
 for size in "${fillSizes[@]}"; do print "PlayMode CPU per frame, all threads, $size, ms" "" "fill$size"; done
 print "idle menu resident, 6 s in, MB" "" idleMenuMB

@@ -88,7 +88,6 @@ SdlWindow::SdlWindow(const WindowConfig& config) : config_(config) {
                              "or run with --headless");
   }
   toLog();
-  if (!config_.offscreen && !config_.icon.empty()) setWindowIcon(window_, config_.icon);
 }
 
 void SdlWindow::setAttributes(bool gles) const {
@@ -206,7 +205,11 @@ int SdlWindow::refreshRate() const {
 }
 
 void SdlWindow::present() {
-  if (!config_.offscreen) SDL_GL_SwapWindow(window_);
+  if (config_.offscreen) return;
+  SDL_GL_SwapWindow(window_);
+  // The icon's image is read once the first frame shows, not before it.
+  if (!config_.icon.empty()) setWindowIcon(window_, config_.icon);
+  config_.icon.clear();
 }
 
 }  // namespace eng

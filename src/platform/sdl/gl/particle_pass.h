@@ -16,6 +16,7 @@ class GlParticlePass {
   explicit GlParticlePass(bool gles);
   void startShaders();
   void finishShaders();
+  bool shadersReady() const { return ready_; }
   ~GlParticlePass();
   GlParticlePass(const GlParticlePass&) = delete;
   GlParticlePass& operator=(const GlParticlePass&) = delete;

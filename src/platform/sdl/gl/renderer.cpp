@@ -134,15 +134,6 @@ struct GlRenderer::Impl {
         readAheadFrom(c.readAheadFrom),
         log(log),
         states(c.noteDrawStates ? std::make_unique<GlDrawStates>() : nullptr) {
-    // Every program before the first frame, all begun before any is waited for (a driver
-    // with GL_KHR_parallel_shader_compile compiles them side by side), then one draw each
-    // (warm(), as the first frame begins): a software GL compiles its code for a program's
-    // state on the first draw that uses it, and the first fire ball or burst of particles
-    // must not be that draw.
-    scene.startShaders();
-    particles.startShaders();
-    scene.finishShaders();
-    particles.finishShaders();
   }
   ~Impl() {
     gl.DeleteSamplers(1, &worldSampler);
@@ -174,7 +165,14 @@ struct GlRenderer::Impl {
     if (frame.hasCamera) scene.newTextures(frame, world);
     gui.newTextures(frame.gui, images);
     textures.startReading(world, images);
-    if (showsScene(frame)) warm(warmCount());
+    if (!showsScene(frame)) return;
+    // Both programs begun before either is waited for (a driver with
+    // GL_KHR_parallel_shader_compile compiles them side by side), then one draw of each
+    // state: a software GL compiles its code for a program's state on the first draw that
+    // uses it, and the first fire ball or burst of particles must not be that draw.
+    scene.startShaders();
+    particles.startShaders();
+    warm(warmCount());
   }
 
   // After a drawn first frame, one draw of the warm-up on each still frame (or on a drawn
@@ -191,6 +189,10 @@ struct GlRenderer::Impl {
     // A frame drawn since the first step took its pixel's place: none to put back.
     if (primeStep == 1 && drewSincePrefetch) primeStep = 2;
     if (primeStep < 2 && target.primeAside(primeStep++, kWarmSize)) return;
+    // The programs of the scene and the particles, which a first frame without them did
+    // not need, each on a frame of its own.
+    if (!scene.shadersReady()) return scene.finishShaders();
+    if (!particles.shadersReady()) return particles.finishShaders();
     // The driver writes its cache on a thread of its own: a part is taken once the twin has
     // drawn a few more after it.
     if (ahead && !ahead->finished() && ahead->drawn() < warmDone + 1 + kWarmAheadLead) return;

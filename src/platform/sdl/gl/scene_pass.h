@@ -19,12 +19,14 @@ Mat4 cameraProjection(const CameraView& camera, float aspect);
 class GlScenePass {
  public:
   // shadowSize 0 turns shadows off. The shaders and the shadow map are made by
-  // startShaders() and finishShaders() (the renderer does so before the first frame), or
+  // startShaders() and finishShaders() (the renderer does so before the first frame that shows a
+  // scene, or on a still frame after one that does not), or
   // else on the first frame that has meshes.
   GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& textures, int shadowSize,
               float shadowDistance);
   void startShaders();
   void finishShaders();
+  bool shadersReady() const { return ready_; }
   // The frame's mesh textures that are not on the GPU yet.
   void newTextures(const RenderFrame& frame, std::vector<const std::string*>& out) const;
   // Culls and sorts the frame's meshes, on the CPU.

@@ -121,14 +121,15 @@ TEST(WarmUp, AMenuFirstFrameCompilesItsOwnDrawsAndStillFramesWarmTheRest) {
   const std::string before = picture("before.png");
   renderer.prefetch({});  // the next frame's, after one that drew
   EXPECT_EQ(renderer.warmedDrawStates(), 0u);
-  // One draw of the warm-up frame on each still frame.
+  // The scene's and the particles' programs on a still frame each, then one draw of the
+  // warm-up frame on each.
   std::vector<std::pair<int, int>> sizes;
   for (const std::string& n : names) sizes.emplace_back(Resources::loadTexture(n).width(), Resources::loadTexture(n).height());
   const RenderFrame warm = warmUpFrame(standIns(imageKinds(sizes)));
   const std::size_t draws = warm.gui.size() + warm.meshes.size() + warm.particles.size();
   std::size_t still = 0;
   for (; still < 2 * draws && renderer.warmedDrawStates() == 0; ++still) renderer.prefetch({});
-  EXPECT_EQ(still, draws);
+  EXPECT_EQ(still, draws + 2);
   EXPECT_GT(renderer.warmedDrawStates(), firstFrame);
   EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const GlDrawState& s) { return s.depthTest != 0; }));
   EXPECT_TRUE(picture("after.png") == before) << "the warm-up showed in the still menu's picture";
