@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_window.h"
 
 namespace eng {
+#if !defined(__EMSCRIPTEN__)
 namespace {
 
 // Mesa told to keep no disk cache (as tests do): the twin would compile for nothing. Read
@@ -22,6 +23,7 @@ bool driverKeepsNoCache() {
 }
 
 }  // namespace
+#endif
 
 std::unique_ptr<GlWarmAhead> GlWarmAhead::start(const SdlWindow& window, GlRendererConfig config,
                                                 std::vector<std::pair<int, int>> imageSizes) {
