@@ -18,7 +18,7 @@ std::unique_ptr<GlMeshLevel> upload(const MeshData& data) {
   return level;
 }
 
-Bounds boundsOf(const MeshData& data) {
+void boundsOf(const MeshData& data, GlMesh& mesh) {
   glm::vec3 lo(1e30f), hi(-1e30f);
   for (const MeshVertex& v : data.vertices) {
     lo = glm::min(lo, v.position);
@@ -26,7 +26,9 @@ Bounds boundsOf(const MeshData& data) {
   }
   Bounds b{(lo + hi) * 0.5f, 0};
   for (const MeshVertex& v : data.vertices) b.radius = std::max(b.radius, glm::length(v.position - b.centre));
-  return b;
+  mesh.bounds = b;
+  mesh.boxLo = lo;
+  mesh.boxHi = hi;
 }
 
 }  // namespace
@@ -43,7 +45,7 @@ const GlMesh* GlMeshCache::get(const std::string& name) {
   if (buildPrimitive(name, MeshDetail::Full, full)) {
     mesh = std::make_unique<GlMesh>();
     mesh->full = upload(full);
-    mesh->bounds = boundsOf(full);
+    boundsOf(full, *mesh);
     buildPrimitive(name, MeshDetail::Coarse, coarse);
     if (coarse.indices.size() < full.indices.size()) mesh->coarse = upload(coarse);
   } else if (log_) {

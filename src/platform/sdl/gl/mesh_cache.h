@@ -20,6 +20,7 @@ struct GlMeshLevel {
 struct GlMesh {
   std::unique_ptr<GlMeshLevel> full, coarse;  // coarse is null where it would be the same
   Bounds bounds;
+  Vec3 boxLo{0}, boxHi{0};  // the box around its vertices, in its own space
   const GlMeshLevel& level(MeshDetail d) const {
     return d == MeshDetail::Coarse && coarse ? *coarse : *full;
   }

@@ -12,6 +12,9 @@ namespace {
 constexpr int kShadowUnit = 1;
 // Meshes whose bounding sphere is smaller on screen than this radius use the coarse level.
 constexpr float kCoarseBelowPixels = 24.f;
+// The light's map covers the surfaces that take shadows while they span no more than this
+// many times the shadow distance; beyond, it follows the camera and is drawn every frame.
+constexpr float kFixedMapUpTo = 4.f;
 
 }  // namespace
 
@@ -25,7 +28,12 @@ Mat4 cameraProjection(const CameraView& camera, float aspect) {
 
 GlScenePass::GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& textures, int shadowSize,
                          float shadowDistance)
-    : meshes_(meshes), textures_(textures), gles_(gles), shadowSize_(shadowSize), shadowDistance_(shadowDistance) {
+    : meshes_(meshes),
+      textures_(textures),
+      gles_(gles),
+      shadowSize_(shadowSize),
+      shadowDistance_(shadowDistance),
+      redraw_(shadowSize) {
   opaque_.reserve(256);
   blended_.reserve(64);
 }
@@ -55,6 +63,7 @@ void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& 
   opaque_.clear();
   blended_.clear();
   casters_.clear();
+  receivers_.clear();
   const CameraView& cam = frame.camera;
   const Vec3 forward = cam.rotation * Vec3(0, 0, 1);
   const Frustum view = Frustum::of(viewProj);
@@ -69,12 +78,19 @@ void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& 
     const bool blended = tex.translucent || d.color.a < 0.999f;
     const Bounds b = mesh->bounds.transformed(d.model);
     // See-through things (net, glass) would cast solid shadows; only opaque ones cast.
-    if (d.castsShadow && !blended) casters_.push_back({&d.model, mesh, b});
+    if (d.castsShadow && !blended) casters_.push_back({d.model, mesh, b});
+    const Shading shading = shadingOf(d);
+    if (shading == Shading::Full || shading == Shading::MatteShadowed)
+      for (int i = 0; i < 8; ++i) {
+        const Vec3 corner((i & 1) ? mesh->boxHi.x : mesh->boxLo.x, (i & 2) ? mesh->boxHi.y : mesh->boxLo.y,
+                          (i & 4) ? mesh->boxHi.z : mesh->boxLo.z);
+        receivers_.push_back(Vec3(d.model * Vec4(corner, 1)));
+      }
     if (!view.touches(b.centre, b.radius)) continue;
     const float depth = glm::dot(b.centre - cam.position, forward);
     const bool small = b.radius * pixels < kCoarseBelowPixels * std::max(depth, cam.nearZ);
     (blended ? blended_ : opaque_).push_back(
-        {&d, mesh, tex.id, depth, small ? MeshDetail::Coarse : MeshDetail::Full, shadingOf(d)});
+        {&d, mesh, tex.id, depth, small ? MeshDetail::Coarse : MeshDetail::Full, shading});
   }
   // Fewer program and texture switches for opaque items; painter's order for blended ones.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
@@ -83,15 +99,21 @@ void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& 
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }
 
-void GlScenePass::shadows(const Mat4& lightViewProj) const {
+void GlScenePass::shadows(const std::vector<TexelRect>& parts) const {
+  if (parts.empty()) return;
   shadow_->begin();
-  const Frustum light = Frustum::of(lightViewProj);
-  for (const Caster& c : casters_) {
-    if (!light.touches(c.bounds.centre, c.bounds.radius)) continue;
-    shadow_->caster(lightViewProj * *c.model);
-    c.mesh->level(MeshDetail::Coarse).draw();
+  const Frustum light = Frustum::of(fit_.viewProj);
+  for (const TexelRect& part : parts) {
+    const bool whole = redraw_.whole(part);
+    shadow_->clear(part, whole);
+    for (const ShadowCaster& c : casters_) {
+      if (!light.touches(c.bounds.centre, c.bounds.radius)) continue;
+      if (!whole && !texelsOf(fit_, shadow_->size(), c.bounds).overlaps(part)) continue;
+      shadow_->caster(fit_.viewProj * c.model);
+      c.mesh->level(MeshDetail::Coarse).draw();
+    }
   }
-  gl.Disable(GL_POLYGON_OFFSET_FILL);
+  shadow_->end();
 }
 
 void GlScenePass::drawItems(const std::vector<Item>& items) const {
@@ -117,9 +139,14 @@ void GlScenePass::prepare(const RenderFrame& frame, glm::ivec2 size) {
   if (empty()) return;
   finishShaders();
   if (!shadow_) return;
-  const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
-  fit_ = fitShadow(frame.camera, aspect, frame.light, shadowDistance_, shadow_->size());
-  shadows(fit_.viewProj);
+  if (const auto over = fitShadowOver(receivers_, frame.light, shadow_->size(), kFixedMapUpTo * shadowDistance_)) {
+    fit_ = *over;
+  } else {
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(std::max(size.y, 1));
+    fit_ = fitShadow(frame.camera, aspect, frame.light, shadowDistance_, shadow_->size());
+    redraw_.forget();
+  }
+  shadows(redraw_.update(fit_, casters_));
 }
 
 void GlScenePass::draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sampler) {

@@ -47,14 +47,9 @@ class GlScenePass {
     MeshDetail detail;
     Shading shading;
   };
-  struct Caster {
-    const Mat4* model;
-    const GlMesh* mesh;
-    Bounds bounds;
-  };
   // Nothing in view and nothing casting a shadow into it.
   bool empty() const { return opaque_.empty() && blended_.empty() && casters_.empty(); }
-  void shadows(const Mat4& lightViewProj) const;
+  void shadows(const std::vector<TexelRect>& parts) const;
   void drawItems(const std::vector<Item>& items) const;
 
   GlMeshCache& meshes_;
@@ -64,10 +59,12 @@ class GlScenePass {
   std::unique_ptr<GlShadowMap> shadow_;
   float shadowDistance_;
   ShadowFit fit_;
+  ShadowRedraw redraw_;
   GlLitPrograms programs_;
   bool started_ = false, ready_ = false;
   std::vector<Item> opaque_, blended_;
-  std::vector<Caster> casters_;
+  std::vector<ShadowCaster> casters_;
+  std::vector<Vec3> receivers_;  // the corners of their boxes
   std::vector<const std::string*> newTextures_;
 };
 

@@ -87,18 +87,48 @@ GlShadowMap::~GlShadowMap() {
 }
 
 void GlShadowMap::begin() {
+  // The map is drawn whole or in the parts that clear() names, whatever the caller
+  // scissors (the warm-up draws into a corner of its target).
+  GLint scissored = 0;
+  gl.GetIntegerv(GL_SCISSOR_TEST, &scissored);
+  scissored_ = scissored != 0;
+  gl.GetIntegerv(GL_SCISSOR_BOX, scissorBox_.data());
   gl.BindFramebuffer(GL_FRAMEBUFFER, fbo_);
   gl.Viewport(0, 0, size_, size_);
   gl.Enable(GL_DEPTH_TEST);
   // Set here, not left from the scene's last frame: the warm-up's draw must match.
   gl.DepthFunc(GL_LEQUAL);
   gl.DepthMask(GL_TRUE);
-  gl.Clear(GL_DEPTH_BUFFER_BIT);
   // Both faces cast: planes and quads are one-sided.
   gl.Disable(GL_CULL_FACE);
   gl.Enable(GL_POLYGON_OFFSET_FILL);
   gl.PolygonOffset(1.5f, 3.f);
   gl.UseProgram(program_.id());
+}
+
+void GlShadowMap::clear(const TexelRect& r, bool whole) {
+  // A software GL may clear a part of a target by drawing into it, which needs code of its
+  // own: the first whole drawing (in the warm-up) has it made, not the first frame that
+  // moves a caster.
+  if (whole && !clearedPart_) clear({0, 0, 1, 1}, false);
+  clearedPart_ = clearedPart_ || !whole;
+  if (whole) {
+    gl.Disable(GL_SCISSOR_TEST);
+  } else {
+    gl.Enable(GL_SCISSOR_TEST);
+    gl.Scissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+  }
+  gl.Clear(GL_DEPTH_BUFFER_BIT);
+}
+
+void GlShadowMap::end() {
+  if (scissored_) {
+    gl.Enable(GL_SCISSOR_TEST);
+  } else {
+    gl.Disable(GL_SCISSOR_TEST);
+  }
+  gl.Scissor(scissorBox_[0], scissorBox_[1], scissorBox_[2], scissorBox_[3]);
+  gl.Disable(GL_POLYGON_OFFSET_FILL);
 }
 
 void GlShadowMap::caster(const Mat4& lightMvp) const {

@@ -1,16 +1,15 @@
 #pragma once
-// A depth map seen from the directional light, fitted around the near part of the
-// camera's view so that balls get crisp shadows on the floor.
+// A depth map seen from the directional light, fitted over the surfaces that take shadows
+// (shadow_redraw.h), or where those span too far, around the near part of the camera's
+// view.
+#include <array>
+
 #include "platform/render/frame.h"
 #include "platform/sdl/gl/api.h"
 #include "platform/sdl/gl/program.h"
+#include "platform/sdl/gl/shadow_redraw.h"
 
 namespace eng {
-
-struct ShadowFit {
-  Mat4 viewProj{1};
-  float texelWorld = 0;  // world size of one shadow texel
-};
 
 // The light's view-projection for the camera's view up to `distance` metres.
 ShadowFit fitShadow(const CameraView& camera, float aspect, const LightInfo& light,
@@ -25,9 +24,12 @@ class GlShadowMap {
   GlShadowMap(const GlShadowMap&) = delete;
   GlShadowMap& operator=(const GlShadowMap&) = delete;
 
-  // Binds the map as the target, cleared, with the depth program in use.
+  // Binds the map as the target with the depth program in use; then each part to draw
+  // again is cleared (clear()) and its casters drawn (caster(), then the mesh's draw).
   void begin();
+  void clear(const TexelRect& r, bool whole);
   void caster(const Mat4& lightMvp) const;
+  void end();
   int size() const { return size_; }
   GLuint texture() const { return depth_; }
 
@@ -36,6 +38,8 @@ class GlShadowMap {
   GLuint fbo_ = 0, depth_ = 0;
   GlProgram program_;
   GLint uMvp_ = -1;
+  bool scissored_ = false, clearedPart_ = false;
+  std::array<GLint, 4> scissorBox_{};
 };
 
 }  // namespace eng

@@ -203,6 +203,45 @@ TEST_F(RendererTest, TheBallShadowsTheFloorUnderAStraightDownLight) {
   EXPECT_LT(brightness(shade) * 10, brightness(lit) * 6) << "shadowed floor keeps only the ambient light";
 }
 
+// The light's map is drawn again only where a caster moved: after a ball has rolled over
+// the floor, the picture is the one that a whole new drawing of the map gives, with the
+// ball's shadow under it and none left behind. The same where the floor is too large for a
+// map over all of it and the map follows the camera instead.
+TEST_F(RendererTest, AShadowDrawnAgainInPartsIsTheShadowOfTheWholeMap) {
+  for (const float floorSide : {30.f, 400.f}) {
+    RenderFrame f = scene();
+    f.meshes[0].model = trs({0, 0, 5}, Quat(1, 0, 0, 0), {floorSide, 1, floorSide});
+    f.camera.position = {0, 3, -1};
+    f.camera.rotation = lookRotation(Vec3(0, 0, 2) - f.camera.position);
+    f.light.direction = {0, -1, 0.2f};
+    const auto ballAt = [&f](float x) { f.meshes[1].model = trs({x, 0.5f, 2}, Quat(1, 0, 0, 0), Vec3(0.5f)); };
+    for (int i = 0; i < 10; ++i) {
+      ballAt(-1.5f + 0.3f * float(i));
+      renderer_->draw(f);
+    }
+    ballAt(1.5f);
+    const Image parts = shoot(f);
+    RenderFrame turned = f;
+    turned.light.direction = {0.2f, -1, 0};
+    renderer_->draw(turned);  // a new fit: the whole map is drawn
+    const Image whole = shoot(f);
+    ASSERT_TRUE(parts.ok() && whole.ok());
+    int differ = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Rgb a = parts.at(x, y), b = whole.at(x, y);
+        differ += a.r != b.r || a.g != b.g || a.b != b.b;
+      }
+    EXPECT_EQ(differ, 0) << "floor " << floorSide;
+    // Straight down and a little forward: the shadow falls 0.1 m beyond the ball.
+    const glm::ivec2 under = pixelOf(f, {1.5f, 0, 2.1f}), left = pixelOf(f, {-1.5f, 0, 2.1f});
+    const glm::ivec2 beside = pixelOf(f, {0, 0, 3.5f});
+    const int lit = brightness(parts.at(beside.x, beside.y));
+    EXPECT_LT(brightness(parts.at(under.x, under.y)) * 10, lit * 6) << "floor " << floorSide << ": under the ball";
+    EXPECT_NEAR(brightness(parts.at(left.x, left.y)), lit, 12) << "floor " << floorSide << ": where it was";
+  }
+}
+
 // A glossy surface shows the light's highlight; a matte one takes the same diffuse light
 // without it, in the light's shadow unless it is one that no shadow falls on.
 TEST_F(RendererTest, EachWayOfShadingShowsTheLightItTakesAndNoMore) {
