@@ -339,6 +339,27 @@ if [[ -n "$neverball" ]]; then
 else
   echo "Neverball: not installed (not measured)"
 fi
+# The spread over the rounds of one figure of each round: "median [min-max]".
+spread() { sort -g | awk '{v[NR]=$1} END {if (NR) printf "%.2f [%.2f-%.2f]\n", v[int((NR+1)/2)], v[1], v[NR]; else print "-"}'; }
+# perRound EXPR: EXPR evaluated for each round i (a shell snippet that prints one number or nothing).
+perRound() { local i; for i in $(seq "$runs"); do eval "$1"; done | { grep -E '^-?[0-9.]+$' || true; } | spread; }
+col() { [[ -f "$scratch/$1.$2.out" ]] && awk -v c="$3" '{print $c}' "$scratch/$1.$2.out"; }
+over() { local a b; a="$(col "$1" "$2" "$3")" b="$(col floor "$2" "$3")"; [[ -n "$a" && -n "$b" ]] && awk -v a="$a" -v b="$b" -v op="$4" 'BEGIN {if (op == "/") {if (b > 0) printf "%.3f\n", a / b} else printf "%.1f\n", a - b}'; }
+keyOf() { key "$scratch/$1.$2.json" "$3"; }
+echo "-- each round's figure: median [min-max] over the $runs rounds (this build)"
+line2() { printf '%-64s %s\n' "$@"; }
+line2 "cold (empty cache): first menu frame / floor" "$(perRound 'over new-menu-cold $i 1 /')"
+line2 "warm: first menu frame / floor" "$(perRound 'over new-menu $i 1 /')"
+line2 "no disk cache: first menu frame / floor" "$(perRound 'over new-menu-nocache $i 1 /')"
+line2 "cold: first PlayMode frame / first menu frame" "$(perRound 'a=$(col new-play-cold $i 1); b=$(col new-menu-cold $i 1); [[ -n $a && -n $b ]] && awk -v a=$a -v b=$b "BEGIN {printf \"%.3f\n\", a / b}"')"
+line2 "cold: worst frame after the first, autoplayed match / refresh" "$(perRound 'v=$(keyOf new-auto-play $i frameMsWorstAfterFirst); [[ -n $v ]] && awk -v v=$v "BEGIN {printf \"%.3f\n\", v / $period}"')"
+line2 "cold: worst frame, menu -> tap Play -> match / refresh" "$(perRound 'v=$(keyOf new-auto-menu $i frameMsWorstAfterFirst); [[ -n $v ]] && awk -v v=$v "BEGIN {printf \"%.3f\n\", v / $period}"')"
+line2 "no disk cache: worst frame, menu -> tap Play -> match / refresh" "$(perRound 'v=$(keyOf new-auto-menu-nocache $i frameMsWorstAfterFirst); [[ -n $v ]] && awk -v v=$v "BEGIN {printf \"%.3f\n\", v / $period}"')"
+for size in "${fillSizes[@]}"; do
+  line2 "PlayMode CPU per frame, all threads, $size, ms" "$(perRound "cat \"\$scratch/new-fill-$size.\$i.fill\" 2>/dev/null")"
+done
+line2 "idle menu resident (6 s in) - floor's peak, MB" "$(perRound 'r=$(cat "$scratch/new-idle-menu.$i.rss" 2>/dev/null); b=$(col floor $i 2); [[ -n $r && -n $b ]] && awk -v a=$r -v b=$b "BEGIN {printf \"%.1f\n\", a - b}"')"
+line2 "PlayMode peak resident - floor's peak, MB" "$(perRound 'over new-play $i 2 -')"
 mb() { du -sb "$@" 2>/dev/null | awk '{s += $1} END {printf "%.1f", s / 1048576}'; }
 echo "size, MB: binary $(mb "$game") + generated assets $(mb "$build/assets") + assets/ $(mb "$root/assets")" \
   "= $(mb "$game" "$build/assets" "$root/assets")"
