@@ -24,6 +24,9 @@ PrefsStore::Exchange PrefsStore::exchange(const std::string& copyPath) {
   const auto after = copy->all();
   result.ok = true;
   result.copyChanged = before != after;
+  // A copy this run's writes left as it was holds them already: they are not folded in
+  // again later, where a plain write would undo what another copy stored since.
+  if (!result.copyChanged) exchanged(result.upTo);
   result.adopted = adopt(after);
   return result;
 }

@@ -82,7 +82,7 @@ class PrefsStore {
     bool ok = false;            // the copy was read and written
     bool copyChanged = false;   // it must be stored again
     bool adopted = false;       // it brought values this store did not have
-    std::uint64_t upTo = 0;     // give this to exchanged() once the copy is stored
+    std::uint64_t upTo = 0;     // give this to exchanged() once a changed copy is stored
   };
   Exchange exchange(const std::string& copyPath);
   // The copy of an exchange is stored: the writes it carried need not go again.
