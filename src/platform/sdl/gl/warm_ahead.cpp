@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <system_error>
 
 #include "platform/sdl/host.h"
 #include "platform/sdl/sdl_window.h"
@@ -40,18 +41,22 @@ std::unique_ptr<GlWarmAhead> GlWarmAhead::start(const SdlWindow& window, GlRende
   config.preloadTextures = false;
   config.readAheadFrom.clear();
   config.noteDrawStates = false;
-  a->thread_ = std::thread([w = a.get(), config = std::move(config), sizes = std::move(imageSizes)] {
-    if (w->twin_->bindHere()) {
-      try {
-        GlRenderer twin(*w->twin_, config);
-        twin.drawWarmUp(sizes, w->drawn_, w->stop_);
-      } catch (const std::exception&) {
-        // A renderer that cannot be made here leaves the warm-up to the window's.
+  try {
+    a->thread_ = std::thread([w = a.get(), config = std::move(config), sizes = std::move(imageSizes)] {
+      if (w->twin_->bindHere()) {
+        try {
+          GlRenderer twin(*w->twin_, config);
+          twin.drawWarmUp(sizes, w->drawn_, w->stop_);
+        } catch (const std::exception&) {
+          // A renderer that cannot be made here leaves the warm-up to the window's.
+        }
+        w->twin_->release();
       }
-      w->twin_->release();
-    }
-    w->finished_ = true;
-  });
+      w->finished_ = true;
+    });
+  } catch (const std::system_error&) {
+    return nullptr;  // no thread to be had now (a process or memory limit): no twin
+  }
   return a;
 #endif
 }
