@@ -111,10 +111,10 @@ struct Variant {
   bool shadowed;  // where the pass has a shadow map
 };
 // In the order of Shading.
-constexpr Variant kVariants[kShadings] = {{"lit glow", "GLOW", false},
-                                          {"lit matte", "MATTE", false},
+constexpr Variant kVariants[kShadings] = {{"lit", "FULL", true},
                                           {"lit matte shadowed", "MATTE", true},
-                                          {"lit", "FULL", true}};
+                                          {"lit matte", "MATTE", false},
+                                          {"lit glow", "GLOW", false}};
 
 }  // namespace
 

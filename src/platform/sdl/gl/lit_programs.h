@@ -13,11 +13,13 @@
 
 namespace eng {
 
+// In the order opaque meshes are drawn: what stands in front (shooters, balls, the hoop)
+// first, the stands and the roof behind everything last.
 enum class Shading : std::uint8_t {
-  Glow,           // unlit, brighter than its colour (emissive)
-  Matte,          // ambient and diffuse light, worked out per vertex (matte, no shadow received)
-  MatteShadowed,  // the same, the diffuse light in the light's shadow (matte)
   Full,           // per pixel: diffuse in the light's shadow, and a highlight
+  MatteShadowed,  // ambient and diffuse light worked out per vertex, the diffuse in the light's shadow (matte)
+  Matte,          // the same where no shadow falls (matte, no shadow received)
+  Glow,           // unlit, brighter than its colour (emissive)
 };
 constexpr std::size_t kShadings = 4;
 

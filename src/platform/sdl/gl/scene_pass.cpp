@@ -90,11 +90,14 @@ void GlScenePass::gather(const RenderFrame& frame, glm::ivec2 size, const Mat4& 
     const float depth = glm::dot(b.centre - cam.position, forward);
     const bool small = b.radius * pixels < kCoarseBelowPixels * std::max(depth, cam.nearZ);
     (blended ? blended_ : opaque_).push_back(
-        {&d, mesh, tex.id, depth, small ? MeshDetail::Coarse : MeshDetail::Full, shading});
+        {&d, mesh, tex.id, depth, b.radius, small ? MeshDetail::Coarse : MeshDetail::Full, shading});
   }
-  // Fewer program and texture switches for opaque items; painter's order for blended ones.
+  // Opaque items by program, and the smaller first: a pixel that a later item would cover
+  // again is then mostly hidden already (a shooter before the floor, the court's lines
+  // before the floor around them, lamps before the roof), which a software GL finds out
+  // before it shades the pixel. Blended ones in painter's order.
   std::sort(opaque_.begin(), opaque_.end(), [](const Item& a, const Item& b) {
-    return a.shading != b.shading ? a.shading < b.shading : a.texture < b.texture;
+    return a.shading != b.shading ? a.shading < b.shading : a.radius < b.radius;
   });
   std::sort(blended_.begin(), blended_.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 }

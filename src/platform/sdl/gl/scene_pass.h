@@ -44,6 +44,7 @@ class GlScenePass {
     const GlMesh* mesh;
     GLuint texture;
     float depth;  // distance along the view, for sorting blended items
+    float radius;
     MeshDetail detail;
     Shading shading;
   };
