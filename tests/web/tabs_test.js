@@ -6,7 +6,8 @@
 // end with two baskets, which saves its higher best over A's. A third tab opened
 // afterwards finds in the stored file the music still off, B's best and the spots both
 // scored from. (Whoever stores last with the lower best, the higher stays: that fold is
-// the preferences store's own test, where the order can be forced.)
+// the preferences store's own test, where the order can be forced.) Then a stored record
+// that is no file does not stop the page from storing.
 //
 // Usage: node tabs_test.js SITE_DIR [OUT_DIR]   (puppeteer-core from BB_NODE_MODULES)
 'use strict';
@@ -120,6 +121,56 @@ async function twoTabs(browser, url) {
   await context.close();
 }
 
+// The stored preferences record, read or replaced in the page's own database: `put`
+// undefined reads it, else it is stored in its place. Resolves to what was there.
+function preferencesRecord(page, put) {
+  return page.evaluate((replacement) => new Promise((resolve, reject) => {
+    const open = indexedDB.open('/libsdl');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const db = open.result;
+      const tx = db.transaction(['FILE_DATA'], replacement === undefined ? 'readonly' : 'readwrite');
+      const records = tx.objectStore('FILE_DATA');
+      let found = null;
+      records.openCursor().onsuccess = (ev) => {
+        const cursor = ev.target.result;
+        if (!cursor) return;
+        if (String(cursor.key).endsWith('/prefs.sqlite')) {
+          const c = cursor.value && cursor.value.contents;
+          found = { key: String(cursor.key), bytes: ArrayBuffer.isView(c) ? c.length : -1 };
+          if (replacement !== undefined) records.put(replacement, cursor.key);
+        }
+        cursor.continue();
+      };
+      tx.oncomplete = () => { db.close(); resolve(found); };
+      tx.onabort = () => { db.close(); reject(tx.error); };
+    };
+  }), put);
+}
+
+// A stored record at the preferences file's place whose contents are no file's bytes (no
+// build of the page stores such a thing): the page neither refuses the storage nor stops
+// storing, and its next store puts a file in the record's place.
+async function recordOfNoFile(browser, url) {
+  const context = await browser.createBrowserContext();
+  const log = [];
+  const match = `${url}?scene=PlayMode&time=${kMatchSeconds}`;
+  const d = await openTab(context, match, 'D', log);
+  const inMatch = (s) => s.scene === 'PlayMode' && s.page.storage && s.page.storage.loaded && s.page.storage.stores > 0 &&
+    !s.page.storage.pending && s.page.storage.saved === s.page.storage.requested;
+  if (!(await waitFor(d, inMatch, 600, 'tab D stores its first values'))) return context.close();
+  const before = await preferencesRecord(d, { timestamp: new Date(), mode: 33188, contents: { not: 'bytes' } });
+  if (!check(Boolean(before) && before.bytes > 0, `the stored preferences are a file (${JSON.stringify(before)})`)) return context.close();
+  await d.reload();
+  const again = await waitFor(d, inMatch, 600, 'tab D, loaded over a record of no file, stores again');
+  check(Boolean(again) && !again.page.storageProblem && !again.page.storage.failed,
+    `the storage is neither refused nor failing (${again && JSON.stringify([again.page.storageProblem, again.page.storage.failed])})`);
+  const after = await preferencesRecord(d);
+  check(Boolean(after) && after.bytes > 0, `a file stands in the record's place again (${JSON.stringify(after)})`);
+  check(log.length === 0, `no console error or warning in the tab (${log.join(' | ')})`);
+  await context.close();
+}
+
 (async () => {
   if (!webDir || !fs.existsSync(path.join(webDir, 'files.json'))) {
     console.error(`usage: node tabs_test.js SITE_DIR [OUT_DIR] (no files.json in ${webDir})`);
@@ -134,6 +185,7 @@ async function twoTabs(browser, url) {
   const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
   try {
     await twoTabs(browser, url);
+    await recordOfNoFile(browser, url);
   } finally {
     await browser.close();
     await server.closeNow();

@@ -60,6 +60,13 @@ Module.preRun.push(function () {
     req.onerror = function () { done(req.error); };
   }
 
+  // A record's file bytes; contents of any other kind (no build of this page stores them)
+  // count as no file, which the next store then replaces, rather than as a failure that
+  // would stop every later store.
+  function bytesOf(record) {
+    return record && ArrayBuffer.isView(record.contents) ? record.contents : null;
+  }
+
   function once(f) {
     var called = false;
     return function (a, b) {
@@ -91,9 +98,10 @@ Module.preRun.push(function () {
           found.forEach(function (r) {
             var path = r[0], value = r[1];
             if (path.indexOf(dir + '/') !== 0 || !value) return;
-            if (value.contents) {
+            var bytes = bytesOf(value);
+            if (bytes) {
               FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
-              FS.writeFile(path, value.contents);
+              FS.writeFile(path, bytes);
             } else if (FS.isDir(value.mode)) {
               FS.mkdirTree(path);
             }
@@ -137,8 +145,8 @@ Module.preRun.push(function () {
       if (n !== '.' && n !== '..') FS.unlink(copyDir + '/' + n);
     });
     ['', '-wal', '-journal'].forEach(function (suffix) {
-      var r = found[path + suffix];
-      if (r && r.contents) FS.writeFile(copy + suffix, r.contents);
+      var bytes = bytesOf(found[path + suffix]);
+      if (bytes) FS.writeFile(copy + suffix, bytes);
     });
     var result = Module._bb_prefs_exchange();
     if (!(result & 1)) throw new Error('the stored preferences could not be read into the game');
