@@ -3,6 +3,7 @@
 // headless frames: physics, every hook, routines and the render gathering. A value that
 // loads and then overflows in play is as much a fault as a loader that crashes. A bad file
 // must end in a DataError (logged, the game goes on); anything else escaping is a fault.
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,8 +17,7 @@
 #include "platform/headless/null_audio.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/script_input.h"
-#include "platform/core/game_object.h"
-#include "platform/core/registry.h"
+#include "platform/prefs/store.h"
 
 namespace fs = std::filesystem;
 
@@ -26,6 +26,7 @@ namespace {
 std::string gAssets;
 // Never destroyed: at exit the game's own statics may already be gone before it.
 eng::Engine* gEngine = nullptr;
+sqlite3* gStore = nullptr;  // the engine's preferences, as another program sees them
 
 void write(const fs::path& p, std::string_view bytes) {
   std::ofstream(p, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
@@ -57,30 +58,35 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   cfg.logPath = "/dev/null";  // a line for every bad input would fill the tmpfs
   gEngine = new eng::Engine(cfg, std::make_unique<eng::ScriptInput>(std::vector<eng::ScriptEvent>{}),
                                           std::make_unique<eng::NullAudio>());
+  if (sqlite3_open(cfg.prefsPath.c_str(), &gStore) != SQLITE_OK) std::abort();
   return 0;
 }
 
 // Frames each input plays: enough for starts, a few physics steps, routines that wait
-// and a template made during play.
+// and a template made during play. The picture is gathered every third frame and on the
+// last: gathering reads what the frames changed, and every frame of it was a third of a
+// long scene's run.
 constexpr int kFrames = 24;
+constexpr int kGatherEvery = 3;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   write(fs::path(gAssets) / "scenes/fuzz.json", bytes);
   write(fs::path(gAssets) / "templates/Fuzz.json", bytes);
   eng::Engine& e = *gEngine;
-  // Nothing of the last input lives on: its objects (kept across loads too) go, class
-  // values start over, and the files are read anew.
-  const auto objects = e.objects();
-  for (const auto& o : objects)
-    if (!o->destroyed()) e.destroy(*o);
-  eng::Registry::instance().resetClassValues();
-  e.setTimeScale(1.f);
-  e.rereadSceneFiles();
+  // Each input starts from a new run's state, or what one input left would change what the
+  // next does, and a crash found would not come back from its input alone. The game's own
+  // scenes and templates, which never change, stay parsed from the first input that used
+  // them; the fuzzed files are read anew. The stored preferences go as another program
+  // would take them away (one look when there are none).
+  e.startOver();
+  if (!e.prefs().all().empty() && sqlite3_exec(gStore, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK)
+    std::abort();
+  e.rereadSceneFiles({"fuzz.json"}, {"Fuzz"});
   e.loadScene("Fuzz");
   for (int i = 0; i < kFrames; ++i) {
     e.frame();
-    e.gatherRenderFrame();
+    if (i % kGatherEvery == 0 || i == kFrames - 1) e.gatherRenderFrame();
     if (i == 1) {
       try {
         e.instantiate(e.objectTemplate("Fuzz"), eng::Vec3(0.f), eng::Quat(1.f, 0.f, 0.f, 0.f));

@@ -195,7 +195,9 @@ void Engine::loadScene(std::string_view name) {
   hasPendingScene_ = true;
 }
 
-void Engine::rereadSceneFiles() { loader_->forget(); }
+void Engine::rereadSceneFiles(const std::vector<std::string>& sceneFiles, const std::vector<std::string>& templates) {
+  loader_->forget(sceneFiles, templates);
+}
 
 void Engine::loadScene(int index) {
   if (index < 0 || index >= int(scenes_->entries.size()))
@@ -221,8 +223,8 @@ void Engine::doLoadScene() {
   const SceneData* data = nullptr;
   try {
     if (index < 0) throw DataError("no scene named '" + name + "' in the scene list");
-    data = &loader_->scene(scenes_->entries[size_t(index)].file);
-    staged = loader_->build(*data);
+    data = &loader_->scene(scenes_->entries[size_t(index)].file, &staged);
+    if (staged.empty()) staged = loader_->build(*data);
   } catch (const DataError& e) {
     if (startFailFast_) throw;
     ++errors_;
@@ -339,6 +341,25 @@ void Engine::destroy(GameObject& o) {
   GameObject::componentsEdited();
   anyDestroyed_ = true;
   updateListDirty_ = true;
+}
+
+void Engine::startOver() {
+  for (const auto& o : std::vector<std::shared_ptr<GameObject>>(objects_))
+    if (!o->destroyed_) destroy(*o);
+  cleanup();
+  scheduled_.clear();
+  Registry::instance().resetClassValues();
+  physics_->world().restart();
+  time_ = unscaledTime_ = sceneLoadTime_ = 0;
+  deltaTime_ = 0;
+  timeScale_ = 1;
+  frameCount_ = 0;
+  errors_ = 0;
+  rng_.seed(config_.seed);
+  hasPendingScene_ = false;
+  quit_ = false;
+  endRepeats();
+  lastErrorFrame_ = -2;
 }
 
 void Engine::keepOnLoad(GameObject& o) { o.transform().root()->gameObject().keepOnLoad_ = true; }

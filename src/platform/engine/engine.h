@@ -78,12 +78,20 @@ class Engine final : public Loop {
   // Scenes.
   void loadScene(std::string_view name);  // at the end of the frame
   void loadScene(int index);
+  // The engine as a new run of the program finds it, for a tool that plays many runs on
+  // one engine: every object goes (those kept across loads too), class values start
+  // afresh, the clocks and the frame count go back to zero, the time scale to 1, the
+  // random numbers to the seed, the physics world starts empty, and no scene change, quit
+  // or error count is left. What was read from files (scenes, styles, settings) and the
+  // preferences store stay.
+  void startOver();
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const { return sceneIndex_; }
   const SceneList& scenes() const;
-  // Scene and template files are read again at their next use, not taken from what was
-  // parsed before (a tool that changes them while the game runs).
-  void rereadSceneFiles();
+  // These scene files (by file name) and templates (by name) are read again at their next
+  // use, not taken from what was parsed before (a tool that changes them while the game
+  // runs); every other file stays as it was parsed.
+  void rereadSceneFiles(const std::vector<std::string>& sceneFiles, const std::vector<std::string>& templates);
 
   // Objects.
   GameObject& createObject(std::string name);

@@ -3,6 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 
@@ -319,6 +320,19 @@ void PhysicsWorld::step(float dt) {
 std::vector<ContactEvent>& PhysicsWorld::contactEvents() { return impl_->contacts; }
 std::vector<TriggerEvent>& PhysicsWorld::triggerEvents() { return impl_->triggers; }
 int PhysicsWorld::stepsTaken() const { return impl_->steps; }
+
+void PhysicsWorld::restart() {
+  Impl& w = *impl_;
+  if (!w.bodies.empty()) throw std::logic_error(std::to_string(w.bodies.size()) + " bodies are still in the physics world");
+  w.broadphase.resetPool(&w.dispatcher);
+  w.solver.reset();
+  w.pairs = ContactPairs();
+  w.contacts.clear();
+  w.triggers.clear();
+  w.carry = 0.0;
+  w.steps = 0;
+  w.lastId = 0;
+}
 float PhysicsWorld::fixedStep() const { return impl_->step; }
 
 }  // namespace eng

@@ -99,6 +99,11 @@ class PhysicsWorld {
   std::vector<ContactEvent>& contactEvents();
   std::vector<TriggerEvent>& triggerEvents();
   int stepsTaken() const;  // total substeps so far
+  // With every body gone: the world as a new one, with no substep carried over, the step
+  // count and body ids from zero, and Bullet's broadphase and solver caches reset (their
+  // history orders the pairs of the bodies that come next). Throws std::logic_error while
+  // a body is still in it.
+  void restart();
   float fixedStep() const;
   static constexpr int maxSubsteps() { return 24; }
 

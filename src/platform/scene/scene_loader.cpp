@@ -199,11 +199,30 @@ int SceneList::indexOf(std::string_view name) const {
 
 SceneData SceneLoader::parseScene(const std::string& file, int depth, IncludeBudget& budget) {
   const std::string path = sceneFile(file);
-  if (depth > 8) throw DataError(path + ": includes nest too deeply");
+  if (depth > kMaxDepth) throw DataError(path + ": includes nest too deeply");
   // Every include is read again where it is named, so a few small files that name each
   // other many times would multiply: the whole scene has one budget of files and bytes.
   if (++budget.files > IncludeBudget::kFiles)
     throw DataError(path + ": the scene reads more than " + std::to_string(IncludeBudget::kFiles) + " files with its includes");
+  if (depth > 0)
+    if (const auto it = included_.find(file); it != included_.end()) {
+      // Only where reading the files again would fit: otherwise that reading names the
+      // file that goes over.
+      const Included& c = it->second;
+      if (depth + c.depth <= kMaxDepth && budget.files - 1 + c.files <= IncludeBudget::kFiles &&
+          budget.bytes + c.bytes <= IncludeBudget::kBytes) {
+        budget.files += c.files - 1;
+        budget.bytes += c.bytes;
+        budget.deepest = std::max(budget.deepest, depth + c.depth);
+        budget.reads.insert(budget.reads.end(), c.reads.begin(), c.reads.end());
+        return c.data;
+      }
+    }
+  const int filesBefore = budget.files - 1;
+  const std::size_t bytesBefore = budget.bytes, readsBefore = budget.reads.size();
+  const int deepestBefore = budget.deepest;
+  budget.deepest = depth;
+  budget.reads.push_back(file);
   const std::string text = readDataFile(path);
   budget.bytes += text.size();
   if (budget.bytes > IncludeBudget::kBytes)
@@ -257,6 +276,10 @@ SceneData SceneLoader::parseScene(const std::string& file, int depth, IncludeBud
       applyOverride(*found, change, path);
     }
   }
+  if (depth > 0)
+    included_.insert_or_assign(file, Included{d, budget.files - filesBefore, budget.bytes - bytesBefore, budget.deepest - depth,
+                                              {budget.reads.begin() + std::ptrdiff_t(readsBefore), budget.reads.end()}});
+  budget.deepest = std::max(budget.deepest, deepestBefore);
   return d;
 }
 
@@ -273,9 +296,9 @@ SceneLoader::SceneLoader(Loop& loop, AssetPaths paths, SceneLookups lookups, con
   }
 }
 
-const SceneData& SceneLoader::scene(const std::string& file) {
+const SceneData& SceneLoader::scene(const std::string& file, std::vector<std::shared_ptr<GameObject>>* built) {
   auto it = scenes_.find(file);
-  if (it != scenes_.end()) return it->second;
+  if (it != scenes_.end()) return it->second.data;
   IncludeBudget budget;
   SceneData d = parseScene(file, 0, budget);
   // Parents must come first so that paths resolve while building.
@@ -287,8 +310,9 @@ const SceneData& SceneLoader::scene(const std::string& file) {
     seen.insert(p);
   }
   // Building once checks every value and reference; nothing runs.
-  build(d);
-  return scenes_.emplace(file, std::move(d)).first->second;
+  auto objects = build(d);
+  if (built) *built = std::move(objects);
+  return scenes_.emplace(file, Parsed{std::move(d), {budget.reads.begin(), budget.reads.end()}}).first->second.data;
 }
 
 Template SceneLoader::objectTemplate(const std::string& name) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -54,13 +55,19 @@ class SceneLoader {
   // that names no type or field, or whose value does not parse, is a DataError.
   SceneLoader(Loop& loop, AssetPaths paths, SceneLookups lookups, const std::vector<FieldSetting>& settings = {});
 
-  // Parsed once per run and kept.
-  const SceneData& scene(const std::string& file);
-  // Drops what was parsed: the files are read again when next asked for (a tool that
-  // changes them between loads).
-  void forget() {
-    scenes_.clear();
-    templates_.clear();
+  // Parsed once per run and kept. Parsing builds the scene once to check it: a caller
+  // that builds it right away passes `built` and gets those objects when the file was
+  // parsed just now (and nothing when it was kept from before).
+  const SceneData& scene(const std::string& file, std::vector<std::shared_ptr<GameObject>>* built = nullptr);
+  // Drops what was parsed of these scene files, also as included by others, and of these
+  // templates: they are read again when next asked for (a tool that changes them between
+  // loads).
+  void forget(const std::vector<std::string>& sceneFiles, const std::vector<std::string>& templates) {
+    for (const auto& f : sceneFiles) {
+      std::erase_if(scenes_, [&](const auto& entry) { return entry.second.reads.count(f) > 0; });
+      std::erase_if(included_, [&](const auto& entry) { return entry.second.reads.count(f) > 0; });
+    }
+    for (const auto& t : templates) templates_.erase(t);
   }
   Template objectTemplate(const std::string& name);
 
@@ -71,11 +78,14 @@ class SceneLoader {
   std::vector<std::shared_ptr<GameObject>> buildTemplate(const Template& t);
 
  private:
+  static constexpr int kMaxDepth = 8;  // includes within includes
   struct IncludeBudget {
     static constexpr int kFiles = 64;
     static constexpr std::size_t kBytes = 32u << 20;
     int files = 0;
     std::size_t bytes = 0;
+    int deepest = 0;
+    std::vector<std::string> reads;  // every file read, in order
   };
   SceneData parseScene(const std::string& file, int depth, IncludeBudget& budget);
   std::string sceneFile(const std::string& file) const { return paths_.source + "/scenes/" + file; }
@@ -83,7 +93,22 @@ class SceneLoader {
   Loop& loop_;
   AssetPaths paths_;
   SceneLookups lookups_;
-  std::map<std::string, SceneData> scenes_;
+  struct Parsed {
+    SceneData data;
+    std::set<std::string> reads;  // the file and its includes
+  };
+  std::map<std::string, Parsed> scenes_;
+  // Included files as parsed with their own includes (the court under every match scene),
+  // and what reading them again would add to the budget: a scene that names one gets the
+  // same objects and the same errors as if the files were read anew.
+  struct Included {
+    SceneData data;
+    int files;
+    std::size_t bytes;
+    int depth;  // how deep its includes nest below it
+    std::set<std::string> reads;
+  };
+  std::map<std::string, Included> included_;
   std::map<std::string, std::shared_ptr<const ObjectDesc>> templates_;
   std::vector<ComponentDesc> settings_;  // one entry a setting
 };

@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/core/build_settings.h"
+#include "platform/core/game_object.h"
 #include "platform/animation/animation.h"
 #include "platform/gui/styles.h"
 #include "platform/headless/script_input.h"
@@ -104,6 +107,41 @@ TEST(OutsideFiles, IncludesShareOneBudgetOfFilesAndBytes) {
   fs::remove_all(assets);
   EXPECT_NE(message.find("more than 64 files"), std::string::npos) << message;
   EXPECT_NE(message.find("scenes/c"), std::string::npos) << message;
+}
+
+// An included file is parsed once, whoever names it; a file named to rereadSceneFiles is
+// read again wherever it is included, and the scenes that include it with it.
+TEST(OutsideFiles, AnIncludedFileIsParsedOnceAndReadAgainWhenNamed) {
+  const std::string assets = makeTempDir();
+  fs::create_directories(assets + "/scenes");
+  fs::create_directories(assets + "/ui");
+  std::ofstream(assets + "/ui/styles.json") << R"({"styles": {}, "skins": {}})";
+  std::ofstream(assets + "/scenes/scenes.json")
+      << R"([{"name": "A", "file": "a.json"}, {"name": "B", "file": "b.json"}])";
+  std::ofstream(assets + "/scenes/base.json") << R"({"objects": [{"name": "Base"}]})";
+  std::ofstream(assets + "/scenes/a.json") << R"({"include": ["base.json"], "objects": [{"name": "A"}]})";
+  std::ofstream(assets + "/scenes/b.json") << R"({"include": ["base.json"], "objects": [{"name": "B"}]})";
+  std::vector<std::string> seen;
+  {
+    TestEngine e("A", "", assets);
+    const auto names = [&] {
+      std::string out;
+      for (const auto& o : e->objects()) out += o->name() + " ";
+      return out;
+    };
+    e->start();
+    seen.push_back(names());
+    std::ofstream(assets + "/scenes/base.json") << R"({"objects": [{"name": "Changed"}]})";
+    e->loadScene("B");
+    e->frame();
+    seen.push_back(names());
+    e->rereadSceneFiles({"base.json"}, {});
+    e->loadScene("A");
+    e->frame();
+    seen.push_back(names());
+  }
+  fs::remove_all(assets);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Base A ", "Base B ", "Changed A "}));
 }
 
 }  // namespace
