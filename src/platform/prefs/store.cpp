@@ -8,7 +8,13 @@
 #include <stdexcept>
 #include <thread>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -27,6 +33,10 @@ constexpr const char* kSidecars[] = {"-wal", "-shm", "-journal"};
 constexpr int kStartBusyMs = 250;
 constexpr int kPlayBusyMs = 20;
 constexpr int kLastSaveBusyMs = 2000;
+// A new store's own name while it is set up; one left behind by a creator that was killed
+// goes at a later start, when its process is gone or it is older than any setting-up.
+constexpr const char* kNewPart = ".new-";
+constexpr auto kLeftoverAge = std::chrono::minutes(10);
 
 struct DbCloser {
   void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
@@ -69,6 +79,7 @@ struct Finding {
   Verdict verdict;
   std::string why;  // for a log line: "is corrupt (...)", "cannot be read (...)"
   bool locked = false;  // unavailable because another connection holds a lock
+  bool ready = false;   // ours with its table and marks: nothing to set up
 };
 
 bool lockedOut(sqlite3* db) {
@@ -121,7 +132,7 @@ Finding examine(const std::string& path, int busyMs) {
   if (*version != std::to_string(kLayoutVersion) ||
       columns != std::vector<std::string>(std::begin(kColumns), std::end(kColumns)))
     return {Verdict::Bad, "has a table layout this game does not know"};
-  return {Verdict::Ours, ""};
+  return {Verdict::Ours, "", false, true};
 }
 
 Finding inspect(const std::string& path, int busyMs) {
@@ -223,7 +234,7 @@ struct PrefsStore::Handles {
 
 // Opens `path` and makes it ready for use: WAL with full syncs, our table and marks.
 std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path, int flags, int busyMs,
-                                                         std::string& err) {
+                                                         std::string& err, bool setUp) {
   auto h = std::make_unique<PrefsStore::Handles>();
   sqlite3* raw = nullptr;
   const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
@@ -238,8 +249,14 @@ std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path
 
   const auto mode = single(raw, "PRAGMA journal_mode=WAL");
   if (mode != "wal") return fail(mode ? "journal mode stays " + *mode : errorOf(raw));
-  const std::string setup =
-      "PRAGMA synchronous=FULL;"
+  if (sqlite3_exec(raw, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("");
+  // A file this process may not write opens read-only without a word, and an empty
+  // transaction does not find out.
+  if (sqlite3_db_readonly(raw, "main") == 1) return fail(sqlite3_errstr(SQLITE_READONLY));
+  // The table and marks are written only where they may be missing. A store known to be
+  // ready is only asked for the write lock, which tells a store that takes writes (not
+  // held by another program, not read-only) and writes nothing.
+  const std::string setup = !setUp ? "BEGIN IMMEDIATE; COMMIT;" :
       "BEGIN IMMEDIATE;"
       "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, is_int INTEGER NOT NULL,"
       " text TEXT NOT NULL, number INTEGER NOT NULL) WITHOUT ROWID;"
@@ -271,10 +288,12 @@ std::unique_ptr<PrefsStore::Handles> PrefsStore::connect(const std::string& path
 
 // A new store is set up whole under a name of this process and then linked into place,
 // which fails when another instance got there first: whoever looks at `path` never finds
-// it half made. Where there are no hard links the caller creates it in place.
+// it half made. Where the file system has no hard links, it is renamed into place instead,
+// under a lock on the folder that every creator there takes, and only while no store is
+// there: one build, never one over another's.
 void PrefsStore::publish(const std::string& path, int busyMs) {
   static int made = 0;
-  const std::string temp = path + ".new-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
+  const std::string temp = path + kNewPart + std::to_string(::getpid()) + "-" + std::to_string(made++);
   const auto removeTemp = [&] {
     std::error_code ec;
     fs::remove(temp, ec);
@@ -283,8 +302,40 @@ void PrefsStore::publish(const std::string& path, int busyMs) {
   removeTemp();
   std::string err;
   // Closing the last connection folds the -wal into the file: the name links it all.
-  if (connect(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyMs, err)) (void)::link(temp.c_str(), path.c_str());
+  if (connect(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, busyMs, err, true) &&
+      ::link(temp.c_str(), path.c_str()) != 0 && errno != EEXIST) {
+    const std::string folder = fs::path(path).parent_path().string();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Without the lock (a file system that has none) the look and the rename are as
+    // close together as they can be.
+    const bool locked = dir >= 0 && ::flock(dir, LOCK_EX) == 0;
+    if (!present(path)) (void)::rename(temp.c_str(), path.c_str());
+    if (locked) ::flock(dir, LOCK_UN);
+    if (dir >= 0) ::close(dir);
+  }
   removeTemp();
+}
+
+void PrefsStore::sweepLeftovers(const std::string& path) {
+  const fs::path file(path);
+  const std::string prefix = file.filename().string() + kNewPart;
+  const auto now = fs::file_time_type::clock::now();
+  std::error_code ec;
+  std::vector<fs::path> gone;
+  for (const auto& e : fs::directory_iterator(file.parent_path().empty() ? fs::path(".") : file.parent_path(), ec)) {
+    const std::string name = e.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    // "<store>.new-<pid>-<n>" and its sidecars: the maker's process is gone, or it is so
+    // old that the number now names another process.
+    const std::string rest = name.substr(prefix.size());
+    const long pid = rest.find_first_not_of("0123456789") == 0 ? 0 : std::strtol(rest.c_str(), nullptr, 10);
+    std::error_code tec;
+    const auto when = fs::last_write_time(e.path(), tec);
+    const bool old = !tec && now - when > kLeftoverAge;
+    const bool dead = pid > 0 && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+    if (old || dead) gone.push_back(e.path());
+  }
+  for (const auto& p : gone) fs::remove(p, ec);
 }
 
 std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, Log log) {
@@ -292,6 +343,7 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, Log log) {
   const fs::path parent = fs::path(path).parent_path();
   if (!parent.empty()) fs::create_directories(parent, ec);
   std::unique_ptr<PrefsStore> store(new PrefsStore(path, std::move(log)));
+  sweepLeftovers(path);
   store->attach(kStartBusyMs, true);
   return store;
 }
@@ -312,8 +364,10 @@ bool PrefsStore::attach(int busyMs, bool atOpen) {
     return false;
   }
   std::string problem, aside, err;
+  bool setUp = true;
   if (type == fs::file_type::regular) {
     Finding f = inspect(path_, busyMs);
+    setUp = !f.ready;
     // Another instance closing just now briefly holds what a look needs. Nothing else
     // that stops the look goes away by waiting.
     for (int i = 0; atOpen && f.verdict == Verdict::Unavailable && f.locked && i < 2; ++i) {
@@ -337,7 +391,7 @@ bool PrefsStore::attach(int busyMs, bool atOpen) {
     }
   }
   const bool creating = !present(path_);
-  auto h = connect(path_, SQLITE_OPEN_READWRITE | (creating ? SQLITE_OPEN_CREATE : 0), busyMs, err);
+  auto h = connect(path_, SQLITE_OPEN_READWRITE | (creating ? SQLITE_OPEN_CREATE : 0), busyMs, err, setUp || creating);
   if (!h) {
     if (!aside.empty())
       failed(path_ + " " + problem + "; moved it to " + aside + ", but a new store cannot be created (" + err + ")" + kept);

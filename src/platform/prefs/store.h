@@ -98,11 +98,14 @@ class PrefsStore {
  private:
   struct Handles;
   PrefsStore(std::string path, Log log);
-  static std::unique_ptr<Handles> connect(const std::string& path, int flags, int busyMs, std::string& err);
+  // `setUp`: also writes the table and marks, for a file that may lack them.
+  static std::unique_ptr<Handles> connect(const std::string& path, int flags, int busyMs, std::string& err, bool setUp);
   // Takes the file into use (moving it aside first if it is proven bad); false when it
   // cannot be used now.
   bool attach(int busyMs, bool atOpen);
   static void publish(const std::string& path, int busyMs);
+  // Takes away what a creator killed halfway left beside `path` (see publish).
+  static void sweepLeftovers(const std::string& path);
   bool saveNow(int busyMs);
   // Writes the unsaved values; false when that fails. `tell`: the saved-listener hears of it.
   bool flush(bool tell = true);

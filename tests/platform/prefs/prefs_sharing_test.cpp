@@ -1,13 +1,20 @@
 // One store file shared by several running copies of the game (two windows, a double tap
-// on a phone): a best score never goes down, a new file has one creator, and what a
-// killed write leaves behind is rolled back instead of stopping the saves.
+// on a phone): a best score never goes down and set bits stay set, a new file has one
+// creator (also where there are no hard links), and what a killed write or a killed
+// creator leaves behind is cleaned up instead of stopping the saves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -231,6 +238,130 @@ TEST_P(PrefsJournalTest, ALeftoverJournalIsRolledBackAndSavingGoesOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PrefsJournalTest, ::testing::ValuesIn(kJournals),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+// The file system's hard links, as the store reaches them: a test may take them away, as a
+// file system without them (FAT on a memory card) would. Every other call goes through.
+namespace {
+std::atomic<bool> gNoHardLinks{false};
+// The file a refused call was asked to link, held open so that its number stays its own
+// even once its name is gone.
+int gAsked = -1;
+ino_t gAskedIno = 0;
+}  // namespace
+
+extern "C" int link(const char* from, const char* to) noexcept {
+  if (!gNoHardLinks) return int(syscall(SYS_linkat, AT_FDCWD, from, AT_FDCWD, to, 0));
+  if (gAsked >= 0) close(gAsked);
+  gAsked = ::open(from, O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  gAskedIno = gAsked >= 0 && fstat(gAsked, &st) == 0 ? st.st_ino : 0;
+  errno = EPERM;
+  return -1;
+}
+
+namespace {
+
+// What a start may find in the folder and what the copies starting then must leave: their
+// values all saved (each copy sets its own bit of "SpotsScored" and a key of its own), no
+// store put aside, and of the new-store files only those of a creator still at work.
+struct StartCase {
+  const char* name;
+  int copies;
+  bool noHardLinks;
+  bool leftovers;  // half-made stores of creators that were killed, and one still at work
+};
+
+const StartCase kStarts[] = {
+    {"LeftoversOfKilledCreatorsGo", 1, false, true},
+    {"BitsOfEightCopiesAtOnceAllStay", 8, false, false},
+    {"OneFirstStartWithoutHardLinks", 1, true, false},
+    {"EightFirstStartsWithoutHardLinks", 8, true, false},
+};
+
+class PrefsStartTest : public PrefsStoreTest, public ::testing::WithParamInterface<StartCase> {
+ protected:
+  void TearDown() override {
+    gNoHardLinks = false;
+    PrefsStoreTest::TearDown();
+  }
+};
+
+// A creator killed while it set up a new store: its file, -wal and -shm stay behind.
+void killedCreator(const std::string& path) {
+  const pid_t kid = fork();
+  ASSERT_GE(kid, 0);
+  if (kid == 0) {
+    sqlite3* db = nullptr;
+    sqlite3_open((path + ".new-" + std::to_string(getpid()) + "-0").c_str(), &db);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; BEGIN IMMEDIATE; CREATE TABLE prefs(key TEXT PRIMARY KEY)", nullptr,
+                 nullptr, nullptr);
+    raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(kid, &status, 0), kid);
+  ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+TEST_P(PrefsStartTest, EveryCopysValuesAreSavedAndNoFileIsLeftForNothing) {
+  const StartCase& c = GetParam();
+  const int rounds = c.copies > 1 ? 50 : 1;
+  const std::string alive = std::to_string(getppid());  // a process that outlives the test
+  for (int round = 0; round < rounds; ++round) {
+    const fs::path folder = dir_ / ("round" + std::to_string(round));
+    fs::create_directory(folder);
+    const std::string path = (folder / "prefs.sqlite").string();
+    std::vector<std::string> stay;
+    if (c.leftovers) {
+      killedCreator(path);
+      ASSERT_FALSE(HasFatalFailure());
+      ASSERT_EQ(filesWith(folder, ".new-").size(), 3u);  // the file, its -wal and -shm
+      // A living process's: one from long ago (its number may now be another's), one of now.
+      writeBytes(path + ".new-" + alive + "-7", "");
+      fs::last_write_time(path + ".new-" + alive + "-7", fs::file_time_type::clock::now() - std::chrono::hours(1));
+      writeBytes(path + ".new-" + alive + "-8", "");
+      stay.push_back(path + ".new-" + alive + "-8");
+    }
+    gNoHardLinks = c.noHardLinks;
+    const auto start = [&](int k) {
+      std::vector<std::string> lines;
+      auto store = PrefsStore::open(path, [&](const std::string& l) { lines.push_back(l); });
+      store->addBits("SpotsScored", 1 << k);
+      store->setInt("Copy" + std::to_string(k), round + 1);
+      store.reset();
+      // Waiting behind another copy's lock may be said; a store put aside may not.
+      for (const auto& l : lines)
+        if (l.find("moved it") != std::string::npos) return false;
+      return true;
+    };
+    if (c.copies == 1) {
+      gAskedIno = 0;
+      EXPECT_TRUE(start(0));
+      // Made once, under its own name, then put in place: the store is that very file.
+      struct stat st {};
+      ASSERT_EQ(::stat(path.c_str(), &st), 0);
+      if (c.noHardLinks) {
+        EXPECT_EQ(st.st_ino, gAskedIno);
+      }
+    } else {
+      together(c.copies, start);
+    }
+    gNoHardLinks = false;
+    ASSERT_FALSE(HasFailure()) << "round " << round;
+    EXPECT_TRUE(filesWith(folder, ".bad-").empty()) << "round " << round;
+    EXPECT_EQ(filesWith(folder, ".new-"), stay) << "round " << round;
+    auto store = open(path);
+    EXPECT_EQ(store->getInt("SpotsScored"), (1 << c.copies) - 1) << "round " << round;
+    for (int k = 0; k < c.copies; ++k) EXPECT_EQ(store->getInt("Copy" + std::to_string(k)), round + 1) << "round " << round;
+    store.reset();
+    fs::remove_all(folder);
+  }
+  EXPECT_TRUE(lines_.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefsStartTest, ::testing::ValuesIn(kStarts),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
