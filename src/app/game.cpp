@@ -71,6 +71,15 @@ void backendLog(const std::string& line) {
   else earlyLines().push_back(line);
 }
 
+// What the backends said before a failure, then `last`, for whoever reads the log.
+void appendToLog(const std::string& path, const std::string& last) {
+  if (std::FILE* f = std::fopen(path.c_str(), "a")) {
+    for (const std::string& l : earlyLines()) std::fprintf(f, "%s\n", l.c_str());
+    std::fprintf(f, "%s\n", last.c_str());
+    std::fclose(f);
+  }
+}
+
 void flushEarlyLines(eng::Engine& e) {
   for (const auto& l : earlyLines()) e.log(l);
   earlyLines().clear();
@@ -252,18 +261,16 @@ int runGame(const Options& options) {
     o.prefs = files->prefs();
     o.log = files->log();
     if (files->scratch()) backendLog("prefs: a scratch store of this run, " + o.prefs + " (--prefs names one to keep)");
-    if (const std::string line = installNativeRuntime(o); !line.empty()) backendLog(line);
+    // The log is not open yet: a JVM that ends the process leaves its line there itself.
+    const auto lastWords = [&](const std::string& line) {
+      std::fprintf(stderr, "basketball: %s\n", line.c_str());
+      appendToLog(o.log, line);
+    };
+    if (const std::string line = installNativeRuntime(o, lastWords); !line.empty()) backendLog(line);
     return o.headless ? runHeadless(o) : runWindowed(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "basketball: %s\n", e.what());
-    // What the backends said before the failure, for whoever reads the log.
-    if (files && !earlyLines().empty()) {
-      if (std::FILE* f = std::fopen(files->log().c_str(), "a")) {
-        for (const std::string& l : earlyLines()) std::fprintf(f, "%s\n", l.c_str());
-        std::fprintf(f, "%s\n", e.what());
-        std::fclose(f);
-      }
-    }
+    if (files && !earlyLines().empty()) appendToLog(files->log(), e.what());
     earlyLines().clear();
     return 1;
   }

@@ -1,6 +1,6 @@
 // The desktop program and its native runtime: by default none (no JVM is loaded, and the
 // first bridge call is the process's one log line about it while the scenes play on); with a class path, by option or
-// setting, a JVM whose classes the menu's AdvertisementManager reaches.
+// setting, a JVM whose classes the menu's AdvertisementManager reaches; a JVM that cannot start, one line that says why.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -114,6 +114,27 @@ TEST(NativeRuntime, AClassPathByOptionOrSettingStartsAJvmTheMenuReaches) {
     }
     std::filesystem::remove_all(dir);
   }
+}
+
+// A JVM that cannot start ends the process from inside its start (here: a heap of 2 MB
+// from the environment's options, read beside the game's): the game's log still says so,
+// in one line that names the class path, what the VM said and the setting behind it.
+TEST(NativeRuntime, AJvmThatEndsTheProcessWhileStartingLeavesOneLineInTheLog) {
+  const std::string dir = makeTempDir();
+  const std::string classes = BB_JAVA_CLASSES;
+  const ProgramRun r = runProgram("JAVA_TOOL_OPTIONS=-Xmx2m", "--headless --frames 3 --log " + dir + "/log.txt --prefs " +
+                                                                  dir + "/prefs.sqlite --class-path " + classes);
+  EXPECT_EQ(r.code, 1) << r.out;
+  std::vector<std::string> said;
+  for (const std::string& line : linesOf(readFile(dir + "/log.txt")))
+    if (startsWith(line, "native runtime: ")) said.push_back(line);
+  ASSERT_EQ(said.size(), 1u) << readFile(dir + "/log.txt");
+  const std::string head = "native runtime: the JVM with class path " + classes + " failed to start and ends the game (";
+  EXPECT_TRUE(startsWith(said[0], head)) << said[0];
+  EXPECT_NE(said[0].find("Error occurred during initialization of VM"), std::string::npos) << said[0];
+  EXPECT_NE(said[0].find("; JAVA_TOOL_OPTIONS=-Xmx2m)"), std::string::npos) << said[0];
+  EXPECT_NE(r.out.find("basketball: " + said[0]), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
 }
 
 #endif
