@@ -14,5 +14,8 @@ inline constexpr std::size_t kMaxDecodedBytes = 64u << 20;
 std::string imageOverBudget(const std::string& path);
 // `outRate` and `outChannels` are the mixer's: every clip is converted to them.
 std::string soundOverBudget(const std::string& path, int outRate, int outChannels);
+// The bytes a sound takes once converted to the mixer's rate and channels, as its header
+// tells; -1 when it does not.
+double soundBytes(const std::string& path, int outRate, int outChannels);
 
 }  // namespace eng

@@ -48,6 +48,7 @@ SdlAudio::SdlAudio(LogSink log, std::string soundDir)
     : log_(std::move(log)), dir_(std::move(soundDir)), owner_(kChannels, -1) {}
 
 SdlAudio::~SdlAudio() {
+  endStream();
   Mix_HaltChannel(-1);
   for (auto& [name, chunk] : clips_)
     if (chunk) Mix_FreeChunk(chunk);
@@ -78,6 +79,42 @@ Mix_Chunk* SdlAudio::clip(const std::string& name) {
   if (!chunk && log_) log_("audio: cannot read clip " + (tooLarge.empty() ? path + " (" + Mix_GetError() + ")" : tooLarge));
   clips_.emplace(name, chunk);
   return chunk;
+}
+
+bool SdlAudio::longClip(const std::string& name) {
+  if (auto it = long_.find(name); it != long_.end()) return it->second;
+  return long_[name] = soundBytes(soundFile(dir_, name), kRate, 2) > kStreamBytes;
+}
+
+// Reads the file as it plays, a few kB at a time; false if it cannot (the stream is
+// another source's, or the file will not open): the clip then plays whole on a channel.
+bool SdlAudio::stream(int source, const std::string& name, bool loop) {
+  if (streamOwner_ >= 0 && !streaming(streamOwner_)) endStream();  // a clip played once has ended
+  if (streamOwner_ >= 0 || !longClip(name)) return false;
+  Mix_Music* m = Mix_LoadMUS(soundFile(dir_, name).c_str());
+  if (!m) return false;
+  stream_ = m;
+  streamOwner_ = source;
+  streamPaused_ = false;
+  Mix_VolumeMusic(mixerVolume(source));
+  if (Mix_PlayMusic(m, loop ? -1 : 1) != 0) {
+    endStream();
+    return false;
+  }
+  return true;
+}
+
+void SdlAudio::endStream() {
+  if (!stream_) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(stream_);
+  stream_ = nullptr;
+  streamOwner_ = -1;
+  streamPaused_ = streamSuspended_ = false;
+}
+
+bool SdlAudio::streaming(int source) const {
+  return stream_ && streamOwner_ == source && (streamPaused_ || Mix_PlayingMusic());
 }
 
 // A paused channel still counts as playing, so a paused clip keeps its channel.
@@ -113,6 +150,7 @@ int SdlAudio::createSource(const std::string& owner) {
 }
 
 void SdlAudio::destroySource(int source) {
+  if (streamOwner_ == source) endStream();
   for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch)
     if (owns(source, ch)) Mix_HaltChannel(ch);
   sources_.erase(source);
@@ -122,16 +160,22 @@ void SdlAudio::play(int source, const std::string& name, bool loop) {
   Source* s = find(source);
   if (!s) return;
   stop(source);
+  if (stream(source, name, loop)) return;
   if (Mix_Chunk* chunk = clip(name)) start(source, *s, chunk, loop, true);
 }
 
 void SdlAudio::pause(int source) {
+  if (streamOwner_ == source) {
+    Mix_PauseMusic();
+    streamPaused_ = true;
+  }
   if (Source* s = find(source); s && owns(source, s->main)) Mix_Pause(s->main);
 }
 
 void SdlAudio::stop(int source) {
   Source* s = find(source);
   if (!s) return;
+  if (streamOwner_ == source) endStream();
   if (owns(source, s->main)) Mix_HaltChannel(s->main);
   s->main = -1;
 }
@@ -149,6 +193,7 @@ void SdlAudio::setVolume(int source, float volume) {
   const int v = mixerVolume(source);
   for (int ch = 0; ch < static_cast<int>(owner_.size()); ++ch)
     if (owns(source, ch)) Mix_Volume(ch, v);
+  if (streamOwner_ == source) Mix_VolumeMusic(v);
 }
 
 void SdlAudio::setMute(int source, bool mute) {
@@ -167,9 +212,15 @@ void SdlAudio::suspend(bool on) {
         Mix_Pause(ch);
         suspendedChannels_.push_back(ch);
       }
+    if (stream_ && !streamPaused_ && !streamSuspended_) {
+      Mix_PauseMusic();
+      streamSuspended_ = true;
+    }
   } else {
     for (int ch : suspendedChannels_) Mix_Resume(ch);
     suspendedChannels_.clear();
+    if (streamSuspended_ && !streamPaused_) Mix_ResumeMusic();
+    streamSuspended_ = false;
   }
 }
 

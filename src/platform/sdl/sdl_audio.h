@@ -1,6 +1,9 @@
 #pragma once
 // Sound through SDL2_mixer. Each source owns the mixer channels it plays on: its own clip
 // on one, one-shots on any free ones; volume and mute reach all of them, playing or not.
+// A long own clip (the music) is streamed from its file as the mixer's one music stream
+// instead, while no other source streams: converted whole, half a minute of it would hold
+// 2.8 MB for as long as the game runs.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -10,6 +13,7 @@
 #include "platform/sdl/log_sink.h"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 
@@ -36,6 +40,8 @@ class SdlAudio : public AudioDevice {
   // the mixer volume (0..128) it gives them.
   std::vector<int> playingChannels(int source) const;
   int mixerVolume(int source) const;
+  // Whether the source's own clip plays (or stands paused) on the music stream.
+  bool streaming(int source) const;
 
  private:
   struct Source {
@@ -44,6 +50,8 @@ class SdlAudio : public AudioDevice {
     bool muted = false;
     int main = -1;  // channel of its own clip
   };
+  // The bytes a clip would take converted over which its own-clip play is streamed.
+  static constexpr double kStreamBytes = 512 * 1024;
   SdlAudio(LogSink log, std::string soundDir);
   Source* find(int source);
   const Source* find(int source) const;
@@ -51,12 +59,19 @@ class SdlAudio : public AudioDevice {
   int freeChannel();
   bool owns(int source, int channel) const;
   void start(int source, Source& s, Mix_Chunk* chunk, bool loop, bool main);
+  bool longClip(const std::string& name);
+  bool stream(int source, const std::string& name, bool loop);
+  void endStream();
 
   LogSink log_;
   std::string dir_;
   std::unordered_map<int, Source> sources_;
   std::unordered_map<std::string, Mix_Chunk*> clips_;
   std::vector<int> suspendedChannels_;
+  std::unordered_map<std::string, bool> long_;
+  Mix_Music* stream_ = nullptr;
+  int streamOwner_ = -1;
+  bool streamPaused_ = false, streamSuspended_ = false;
   std::vector<int> owner_;  // per channel: the source that last started it, or -1
   int nextId_ = 1;
   bool warnedFull_ = false;

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/sdl/decode_budget.h"
 #include "platform/sdl/sdl_audio.h"
 #include "support/render_env.h"
 
@@ -43,6 +48,8 @@ class AudioTest : public ::testing::Test {
     bbtest::headlessEnvironment();
     dir_ = bbtest::scratchDir("audio");
     writeTone(dir_ / "tone.wav", 3.f);
+    writeTone(dir_ / "music.wav", 8.f);  // over half a megabyte once converted to stereo
+    writeTone(dir_ / "song.wav", 7.f);
     audio_ = SdlAudio::open([this](const std::string& l) { log_.push_back(l); }, dir_.string());
     ASSERT_NE(audio_, nullptr) << (log_.empty() ? "" : log_[0]);
   }
@@ -133,6 +140,90 @@ TEST_F(AudioTest, AMissingClipIsLoggedOnceAndPlaysNothing) {
   EXPECT_TRUE(audio_->playingChannels(s).empty());
   ASSERT_EQ(log_.size(), 1u);
   EXPECT_NE(log_[0].find("no_such_clip"), std::string::npos);
+}
+
+// The loudest sample the mixer has put out since `reset`, from its post-mix hook.
+std::atomic<int> loudest{0};
+void SDLCALL listen(void*, Uint8* stream, int len) {
+  const auto* s = reinterpret_cast<const std::int16_t*>(stream);
+  int peak = loudest.load();
+  for (int i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(int(s[i])));
+  loudest = peak;
+}
+
+// Waits for the mixer's thread to mix some sound, with a ceiling against a hang only.
+bool heardSound() {
+  loudest = 0;
+  const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (loudest < 1000 && std::chrono::steady_clock::now() < ceiling)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return loudest >= 1000;
+}
+
+TEST_F(AudioTest, ALongOwnClipStreamsAndOnlyOneSourceStreamsAtATime) {
+  const int menu = audio_->createSource("menu"), court = audio_->createSource("court");
+  struct Case {
+    int source;
+    const char* clip;
+    bool streams;
+    std::size_t channels;
+  };
+  // A short clip plays whole on a channel; the first long one streams; a second long one,
+  // while the stream is taken, plays whole on a channel.
+  for (const Case& c : {Case{menu, "tone", false, 1}, Case{menu, "music", true, 0}, Case{court, "song", false, 1}}) {
+    audio_->play(c.source, c.clip, true);
+    EXPECT_EQ(audio_->streaming(c.source), c.streams) << c.clip;
+    EXPECT_EQ(audio_->playingChannels(c.source).size(), c.channels) << c.clip;
+  }
+  Mix_SetPostMix(listen, nullptr);
+  EXPECT_TRUE(heardSound()) << "the stream and the channel sound";
+  audio_->stop(court);
+  audio_->setVolume(menu, 0.25f);
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
+  audio_->setMute(menu, true);
+  EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+  audio_->setMute(menu, false);
+  EXPECT_TRUE(heardSound()) << "the stream alone sounds";
+
+  // The stream freed is the next long clip's, whichever source plays it.
+  audio_->stop(menu);
+  EXPECT_FALSE(audio_->streaming(menu));
+  audio_->play(court, "song", false);
+  EXPECT_TRUE(audio_->streaming(court));
+  EXPECT_TRUE(audio_->playingChannels(court).empty());
+  audio_->destroySource(court);
+  EXPECT_FALSE(Mix_PlayingMusic());
+  Mix_SetPostMix(nullptr, nullptr);
+  EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+TEST_F(AudioTest, AStreamKeepsTheGamesPauseThroughASuspend) {
+  const int s = audio_->createSource("menu");
+  audio_->play(s, "music", true);
+  ASSERT_TRUE(audio_->streaming(s));
+  audio_->suspend(true);
+  EXPECT_TRUE(Mix_PausedMusic());
+  audio_->suspend(false);
+  EXPECT_FALSE(Mix_PausedMusic());
+  audio_->pause(s);  // the music switched off
+  EXPECT_TRUE(audio_->streaming(s)) << "a paused stream stays the source's";
+  audio_->suspend(true);
+  audio_->suspend(false);
+  EXPECT_TRUE(Mix_PausedMusic());
+  audio_->play(s, "music", true);
+  EXPECT_FALSE(Mix_PausedMusic());
+  EXPECT_TRUE(audio_->streaming(s));
+}
+
+// What a WAV clip holds converted to the mixer's format, as its header tells before decoding.
+TEST_F(AudioTest, AWavHeaderTellsTheBytesOfTheConvertedClip) {
+  for (const char* name : {"tone", "music"}) {
+    const std::string path = (dir_ / (std::string(name) + ".wav")).string();
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    ASSERT_NE(chunk, nullptr) << Mix_GetError();
+    EXPECT_EQ(soundBytes(path, 22050, 2), double(chunk->alen)) << name;
+    Mix_FreeChunk(chunk);
+  }
 }
 
 TEST(AudioOpenTest, WithoutADriverThereIsNoDeviceAndOneLogLine) {

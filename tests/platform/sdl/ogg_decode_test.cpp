@@ -3,6 +3,8 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +12,10 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/sdl/decode_budget.h"
 #include "platform/sdl/sdl_audio.h"
 #include "support/render_env.h"
 
@@ -127,6 +131,8 @@ TEST_P(OggDecodeTest, TheGamesMixerDecodesOggVorbisIntoTheDeviceFormat) {
   int peak = 0;
   for (std::size_t i = 0; i < count; ++i) peak = std::max(peak, std::abs(int(samples[i])));
   EXPECT_NEAR(peak / 32767.0, amplitude, 0.1);
+  // The header tells what the clip will hold before it is decoded.
+  EXPECT_NEAR(soundBytes(file.string(), freq, channels), double(chunk->alen), 0.01 * double(chunk->alen));
   Mix_FreeChunk(chunk);
 }
 
@@ -134,6 +140,32 @@ INSTANTIATE_TEST_SUITE_P(Formats, OggDecodeTest,
                          ::testing::Values(OggCase{"mono_at_the_device_rate", 22050, 1, 1.0f},
                                            OggCase{"stereo_resampled", 44100, 2, 0.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Music made as the game's is (mono OGG at the device rate, half a minute) streams from its
+// file, sounding without being converted whole.
+TEST_F(OggTest, ALongOggClipStreamsFromItsFile) {
+  writeOggTone(dir_ / "music.ogg", 22050, 1, 30.f, 0.5f);
+  const int s = audio_->createSource("menu");
+  audio_->play(s, "music", true);
+  EXPECT_TRUE(audio_->streaming(s));
+  EXPECT_TRUE(audio_->playingChannels(s).empty());
+  static std::atomic<int> loudest{0};
+  Mix_SetPostMix(
+      [](void*, Uint8* stream, int len) {
+        const auto* v = reinterpret_cast<const std::int16_t*>(stream);
+        int peak = loudest.load();
+        for (int i = 0; i < len / 2; ++i) peak = std::max(peak, std::abs(int(v[i])));
+        loudest = peak;
+      },
+      nullptr);
+  // The mixer's thread mixes it; the ceiling only guards against a hang.
+  const auto ceiling = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (loudest < 8000 && std::chrono::steady_clock::now() < ceiling)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  Mix_SetPostMix(nullptr, nullptr);
+  EXPECT_GE(loudest.load(), 8000) << "a 0.5 sine peaks near 16384";
+  EXPECT_TRUE(log_.empty()) << log_.front();
+}
 
 TEST_F(OggTest, AnOggFileWithABrokenStreamIsRefusedWithAReason) {
   const fs::path file = dir_ / "broken.ogg";
