@@ -2,9 +2,11 @@
 #include <string>
 
 #include "app/game.h"
+#include "app/heap_policy.h"
 #include "app/options.h"
 
 int main(int argc, char** argv) {
+  app::returnLargeBlocksWhenFreed();
   std::string out, err;
   const app::ParseResult r = app::parseOptions(argc, argv, out, err);
   if (r.exitCode) {
