@@ -146,6 +146,16 @@ void FrameStats::write(const std::string& path) const {
     }
     j["slowestFrames"] = slow;
   }
+  // Each scene change after the first frame: the frame that loaded the scene and the one
+  // that drew it first (its images read and stored, its meshes built), the worse of the two.
+  {
+    nlohmann::ordered_json changes = nlohmann::ordered_json::array();
+    for (size_t i = 1; i < f.size(); ++i)
+      if (f[i].newScene)
+        changes.push_back({{"frame", i}, {"loadMs", f[i].wall * 1e3},
+                           {"firstFrameMs", i + 1 < f.size() ? f[i + 1].wall * 1e3 : 0.0}});
+    j["sceneChanges"] = changes;
+  }
   j["firstFrameMs"] = firstFrameMs_;
   j["firstFrameUnixMs"] = firstFrameUnixMs_;
   // Every thread's CPU from the first frame on, over the wall time since: 100 is one core.

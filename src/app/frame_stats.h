@@ -18,6 +18,7 @@ struct FrameSample {
   double wall = 0, renderWall = 0, glWall = 0;
   double cpu = 0, renderCpu = 0, glCpu = 0;
   bool drawn = true;  // false: equal to the last frame, nothing drawn or shown
+  bool newScene = false;  // a scene other than the last frame's was loaded at its end
 };
 
 class FrameStats {

@@ -198,6 +198,8 @@ struct WindowedRun {
     sample.wall = seconds() - now;
     sample.cpu = eng::threadCpuSeconds() - cpu0;
     sample.drawn = drawn;
+    sample.newScene = engine->sceneName() != lastScene;
+    lastScene = engine->sceneName();
     if (drawn) {
       sample.renderWall = engine->renderSeconds();
       sample.glWall = renderer.glSeconds();
@@ -230,6 +232,7 @@ struct WindowedRun {
   std::unique_ptr<FramePacer> pacer;
   double last = 0;
   long frames = 0;
+  std::string lastScene;
 };
 
 int runWindowed(const Options& o) {

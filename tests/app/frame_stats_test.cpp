@@ -31,11 +31,12 @@ TEST(FrameStats, SplitsEachFrameIntoGameDrawingAndGl) {
   app::FrameStats s;
   // Seconds. Wall: frame, gathering and drawing, GL alone; CPU of the loop's thread: the
   // same three (a software GL's own threads draw, so CPU stays below wall). The first
-  // frame is slow; the last is a still frame that was not drawn.
+  // frame is slow; the last is a still frame that was not drawn. The first frame loads
+  // the first scene, the third another.
   const app::FrameSample frames[] = {
-      {0.030, 0.025, 0.020, 0.020, 0.016, 0.012, true},
+      {0.030, 0.025, 0.020, 0.020, 0.016, 0.012, true, true},
       {0.010, 0.006, 0.004, 0.005, 0.003, 0.001, true},
-      {0.012, 0.007, 0.006, 0.006, 0.004, 0.002, true},
+      {0.012, 0.007, 0.006, 0.006, 0.004, 0.002, true, true},
       {0.001, 0, 0, 0.0008, 0, 0, false},
   };
   for (const app::FrameSample& f : frames) s.add(f);
@@ -58,6 +59,11 @@ TEST(FrameStats, SplitsEachFrameIntoGameDrawingAndGl) {
   const int order[] = {2, 1, 3};
   for (int k = 0; k < 3; ++k) EXPECT_EQ(j["slowestFrames"][k]["frame"], order[k]) << k;
   EXPECT_NEAR(j["slowestFrames"][0]["glCpuMs"].get<double>(), 2, 1e-9);
+  // The scene change after the first frame: its loading frame and the next.
+  ASSERT_EQ(j["sceneChanges"].size(), 1u);
+  EXPECT_EQ(j["sceneChanges"][0]["frame"], 2);
+  EXPECT_NEAR(j["sceneChanges"][0]["loadMs"].get<double>(), 12, 1e-9);
+  EXPECT_NEAR(j["sceneChanges"][0]["firstFrameMs"].get<double>(), 1, 1e-9);
   EXPECT_GE(j["firstFrameMs"].get<double>(), 0);
   EXPECT_GT(j["firstFrameUnixMs"].get<double>(), 1e12);  // after 2001
 }
