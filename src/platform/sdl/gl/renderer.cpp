@@ -81,16 +81,6 @@ std::string_view glRenderer() {
   return name ? name : "";
 }
 
-// The sizes of the catalog's images, of which the warm-up draws one of each kind.
-std::vector<std::pair<int, int>> catalogImageSizes() {
-  std::vector<std::pair<int, int>> sizes;
-  for (const std::string& name : Resources::textureNames()) {
-    const Texture t = Resources::loadTexture(name);
-    sizes.emplace_back(t.width(), t.height());
-  }
-  return sizes;
-}
-
 // The scene needs the window's framebuffer to have depth.
 bool drawIntoWindow(const GlRendererConfig& c, const SdlWindow& w) {
   return c.drawIntoWindow && !w.offscreen() && w.depthBits() >= 16;
@@ -183,7 +173,7 @@ struct GlRenderer::Impl {
     if (!drawn || warmDone == warmCount() || (drewSincePrefetch && frames < kWarmOnDrawnFramesAfter)) return;
     if (!aheadStarted) {
       aheadStarted = true;
-      ahead = GlWarmAhead::start(window, config, catalogImageSizes());
+      ahead = GlWarmAhead::start(window, config, catalog());
       if (ahead) return;  // that was this frame's work
     }
     // A frame drawn since the first step took its pixel's place: none to put back.
@@ -206,13 +196,18 @@ struct GlRenderer::Impl {
 
   // The warm-up frame (warm_up.h), made once: a stand-in image of each kind the catalog has.
   std::size_t warmCount() {
-    if (warmFrame.gui.empty()) prepareWarmUp(catalogImageSizes());
+    if (warmFrame.gui.empty()) prepareWarmUp(catalog());
     return warmFrame.gui.size() + warmFrame.meshes.size() + warmFrame.particles.size();
   }
-  void prepareWarmUp(const std::vector<std::pair<int, int>>& sizes) {
-    const std::vector<StandIn> images = standIns(imageKinds(sizes));
-    for (const StandIn& s : images) textures.adopt(s.name, s.width, s.height, s.mipmaps);
-    warmFrame = warmUpFrame(images);
+  void prepareWarmUp(const std::vector<CatalogImage>& images) {
+    const std::vector<StandIn> standing = standIns(imageKinds(images));
+    for (const StandIn& s : standing) textures.adopt(s.name, s.width, s.height, s.mipmaps, s.opaque);
+    warmFrame = warmUpFrame(standing);
+  }
+  // The catalog's images, of which the warm-up draws one of each kind; read once.
+  const std::vector<CatalogImage>& catalog() {
+    if (catalogRead.empty()) catalogRead = catalogImages(config.textureDir);
+    return catalogRead;
   }
 
   // The warm-up's draws up to `to` into a corner of the frame's own target: the same
@@ -248,6 +243,7 @@ struct GlRenderer::Impl {
 
   SdlWindow& window;
   GlRendererConfig config;
+  std::vector<CatalogImage> catalogRead;
   GlTextureCache textures;
   GlMeshCache meshes;
   GlFontCache fonts;
@@ -352,10 +348,10 @@ void GlRenderer::draw(const RenderFrame& frame) {
   m.glCpuSeconds = threadCpuSeconds() - gatheredCpu;
 }
 
-void GlRenderer::drawWarmUp(const std::vector<std::pair<int, int>>& imageSizes, std::atomic<std::size_t>& drawn,
+void GlRenderer::drawWarmUp(const std::vector<CatalogImage>& images, std::atomic<std::size_t>& drawn,
                             const std::atomic<bool>& stop) {
   Impl& m = *impl_;
-  m.prepareWarmUp(imageSizes);
+  m.prepareWarmUp(images);
   // Through the corner set aside, as on the window's still frames: the same draws.
   m.drawn = true;
   m.target.resize(glm::max(m.window.drawableSize(), glm::ivec2(1)));

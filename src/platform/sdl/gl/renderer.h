@@ -15,6 +15,7 @@ namespace eng {
 
 class SdlWindow;
 class GlDrawStates;
+struct CatalogImage;
 
 struct GlRendererConfig {
   static std::string defaultTextureDir();  // <build assets>/textures
@@ -82,9 +83,9 @@ class GlRenderer : public Renderer {
   // the still frames after it, or before the first frame that shows a scene.
   std::size_t warmedDrawStates() const;
   // For a renderer on a twin of the window, on a thread of its own (warm_ahead.h): draws
-  // the warm-up for images of these sizes part by part as the still frames after a first
-  // one do, counting each part in `drawn`, until all are drawn or `stop` is set.
-  void drawWarmUp(const std::vector<std::pair<int, int>>& imageSizes, std::atomic<std::size_t>& drawn,
+  // the warm-up for these images (the catalog's) part by part as the still frames after a
+  // first one do, counting each part in `drawn`, until all are drawn or `stop` is set.
+  void drawWarmUp(const std::vector<CatalogImage>& images, std::atomic<std::size_t>& drawn,
                   const std::atomic<bool>& stop);
 
  private:

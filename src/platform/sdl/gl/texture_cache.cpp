@@ -97,68 +97,113 @@ std::vector<unsigned char> stretched(const unsigned char* src, int sw, int sh, i
   return out;
 }
 
-void image(int level, const unsigned char* pixels, int width, int height, bool singleChannel) {
-  gl.TexImage2D(GL_TEXTURE_2D, level, singleChannel ? GL_R8 : GL_RGBA8, width, height, 0,
-                singleChannel ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+// How texels are stored: an image without an alpha channel (a photograph, a painted
+// backdrop) in 16 bits, half the memory of 32.
+enum class Texels { Red, Rgba, Rgb565 };
+
+void image(int level, const unsigned char* pixels, int width, int height, Texels texels) {
+  struct Format {
+    GLint internal;
+    GLenum format, type;
+  };
+  static constexpr Format kFormats[] = {{GL_R8, GL_RED, GL_UNSIGNED_BYTE},
+                                        {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE},
+                                        {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5}};
+  const Format& f = kFormats[static_cast<int>(texels)];
+  gl.TexImage2D(GL_TEXTURE_2D, level, f.internal, width, height, 0, f.format, f.type, pixels);
+}
+
+// RGB (or RGBA, alpha dropped) texels as 5-6-5, each channel with a 4x4 ordered dither before it is cut to its
+// bits: a smooth gradient then shows no bands, only a grain finer than a texel step.
+std::vector<unsigned char> packed565(const unsigned char* rgb, int w, int h, std::size_t channels) {
+  static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+  std::vector<unsigned char> out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 2);
+  // floor(v / 255 * top + t) for t in (0, 1) from the pattern, in whole numbers.
+  const auto cut = [](unsigned v, unsigned top, int t) {
+    return std::min(top, (v * top * 32 + static_cast<unsigned>(2 * t + 1) * 255) / (255 * 32));
+  };
+  unsigned char* o = out.data();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x, rgb += channels, o += 2) {
+      const int t = kBayer[y & 3][x & 3];
+      const unsigned v = cut(rgb[0], 31, t) << 11 | cut(rgb[1], 63, t) << 5 | cut(rgb[2], 31, t);
+      o[0] = static_cast<unsigned char>(v & 0xff);  // GL reads a 16-bit texel in the host's order
+      o[1] = static_cast<unsigned char>(v >> 8);
+    }
+  return out;
 }
 
 // Into the bound texture, from level 1; the texture then samples no further down.
-void uploadSmaller(const std::vector<Level>& levels, bool singleChannel) {
+void uploadSmaller(const std::vector<Level>& levels, Texels texels) {
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  for (std::size_t i = 0; i < levels.size(); ++i)
-    image(static_cast<int>(i + 1), levels[i].pixels.data(), levels[i].width, levels[i].height, singleChannel);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
+  for (std::size_t i = 0; i < levels.size(); ++i)
+    image(static_cast<int>(i + 1), levels[i].pixels.data(), levels[i].width, levels[i].height, texels);
 }
 
-GLuint upload(const unsigned char* pixels, int width, int height, bool singleChannel,
-              const std::vector<Level>& smaller) {
+GLuint upload(const unsigned char* pixels, int width, int height, Texels texels, const std::vector<Level>& smaller) {
   GLuint id = 0;
   gl.GenTextures(1, &id);
   gl.BindTexture(GL_TEXTURE_2D, id);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  image(0, pixels, width, height, singleChannel);
-  uploadSmaller(smaller, singleChannel);
+  // The levels it will have, before the first: a GL may otherwise make room for a whole
+  // chain under an image that never gets one (a third more for every GUI image).
+  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(smaller.size()));
+  image(0, pixels, width, height, texels);
+  uploadSmaller(smaller, texels);
   return id;
 }
 
 }  // namespace
 
+bool imageWithoutAlpha(const std::string& path) {
+  int w = 0, h = 0, channels = 0;
+  return stbi_info(path.c_str(), &w, &h, &channels) && (channels == 1 || channels == 3);
+}
+
 // A file read and made ready for upload, on any thread.
 struct GlTextureCache::Decoded {
   std::unique_ptr<unsigned char, void (*)(void*)> pixels{nullptr, stbi_image_free};
   int width = 0, height = 0;  // the file's
+  std::size_t channels = 4;   // of `pixels`: 3 for a file without alpha, read as RGB
   bool translucent = false;
-  // For the world, the image at power-of-two sides where it has others: a software GL
-  // compiles its shader code for each kind of texture it samples, and a side that is
-  // not a power of two is another kind. So one compile serves every world texture.
-  std::vector<unsigned char> stretchedPixels;
+  Texels texels = Texels::Rgba;
+  // Level 0 as stored where it is not `pixels` as read: for the world, the image at
+  // power-of-two sides where it has others (a software GL compiles its shader code for
+  // each kind of texture it samples, and a side that is not a power of two is another
+  // kind, so one compile serves every world texture); packed into 16 bits.
+  std::vector<unsigned char> storedPixels;
   int levelWidth = 0, levelHeight = 0;  // of level 0 as stored
   std::vector<Level> smaller;
   std::string error;
 
-  const unsigned char* level0() const { return stretchedPixels.empty() ? pixels.get() : stretchedPixels.data(); }
+  const unsigned char* level0() const { return storedPixels.empty() ? pixels.get() : storedPixels.data(); }
+  bool ok() const { return pixels || !storedPixels.empty(); }
 
   Decoded() = default;
   Decoded(const std::string& path, bool mipmaps) {
-    int channels = 0;
     error = imageOverBudget(path);
     if (!error.empty()) return;
-    pixels.reset(stbi_load(path.c_str(), &width, &height, &channels, 4));
+    // A file without alpha is read as RGB: a quarter less to hold while it is made ready.
+    channels = imageWithoutAlpha(path) ? 3 : 4;
+    int inFile = 0;
+    pixels.reset(stbi_load(path.c_str(), &width, &height, &inFile, static_cast<int>(channels)));
     if (!pixels) {
       error = stbi_failure_reason();  // kept per thread
       return;
     }
     // Files list the top row first; GL's texture origin is the bottom-left.
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    const std::size_t row = static_cast<std::size_t>(width) * channels;
     unsigned char* p = pixels.get();
     for (int y = 0; y < height / 2; ++y)
       std::swap_ranges(p + row * static_cast<std::size_t>(y), p + row * static_cast<std::size_t>(y + 1),
                        p + row * static_cast<std::size_t>(height - 1 - y));
     ready(mipmaps);
   }
-  // A plain white image of that size, made ready as a file of it would be.
-  Decoded(int w, int h, bool mipmaps) : width(w), height(h) {
-    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+  // A plain white image of that size, with or without alpha, made ready as a file of it
+  // would be.
+  Decoded(int w, int h, bool mipmaps, bool opaque) : width(w), height(h), channels(opaque ? 3 : 4) {
+    const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * channels;
     pixels.reset(static_cast<unsigned char*>(std::malloc(bytes)));  // stbi_image_free frees it
     std::memset(pixels.get(), 255, bytes);
     ready(mipmaps);
@@ -166,17 +211,21 @@ struct GlTextureCache::Decoded {
   // Level 0 is in place, rows bottom-up.
   void ready(bool mipmaps) {
     const unsigned char* p = pixels.get();
-    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-    for (std::size_t i = 3; i < bytes && !translucent; i += 4) translucent = p[i] < 250;
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels;
+    for (std::size_t i = 3; channels == 4 && i < bytes && !translucent; i += 4) translucent = p[i] < 250;
     levelWidth = width;
     levelHeight = height;
-    if (!mipmaps) return;
-    if (!powerOfTwo(width) || !powerOfTwo(height)) {
+    if (mipmaps && (!powerOfTwo(width) || !powerOfTwo(height))) {
       levelWidth = nextPowerOfTwo(width);
       levelHeight = nextPowerOfTwo(height);
-      stretchedPixels = stretched(p, width, height, levelWidth, levelHeight, 4);
+      storedPixels = stretched(p, width, height, levelWidth, levelHeight, channels);
     }
-    smaller = smallerLevels(level0(), levelWidth, levelHeight, 4);
+    if (mipmaps) smaller = smallerLevels(level0(), levelWidth, levelHeight, channels);
+    if (channels == 4) return;
+    texels = Texels::Rgb565;
+    storedPixels = packed565(level0(), levelWidth, levelHeight, channels);
+    pixels.reset();
+    for (Level& l : smaller) l.pixels = packed565(l.pixels.data(), l.width, l.height, channels);
   }
 };
 
@@ -231,9 +280,9 @@ struct GlTextureCache::Background {
   }
 };
 
-void GlTextureCache::adopt(const std::string& name, int width, int height, bool mipmaps) {
+void GlTextureCache::adopt(const std::string& name, int width, int height, bool mipmaps, bool opaque) {
   if (has(name, mipmaps)) return;
-  Decoded d(width, height, mipmaps);
+  Decoded d(width, height, mipmaps, opaque);
   store(name, d, mipmaps);
 }
 
@@ -277,7 +326,7 @@ bool GlTextureCache::takePreloaded(const std::string& name) {
   b.state[i] = Background::Taken;
   --b.left;
   Decoded d = std::move(b.decoded[i]);
-  if (!d.pixels) return false;
+  if (!d.ok()) return false;
   if (!has(name, true)) store(name, d, true);
   return true;
 }
@@ -314,7 +363,7 @@ void GlTextureCache::collect() {
 }
 
 GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool singleChannel, bool mipmaps) {
-  return upload(pixels, width, height, singleChannel,
+  return upload(pixels, width, height, singleChannel ? Texels::Red : Texels::Rgba,
                 mipmaps ? smallerLevels(pixels, width, height, singleChannel ? 1 : 4) : std::vector<Level>{});
 }
 
@@ -452,21 +501,21 @@ const GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool
     // Loaded for the GUI, now wanted in the world too; tried once even if the file has gone.
     GlTexture& t = it->second;
     t.mipmapped = true;
-    if (d.pixels && t.id != missing_.id) {
+    if (d.ok() && t.id != missing_.id) {
       gl.BindTexture(GL_TEXTURE_2D, t.id);
-      if (!d.stretchedPixels.empty()) {
+      if (d.levelWidth != d.width || d.levelHeight != d.height) {  // stretched for the world
         gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        image(0, d.level0(), d.levelWidth, d.levelHeight, false);
+        image(0, d.level0(), d.levelWidth, d.levelHeight, d.texels);
       }
-      uploadSmaller(d.smaller, false);
+      uploadSmaller(d.smaller, d.texels);
     }
     return t;
   }
-  if (!d.pixels) {
+  if (!d.ok()) {
     if (log_) log_("renderer: cannot read texture " + imageFile(dir_, name) + " (" + d.error + ")");
     return textures_.emplace(name, missing_).first->second;
   }
-  const GlTexture t{upload(d.level0(), d.levelWidth, d.levelHeight, false, d.smaller), d.width, d.height,
+  const GlTexture t{upload(d.level0(), d.levelWidth, d.levelHeight, d.texels, d.smaller), d.width, d.height,
                     d.translucent, mipmaps};
   return textures_.emplace(name, t).first->second;
 }

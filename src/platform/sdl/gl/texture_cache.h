@@ -1,6 +1,8 @@
 #pragma once
 // Textures by resource name, read from <dir>/NAME.png on first use and kept. A missing
-// file gives a magenta stand-in and one log line, so the fault shows on screen.
+// file gives a magenta stand-in and one log line, so the fault shows on screen. An image
+// whose file has no alpha channel is stored in 16 bits a texel (5-6-5, dithered), the
+// others in 32.
 #include <future>
 #include <memory>
 #include <string>
@@ -24,6 +26,10 @@ struct GlTexture {
 // shader compile for each pixel format the first time.
 GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool singleChannel,
                      bool mipmaps);
+
+// Whether an image file has no alpha channel (grey or colour alone), as its header tells:
+// such an image is stored in 16 bits.
+bool imageWithoutAlpha(const std::string& path);
 
 class GlTextureCache {
  public:
@@ -65,9 +71,11 @@ class GlTextureCache {
   std::size_t preloading() const;
   // Images get() and preload() had to read themselves: each one a frame that waited.
   std::size_t readOnDemand() const { return readOnDemand_; }
-  // Stores a plain white image of that size under `name`, as a file of that size would be
-  // stored: the renderer's warm-up draws one of each kind of image the catalog has.
-  void adopt(const std::string& name, int width, int height, bool mipmaps);
+  // Stores a plain white image of that size under `name`, as a file of that size (with
+  // or without alpha) would be stored: the renderer's warm-up draws one of each kind of
+  // image the catalog has.
+  void adopt(const std::string& name, int width, int height, bool mipmaps, bool opaque);
+
   // Plain white, for draws without a texture.
   const GlTexture& white() const { return white_; }
 

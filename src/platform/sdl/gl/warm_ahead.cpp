@@ -27,10 +27,10 @@ bool driverKeepsNoCache() {
 #endif
 
 std::unique_ptr<GlWarmAhead> GlWarmAhead::start(const SdlWindow& window, GlRendererConfig config,
-                                                std::vector<std::pair<int, int>> imageSizes) {
+                                                std::vector<CatalogImage> images) {
 #if defined(__EMSCRIPTEN__)
   // A page's GL context belongs to its canvas, on the page's one thread.
-  (void)window, (void)config, (void)imageSizes;
+  (void)window, (void)config, (void)images;
   return nullptr;
 #else
   if (!host::hasThreads() || driverKeepsNoCache()) return nullptr;
@@ -42,11 +42,11 @@ std::unique_ptr<GlWarmAhead> GlWarmAhead::start(const SdlWindow& window, GlRende
   config.readAheadFrom.clear();
   config.noteDrawStates = false;
   try {
-    a->thread_ = std::thread([w = a.get(), config = std::move(config), sizes = std::move(imageSizes)] {
+    a->thread_ = std::thread([w = a.get(), config = std::move(config), images = std::move(images)] {
       if (w->twin_->bindHere()) {
         try {
           GlRenderer twin(*w->twin_, config);
-          twin.drawWarmUp(sizes, w->drawn_, w->stop_);
+          twin.drawWarmUp(images, w->drawn_, w->stop_);
         } catch (const std::exception&) {
           // A renderer that cannot be made here leaves the warm-up to the window's.
         }

@@ -12,15 +12,16 @@
 #include <vector>
 
 #include "platform/sdl/gl/renderer.h"
+#include "platform/sdl/gl/warm_up.h"
 
 namespace eng {
 
 class GlWarmAhead {
  public:
-  // Starts drawing the warm-up for images of these sizes (the catalog's); null where no
-  // twin window or no thread can be had.
+  // Starts drawing the warm-up for these images (the catalog's); null where no twin
+  // window or no thread can be had.
   static std::unique_ptr<GlWarmAhead> start(const SdlWindow& window, GlRendererConfig config,
-                                            std::vector<std::pair<int, int>> imageSizes);
+                                            std::vector<CatalogImage> images);
   // Stops after the part being drawn and waits for it; on the window's thread.
   ~GlWarmAhead();
   GlWarmAhead(const GlWarmAhead&) = delete;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/resources.h"
+#include "platform/sdl/gl/texture_cache.h"
+
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace eng {
@@ -19,10 +22,19 @@ gui::DrawCmd guiImage(const StandIn& s, float x) {
 
 }  // namespace
 
-std::vector<ImageKind> imageKinds(const std::vector<std::pair<int, int>>& sizes) {
+std::vector<CatalogImage> catalogImages(const std::string& textureDir) {
+  std::vector<CatalogImage> out;
+  for (const std::string& name : Resources::textureNames()) {
+    const Texture t = Resources::loadTexture(name);
+    out.push_back({t.width(), t.height(), imageWithoutAlpha(imageFile(textureDir, name))});
+  }
+  return out;
+}
+
+std::vector<ImageKind> imageKinds(const std::vector<CatalogImage>& images) {
   std::vector<ImageKind> kinds;
-  for (const auto& [w, h] : sizes) {
-    const ImageKind k{powerOfTwo(w), powerOfTwo(h)};
+  for (const CatalogImage& i : images) {
+    const ImageKind k{powerOfTwo(i.width), powerOfTwo(i.height), i.opaque};
     if (std::find(kinds.begin(), kinds.end(), k) == kinds.end()) kinds.push_back(k);
   }
   std::sort(kinds.begin(), kinds.end());
@@ -34,8 +46,9 @@ std::vector<StandIn> standIns(const std::vector<ImageKind>& kinds) {
   for (const ImageKind& k : kinds)
     for (const bool mipmaps : {false, true}) {
       const int w = k.powerOfTwoWidth ? 4 : 3, h = k.powerOfTwoHeight ? 4 : 3;
-      out.push_back({"warm-up " + std::to_string(w) + "x" + std::to_string(h) + (mipmaps ? " levels" : ""), w, h,
-                     mipmaps});
+      out.push_back({"warm-up " + std::to_string(w) + "x" + std::to_string(h) + (mipmaps ? " levels" : "") +
+                         (k.opaque ? " opaque" : ""),
+                     w, h, mipmaps, k.opaque});
     }
   return out;
 }

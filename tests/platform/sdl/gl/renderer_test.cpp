@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -493,6 +495,46 @@ TEST_F(RendererTest, AMissingTextureShowsMagentaAndIsLoggedOnce) {
   EXPECT_TRUE(near(img.at(25, 25), {255, 0, 255}, 2));
   ASSERT_EQ(log_.size(), 1u);
   EXPECT_NE(log_[0].find("no_such_texture"), std::string::npos);
+}
+
+// An image whose file has no alpha is stored in 16 bits a texel, dithered: every pixel is
+// one of the 32 levels of red, yet each 4 x 4 block keeps the ramp's own value, so a
+// gradient shows no bands. One with alpha keeps all 256 levels.
+TEST_F(RendererTest, AnImageWithoutAlphaIsStoredInSixteenBitsWithoutBands) {
+  constexpr int kRamp = 256, kRows = 8;
+  struct Case {
+    const char* name;
+    int channels;
+    bool sixteenBits;
+  } cases[] = {{"ramp_rgb", 3, true}, {"ramp_rgba", 4, false}};
+  for (const Case& c : cases) {
+    std::vector<unsigned char> px;
+    for (int y = 0; y < kRows; ++y)
+      for (int x = 0; x < kRamp; ++x)
+        for (int ch = 0; ch < c.channels; ++ch) px.push_back(static_cast<unsigned char>(ch == 0 ? x : ch == 3 ? 255 : 0));
+    stbi_write_png((dir_ / (std::string(c.name) + ".png")).c_str(), kRamp, kRows, c.channels, px.data(), kRamp * c.channels);
+    RenderFrame f;
+    f.gui.push_back(bbtest::guiImage(c.name, {32, 100, kRamp, kRows}));  // a texel a pixel
+    const Image img = shoot(f);
+    int offLevel = 0;
+    double worstBlock = 0;
+    for (int x = 0; x < kRamp; ++x)
+      for (int y = 0; y < kRows; ++y) {
+        const int r = img.at(32 + x, 100 + y).r, level = (r * 31 + 127) / 255;
+        offLevel += std::abs(r - (level << 3 | level >> 2)) > 1;
+      }
+    for (int bx = 0; bx < kRamp; bx += 4) {
+      double sum = 0;
+      for (int x = bx; x < bx + 4; ++x)
+        for (int y = 0; y < 4; ++y) sum += img.at(32 + x, 100 + y).r;
+      worstBlock = std::max(worstBlock, std::abs(sum / 16 - (bx + 1.5)));
+    }
+    if (c.sixteenBits) EXPECT_EQ(offLevel, 0) << c.name << ": texels of more than 5 bits of red";
+    else EXPECT_GT(offLevel, kRamp * kRows / 2) << c.name;
+    // Cut to 5 bits without the dither, a block strays 2.5 levels of 255 (a band's step).
+    EXPECT_LE(worstBlock, 1.5) << c.name << ": a block strays from the ramp (a band)";
+  }
+  EXPECT_TRUE(log_.empty()) << log_.front();
 }
 
 TEST_F(RendererTest, SteadyFramesAllocateNothing) {

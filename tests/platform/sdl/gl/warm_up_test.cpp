@@ -28,13 +28,16 @@ using namespace eng;
 
 TEST(WarmUp, ImagesOfEachKindStandInForTheirKind) {
   struct Case {
-    std::vector<std::pair<int, int>> sizes;
+    std::vector<CatalogImage> sizes;
     std::vector<ImageKind> want;
   } cases[] = {
       {{}, {}},
       {{{64, 64}, {8, 8}, {1, 1}}, {{true, true}}},
       {{{1280, 800}, {1024, 640}, {26, 194}, {256, 160}}, {{false, false}, {true, false}}},
       {{{3, 4}, {4, 3}, {5, 5}, {16, 16}}, {{false, false}, {false, true}, {true, false}, {true, true}}},
+      // A file without alpha is a kind of its own: it is stored in 16 bits.
+      {{{1280, 800, true}, {1024, 640}, {900, 330}, {64, 64, true}},
+       {{false, false, false}, {false, false, true}, {true, false, false}, {true, true, true}}},
   };
   for (const Case& c : cases) EXPECT_EQ(imageKinds(c.sizes), c.want) << c.sizes.size();
 
@@ -47,6 +50,12 @@ TEST(WarmUp, ImagesOfEachKindStandInForTheirKind) {
     EXPECT_EQ(imageKinds({{s.width, s.height}}), std::vector<ImageKind>{k}) << s.name;
     EXPECT_EQ(s.mipmaps, i % 2 == 1) << s.name;
     EXPECT_EQ(std::count(names.begin(), names.end(), s.name), 0) << s.name;
+  }
+  const std::vector<StandIn> both = standIns({{true, true, false}, {true, true, true}});
+  ASSERT_EQ(both.size(), 4u);
+  for (std::size_t i = 0; i < both.size(); ++i) {
+    EXPECT_EQ(both[i].opaque, i >= 2) << both[i].name;
+    for (std::size_t j = 0; j < i; ++j) EXPECT_NE(both[i].name, both[j].name);
   }
 }
 
@@ -123,9 +132,7 @@ TEST(WarmUp, AMenuFirstFrameCompilesItsOwnDrawsAndStillFramesWarmTheRest) {
   EXPECT_EQ(renderer.warmedDrawStates(), 0u);
   // The scene's and the particles' programs on a still frame each, then one draw of the
   // warm-up frame on each.
-  std::vector<std::pair<int, int>> sizes;
-  for (const std::string& n : names) sizes.emplace_back(Resources::loadTexture(n).width(), Resources::loadTexture(n).height());
-  const RenderFrame warm = warmUpFrame(standIns(imageKinds(sizes)));
+  const RenderFrame warm = warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir()))));
   const std::size_t draws = warm.gui.size() + warm.meshes.size() + warm.particles.size();
   std::size_t still = 0;
   for (; still < 2 * draws && renderer.warmedDrawStates() == 0; ++still) renderer.prefetch({});
@@ -181,10 +188,7 @@ TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   unsetenv("MESA_SHADER_CACHE_DIR");
 
-  std::vector<std::pair<int, int>> sizes;
-  for (const std::string& n : Resources::textureNames())
-    sizes.emplace_back(Resources::loadTexture(n).width(), Resources::loadTexture(n).height());
-  const RenderFrame warm = warmUpFrame(standIns(imageKinds(sizes)));
+  const RenderFrame warm = warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir()))));
   const std::string all = std::to_string(warm.gui.size() + warm.meshes.size() + warm.particles.size());
   const std::string said = "renderer: a twin of the window drew " + all + " of the warm-up's " + all + " parts ahead";
   EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << said;
