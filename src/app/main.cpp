@@ -6,7 +6,7 @@
 #include "app/options.h"
 
 int main(int argc, char** argv) {
-  app::returnLargeBlocksWhenFreed();
+  app::keepTheHeapSmall();
   std::string out, err;
   const app::ParseResult r = app::parseOptions(argc, argv, out, err);
   if (r.exitCode) {
