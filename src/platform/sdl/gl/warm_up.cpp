@@ -1,6 +1,7 @@
 #include "platform/sdl/gl/warm_up.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/resources.h"
 #include "platform/sdl/gl/texture_cache.h"
@@ -72,7 +73,11 @@ RenderFrame warmUpFrame(const std::vector<StandIn>& images) {
   };
   shadings("");
   float x = 0;
+  bool chainDrawn[2] = {false, false};  // by opaque
   for (const StandIn& s : images) {
+    // An image with smaller levels is stored at power-of-two sides whatever its own: one
+    // of each texel format is the kind of them all, and each draw takes a still frame.
+    if (s.mipmaps && std::exchange(chainDrawn[s.opaque], true)) continue;
     f.gui.push_back(guiImage(s, x));
     x += 4;
     if (s.mipmaps) shadings(s.name);  // the world asks for smaller levels
