@@ -550,6 +550,7 @@ void Engine::drawFrame() {
   const double cpu0 = threadCpuSeconds();
   prefetch_.clear();
   for (const auto& g : gates_) g->prefetch(prefetch_);
+  if (hasPendingScene_) renderer_->sceneComing();
   renderer_->prefetch(prefetch_);
   gatherRenderFrame();
   drawn_ = redraw_ || unshownChange_ || !(renderFrame_.gui == lastGui_);

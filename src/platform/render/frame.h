@@ -68,6 +68,9 @@ class Renderer {
   // Textures the next frames may show (an ad that has loaded), to read ahead off the frame
   // that first shows them. Called every frame, drawn or not.
   virtual void prefetch(const std::vector<std::string>& textures) { (void)textures; }
+  // A scene is to be loaded once this frame is drawn: what it shows may be read meanwhile.
+  // Called before the frame's prefetch().
+  virtual void sceneComing() {}
   // False while the last draw left something out that later frames will add (an image
   // still loading): the same frame is then drawn again.
   virtual bool settled() const { return true; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/render/components.h"
 #include "platform/render/frame.h"
@@ -20,11 +22,14 @@ class CountingRenderer : public eng::Renderer {
  public:
   void draw(const eng::RenderFrame& f) override {
     ++draws;
+    if (!f.meshes.empty() && last.meshes.empty()) heard.push_back("court drawn");
     last = f;
   }
   bool screenshot(const std::string&) override { return false; }
   bool settled() const override { return settledAfterDraw; }
+  void sceneComing() override { heard.push_back("scene coming"); }
   int draws = 0;
+  std::vector<std::string> heard;  // scene warnings, and each first draw of a scene
   bool settledAfterDraw = true;
   eng::RenderFrame last;
 };
@@ -54,6 +59,20 @@ TEST(StillFrames, TheIdleMenuIsDrawnOnceAndAChangeIsDrawnAtOnce) {
   // The window system lost the picture: drawn again, once.
   g.engine().requestRedraw();
   EXPECT_EQ(drawsOver(g, r, 30), 1);
+  g.engine().setRenderer(nullptr);
+}
+
+// The tap on Play tells the renderer that a scene is coming, once, in the frame before the
+// court's first: time for it to start reading the court's images.
+TEST(StillFrames, TheRendererHearsOfTheCourtAFrameBeforeItIsDrawn) {
+  Game g({});
+  CountingRenderer r;
+  g.engine().setRenderer(&r);
+  g.run(3);
+  EXPECT_TRUE(r.heard.empty());
+  g.tap(menu::kPlay);
+  g.run(3);
+  EXPECT_EQ(r.heard, (std::vector<std::string>{"scene coming", "court drawn"}));
   g.engine().setRenderer(nullptr);
 }
 

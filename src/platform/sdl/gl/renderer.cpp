@@ -260,6 +260,7 @@ struct GlRenderer::Impl {
   std::unique_ptr<GlWarmAhead> ahead;
   bool preloadTextures;
   std::vector<std::string> readAheadFrom;
+  std::vector<std::string> sceneImages;  // of readAheadFrom's files, listed on a still frame
   bool readingAhead = false;
   bool drewSincePrefetch = false;
   double glSeconds = 0, glCpuSeconds = 0;
@@ -280,11 +281,19 @@ void GlRenderer::prefetch(const std::vector<std::string>& textures) {
   // Called every frame, drawn or not: one that drew nothing since the last has time to spare.
   if (m.drawn && !m.readingAhead) {
     m.readingAhead = true;
-    m.textures.preloadAll(m.preloadTextures ? Resources::textureNames() : sceneMeshImages(m.readAheadFrom));
+    if (m.preloadTextures) m.textures.preloadAll(Resources::textureNames());
+    else m.sceneImages = sceneMeshImages(m.readAheadFrom);
   }
   m.textures.uploadPreloaded(m.drewSincePrefetch ? kUploadsPerFrame : kUploadsPerStillFrame);
   m.idle();
   m.drewSincePrefetch = false;
+}
+
+void GlRenderer::sceneComing() {
+  Impl& m = *impl_;
+  // Those already stored (a second match) are left out; a scene's first frame takes each
+  // one it shows, waiting for it if it is still being read.
+  if (!m.preloadTextures) m.textures.preloadAll(m.readingAhead ? m.sceneImages : sceneMeshImages(m.readAheadFrom));
 }
 
 bool GlRenderer::textureResident(const std::string& name) const { return impl_->textures.has(name, false); }

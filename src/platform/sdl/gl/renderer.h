@@ -37,9 +37,12 @@ struct GlRendererConfig {
   // waits for an image file. Off by default: measured, it kept about 80 MB more resident
   // (every image with its mip levels) for no frame-time gain a player would see.
   bool preloadTextures = false;
-  // Otherwise, after the first frame, read ahead the images that the scene and template
-  // files in these folders put on meshes (scene_images.h): the menu's idle frames then
-  // store them for the court that Play opens. Empty: none.
+  // Otherwise, when a scene is about to load (sceneComing()), start reading the images
+  // that the scene and template files in these folders put on meshes (scene_images.h)
+  // on threads of their own, while the frame that asked for the scene is drawn and the
+  // scene is made: the court's first frame then stores them as they are ready, and an
+  // idle menu holds none of them (they took 17 MB when its still frames stored them).
+  // Empty: none.
   static std::vector<std::string> defaultReadAheadFolders();  // the game's scenes and templates
   std::vector<std::string> readAheadFrom = defaultReadAheadFolders();
   // Note the GL state of every draw (see draw_states.h) and log each one that the warm-up
@@ -62,6 +65,7 @@ class GlRenderer : public Renderer {
 
   void draw(const RenderFrame& frame) override;
   void prefetch(const std::vector<std::string>& textures) override;
+  void sceneComing() override;
   bool screenshot(const std::string& path) override;
   // Waits until the GPU has finished every frame drawn so far (benchmarks time this).
   void finish();

@@ -129,9 +129,10 @@ TEST_P(TexturePreload, AFrameRightAfterTheFirstTakesWhatItNeedsAtOnce) {
 INSTANTIATE_TEST_SUITE_P(ReadAheadOnAndOff, TexturePreload, ::testing::Bool());
 
 // The images the game's scene and template files put on meshes (the court's floor, walls
-// and players, the balls) and no GUI image: after an idle menu the court's first frame
-// reads none of them.
-TEST(SceneReadAhead, AnIdleMenuStoresTheImagesTheScenesPutOnMeshes) {
+// and players, the balls) and no GUI image: an idle menu holds none of them; once a scene
+// is coming they are read on other threads, and the court's first frame, drawn after
+// they are read, reads none itself.
+TEST(SceneReadAhead, AComingSceneHasTheImagesTheScenesPutOnMeshesRead) {
   const std::vector<std::string> wanted = sceneMeshImages(GlRendererConfig::defaultReadAheadFolders());
   for (const char* name : {"courtFloor", "arenaWall", "skin", "ballTex", "flameTex"})
     EXPECT_EQ(std::count(wanted.begin(), wanted.end(), name), 1) << name;
@@ -147,6 +148,9 @@ TEST(SceneReadAhead, AnIdleMenuStoresTheImagesTheScenesPutOnMeshes) {
   renderer.prefetch({});
   renderer.draw(menuFrame());
   idleUntilRead(renderer);
+  for (const std::string& n : wanted) EXPECT_FALSE(renderer.textureResident(n)) << n << ": held by an idle menu";
+  renderer.sceneComing();
+  idleUntilRead(renderer);
   for (const std::string& n : wanted) EXPECT_TRUE(renderer.textureResident(n)) << n;
   EXPECT_FALSE(renderer.textureResident("popupGameOver"));
   const std::size_t before = renderer.texturesReadOnDemand();
@@ -154,6 +158,27 @@ TEST(SceneReadAhead, AnIdleMenuStoresTheImagesTheScenesPutOnMeshes) {
   court.gui.clear();
   renderer.draw(court);
   EXPECT_EQ(renderer.texturesReadOnDemand(), before);
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// The frame right after the one that asked for the scene takes each image it shows,
+// whether its reading thread is done with it or not.
+TEST(SceneReadAhead, TheFirstFrameOfTheComingSceneShowsEveryImageAtOnce) {
+  const std::vector<std::string> court = sceneMeshImages(GlRendererConfig::defaultReadAheadFolders());
+  ASSERT_GT(court.size(), 5u);
+  bbtest::headlessEnvironment();
+  SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
+  std::vector<std::string> log;
+  GlRenderer renderer(window, GlRendererConfig{}, [&log](const std::string& l) { log.push_back(l); });
+  renderer.prefetch({});
+  renderer.draw(menuFrame());
+  renderer.prefetch({});
+  renderer.sceneComing();
+  renderer.prefetch({});
+  RenderFrame first = matchFrame(court);
+  first.gui.clear();
+  renderer.draw(first);
+  for (const std::string& n : court) EXPECT_TRUE(renderer.textureResident(n)) << n;
   EXPECT_TRUE(log.empty()) << log.front();
 }
 
