@@ -412,29 +412,44 @@ const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
 }
 
 // Images read side by side on a few threads; the thread that finishes them helps.
+// Images read side by side on a few threads; the thread that finishes them helps, and
+// stores each one as soon as it is read, so that only those being read are held twice.
 struct GlTextureCache::Reading {
   struct Image {
     std::string name;
     bool mipmaps;
     Decoded decoded;
+    bool read = false;  // under the mutex
   };
   std::string dir;
   std::vector<Image> images;
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> threads;
+  std::mutex mutex;
+  std::condition_variable done;
 
-  void work() {
-    for (std::size_t i; (i = next++) < images.size();)
-      images[i].decoded = Decoded(imageFile(dir, images[i].name), images[i].mipmaps);
+  // Reads the next image no thread has begun; false when there is none.
+  bool readNext() {
+    const std::size_t i = next++;
+    if (i >= images.size()) return false;
+    Decoded d(imageFile(dir, images[i].name), images[i].mipmaps);
+    const std::lock_guard lock(mutex);
+    images[i].decoded = std::move(d);
+    images[i].read = true;
+    done.notify_all();
+    return true;
   }
-  void finish() {
-    work();
-    for (std::thread& t : threads) t.join();
-    threads.clear();
+  void work() {
+    while (readNext()) {}
+  }
+  Decoded take(std::size_t i) {
+    std::unique_lock lock(mutex);
+    done.wait(lock, [&] { return images[i].read; });
+    return std::move(images[i].decoded);
   }
   ~Reading() {
     next = images.size();
-    finish();
+    for (std::thread& t : threads) t.join();
   }
 };
 
@@ -468,10 +483,14 @@ void GlTextureCache::startReading(const std::vector<const std::string*>& world,
 void GlTextureCache::finishReading() {
   if (!reading_) return;
   const std::unique_ptr<Reading> r = std::move(reading_);
-  r->finish();
-  // The GUI's first: an image both want then gets the world's levels added.
-  for (Reading::Image& i : r->images)
-    if (!has(i.name, i.mipmaps)) store(i.name, i.decoded, i.mipmaps);
+  // In order, helping with those not begun: the GUI's first, so that an image both want
+  // gets the world's levels added.
+  for (std::size_t i = 0; i < r->images.size(); ++i) {
+    while (r->next <= i && r->readNext()) {}
+    Decoded d = r->take(i);
+    const Reading::Image& image = r->images[i];
+    if (!has(image.name, image.mipmaps)) store(image.name, d, image.mipmaps);
+  }
 }
 
 void GlTextureCache::preload(const std::vector<const std::string*>& names, bool mipmaps) {
