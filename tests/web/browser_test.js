@@ -93,7 +93,8 @@ async function phoneSession(browser, url) {
     `the canvas fills the screen at the device's pixels (${menu.page.canvas})`);
   check(menu.errors === 0, 'the menu comes up with no error in the game log');
   // The still menu's frames warm the renderer up for the court; the canvas keeps showing the menu.
-  await waitFrames(page, 90);
+  const idle = await waitFrames(page, 90);
+  if (idle) figures.menuMemory = idle.page.memory;
   const menuPic = await pictureStats(browser, await page.screenshot({ type: 'png', captureBeyondViewport: false }));
   await page.bringToFront();
   check(menuPic.colours > 500 && menuPic.spread > 15, `the still menu stays on the screen (${menuPic.colours} colours, brightness spread ${menuPic.spread.toFixed(1)})`);
@@ -126,6 +127,7 @@ async function phoneSession(browser, url) {
   figures.matchFrameWorkMs = +(costTo.page.cost.totalMs / costTo.page.cost.frames).toFixed(2);
   figures.matchFrameWorstMs = +costTo.page.cost.worstMs.toFixed(1);
   figures.matchFrameIntervalMs = +((Date.now() - wallFrom) / (costTo.page.frames - costFrom.page.frames)).toFixed(1);
+  figures.matchMemory = costTo.page.memory;
 
   const png = await page.screenshot({ type: 'png', captureBeyondViewport: false });
   fs.writeFileSync(path.join(outDir, 'web-court.png'), png);
@@ -207,7 +209,8 @@ async function refusedStorageSession(browser, url) {
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-chromium-'));
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+  // Precise memory figures: without the flag the page's script heap is told in steps.
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--enable-precise-memory-info',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });

@@ -206,7 +206,13 @@
       storage: Module.bbStorage || null,
       storageProblem: Module.bbStorageProblem || '',
       canvas: [canvas.width, canvas.height],
-      cost: { frames: Module._bb_cost_frames(), totalMs: Module._bb_cost_total_ms(), worstMs: Module._bb_cost_worst_ms() }
+      cost: { frames: Module._bb_cost_frames(), totalMs: Module._bb_cost_total_ms(), worstMs: Module._bb_cost_worst_ms() },
+      // The game's memory (it only grows) and the page's script heap, which holds the
+      // preloaded files; -1 where the browser does not tell.
+      memory: {
+        wasmMB: Module.HEAP8 ? +(Module.HEAP8.buffer.byteLength / 1048576).toFixed(1) : -1,
+        jsHeapMB: performance.memory ? +(performance.memory.usedJSHeapSize / 1048576).toFixed(1) : -1
+      }
     });
     return s;
   };
