@@ -245,6 +245,14 @@ fillMs() { cat "$scratch/$1".[0-9]*.fill 2>/dev/null | median || true; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b}'; }
 # The frame time of drawn frames where the build reports it (a still menu skips the rest).
 drawn() { local v; v="$(med "$1" drawnFrameMsMedian)"; [[ "$v" == - ]] && v="$(med "$1" frameMsMedian)"; echo "$v"; }
+# sceneMs LABEL KEY: the median over the rounds of the first scene change's loadMs or
+# firstFrameMs (the tap on Play: the frame that loads the court, and the court's first).
+sceneMs() {
+  local f
+  for f in "$scratch/$1".[0-9]*.json; do
+    [[ -f "$f" ]] && { tr -d ' \n' <"$f"; echo; } | sed -n "s/.*\"sceneChanges\":\[{[^}]*\"$2\":\([0-9.eE+-]*\).*/\1/p"
+  done | { grep . || true; } | median || true
+}
 
 renderer="$(sed -n 's/.*"renderer": "\(.*\)".*/\1/p' "$scratch"/floor.1.json 2>/dev/null || true)"
 period=16.67
@@ -268,6 +276,8 @@ for tag in "${tags[@]}"; do
   R[$tag.autoMenuWorst]="$(med "$tag-auto-menu" frameMsWorstAfterFirst)"
   R[$tag.menuNoCacheLaunch]="$(out "$tag-menu-nocache" 1)"
   R[$tag.autoMenuNoCacheWorst]="$(med "$tag-auto-menu-nocache" frameMsWorstAfterFirst)"
+  R[$tag.tapLoad]="$(sceneMs "$tag-auto-menu" loadMs)"
+  R[$tag.tapFirst]="$(sceneMs "$tag-auto-menu" firstFrameMs)"
   R[$tag.idleMenu]="$(cpu "$tag-idle-menu")"
   R[$tag.idlePause]="$(cpu "$tag-idle-pause")"
   R[$tag.idlePauseNoAd]="$(cpu "$tag-idle-pause-noad")"
@@ -277,7 +287,7 @@ for tag in "${tags[@]}"; do
   R[$tag.idleMenuMB]="$(rss "$tag-idle-menu")"
   for size in "${fillSizes[@]}"; do R[$tag.fill$size]="$(fillMs "$tag-fill-$size")"; done
 done
-floorLaunch="$(out floor 1)" quadLaunch="$(out quad 1)" floorMB="$(out floor 2)"
+floorLaunch="$(out floor 1)" quadLaunch="$(out quad 1)" floorMB="$(out floor 2)" quadMB="$(out quad 2)"
 print() {  # NAME TARGET KEY [DIVISOR]
   local vals=() t
   for t in "${tags[@]}"; do
@@ -294,6 +304,8 @@ for t in "${tags[@]}"; do R[$t.coldRatio]="$(ratio "${R[$t.playColdLaunch]}" "${
 print "cold cache: first PlayMode frame / first menu frame" "<= 1.3" coldRatio
 print "cold cache: worst frame after the first, autoplayed match / refresh" "<= 2" autoPlayWorst "$period"
 print "cold cache: worst frame, menu -> tap Play -> match / refresh" "<= 3" autoMenuWorst "$period"
+print "  of it, the frame that loads the court / refresh" "<= 3" tapLoad "$period"
+print "  of it, the court's first frame / refresh" "<= 3" tapFirst "$period"
 print "peak resident (menu) / floor" "" menuMB "$floorMB"
 print "cold cache: first menu frame / floor" "<= 2.0" menuColdLaunch "$floorLaunch"
 print "warm: first menu frame / floor" "<= 1.3" menuLaunch "$floorLaunch"
@@ -334,6 +346,7 @@ print "idle menu resident, 6 s in, MB" "" idleMenuMB
 print "peak resident, menu, MB" "" menuMB
 print "peak resident, PlayMode, MB" "" playMB
 line "peak resident, floor, MB" "$floorMB" "" ""
+line "peak resident, floor + quad (one shader drawn), MB" "$quadMB" "" ""
 if [[ -n "$neverball" ]]; then
   line "Neverball: window shown from launch, ms" "$(out nb 1)" "" ""
 else
