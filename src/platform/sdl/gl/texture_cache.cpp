@@ -184,8 +184,9 @@ struct GlTextureCache::Decoded {
   Decoded(const std::string& path, bool mipmaps) {
     error = imageOverBudget(path);
     if (!error.empty()) return;
-    // A file without alpha is read as RGB: a quarter less to hold while it is made ready.
-    channels = imageWithoutAlpha(path) ? 3 : 4;
+    // A world image from a file without alpha is read as RGB, a quarter less to hold while
+    // it is made ready, and stored in 16 bits.
+    channels = mipmaps && imageWithoutAlpha(path) ? 3 : 4;
     int inFile = 0;
     pixels.reset(stbi_load(path.c_str(), &width, &height, &inFile, static_cast<int>(channels)));
     if (!pixels) {
@@ -202,7 +203,7 @@ struct GlTextureCache::Decoded {
   }
   // A plain white image of that size, with or without alpha, made ready as a file of it
   // would be.
-  Decoded(int w, int h, bool mipmaps, bool opaque) : width(w), height(h), channels(opaque ? 3 : 4) {
+  Decoded(int w, int h, bool mipmaps, bool opaque) : width(w), height(h), channels(mipmaps && opaque ? 3 : 4) {
     const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * channels;
     pixels.reset(static_cast<unsigned char*>(std::malloc(bytes)));  // stbi_image_free frees it
     std::memset(pixels.get(), 255, bytes);
@@ -521,11 +522,10 @@ const GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool
     GlTexture& t = it->second;
     t.mipmapped = true;
     if (d.ok() && t.id != missing_.id) {
+      // Level 0 again: the world's may be stretched, or in 16 bits.
       gl.BindTexture(GL_TEXTURE_2D, t.id);
-      if (d.levelWidth != d.width || d.levelHeight != d.height) {  // stretched for the world
-        gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        image(0, d.level0(), d.levelWidth, d.levelHeight, d.texels);
-      }
+      gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      image(0, d.level0(), d.levelWidth, d.levelHeight, d.texels);
       uploadSmaller(d.smaller, d.texels);
     }
     return t;

@@ -1,8 +1,10 @@
 #pragma once
 // Textures by resource name, read from <dir>/NAME.png on first use and kept. A missing
-// file gives a magenta stand-in and one log line, so the fault shows on screen. An image
-// whose file has no alpha channel is stored in 16 bits a texel (5-6-5, dithered), the
-// others in 32.
+// file gives a magenta stand-in and one log line, so the fault shows on screen. A world
+// image (one with smaller levels) whose file has no alpha channel is stored in 16 bits a
+// texel (5-6-5, dithered), the others in 32: the GUI's stay so, as a software GL compiles
+// its code for each kind of texture it samples, and the few GUI images without alpha
+// would have added four such kinds to the warm-up for 4.6 MB.
 #include <future>
 #include <memory>
 #include <string>
@@ -28,7 +30,7 @@ GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool si
                      bool mipmaps);
 
 // Whether an image file has no alpha channel (grey or colour alone), as its header tells:
-// such an image is stored in 16 bits.
+// such an image is stored in 16 bits in the world.
 bool imageWithoutAlpha(const std::string& path);
 
 class GlTextureCache {

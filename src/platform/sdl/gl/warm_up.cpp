@@ -46,6 +46,7 @@ std::vector<StandIn> standIns(const std::vector<ImageKind>& kinds) {
   std::vector<StandIn> out;
   for (const ImageKind& k : kinds)
     for (const bool mipmaps : {false, true}) {
+      if (k.opaque && !mipmaps) continue;  // the GUI stores every image in 32 bits
       const int w = k.powerOfTwoWidth ? 4 : 3, h = k.powerOfTwoHeight ? 4 : 3;
       out.push_back({"warm-up " + std::to_string(w) + "x" + std::to_string(h) + (mipmaps ? " levels" : "") +
                          (k.opaque ? " opaque" : ""),

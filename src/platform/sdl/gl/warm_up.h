@@ -16,7 +16,7 @@ namespace eng {
 
 struct ImageKind {
   bool powerOfTwoWidth = false, powerOfTwoHeight = false;
-  bool opaque = false;  // a file without alpha: stored in 16 bits
+  bool opaque = false;  // a file without alpha: stored in 16 bits in the world
   auto operator<=>(const ImageKind&) const = default;
 };
 

@@ -497,10 +497,11 @@ TEST_F(RendererTest, AMissingTextureShowsMagentaAndIsLoggedOnce) {
   EXPECT_NE(log_[0].find("no_such_texture"), std::string::npos);
 }
 
-// An image whose file has no alpha is stored in 16 bits a texel, dithered: every pixel is
-// one of the 32 levels of red, yet each 4 x 4 block keeps the ramp's own value, so a
-// gradient shows no bands. One with alpha keeps all 256 levels.
-TEST_F(RendererTest, AnImageWithoutAlphaIsStoredInSixteenBitsWithoutBands) {
+// A world image whose file has no alpha is stored in 16 bits a texel, dithered: shown
+// texel for texel (by the GUI, once the world has it), every pixel is one of the 32 levels
+// of red, yet each 4 x 4 block keeps the ramp's own value, so a gradient shows no bands.
+// One with alpha keeps all 256 levels.
+TEST_F(RendererTest, AWorldImageWithoutAlphaIsStoredInSixteenBitsWithoutBands) {
   constexpr int kRamp = 256, kRows = 8;
   struct Case {
     const char* name;
@@ -513,6 +514,9 @@ TEST_F(RendererTest, AnImageWithoutAlphaIsStoredInSixteenBitsWithoutBands) {
       for (int x = 0; x < kRamp; ++x)
         for (int ch = 0; ch < c.channels; ++ch) px.push_back(static_cast<unsigned char>(ch == 0 ? x : ch == 3 ? 255 : 0));
     stbi_write_png((dir_ / (std::string(c.name) + ".png")).c_str(), kRamp, kRows, c.channels, px.data(), kRamp * c.channels);
+    RenderFrame world = scene();
+    world.meshes.push_back({"cube", trs({0, 1, 0}, Quat(1, 0, 0, 0), {1, 1, 1}), {1, 1, 1, 1}, c.name});
+    shoot(world);
     RenderFrame f;
     f.gui.push_back(bbtest::guiImage(c.name, {32, 100, kRamp, kRows}));  // a texel a pixel
     const Image img = shoot(f);

@@ -51,10 +51,13 @@ TEST(WarmUp, ImagesOfEachKindStandInForTheirKind) {
     EXPECT_EQ(s.mipmaps, i % 2 == 1) << s.name;
     EXPECT_EQ(std::count(names.begin(), names.end(), s.name), 0) << s.name;
   }
+  // An image without alpha is stored in 16 bits in the world only: it stands in with
+  // smaller levels alone.
   const std::vector<StandIn> both = standIns({{true, true, false}, {true, true, true}});
-  ASSERT_EQ(both.size(), 4u);
+  ASSERT_EQ(both.size(), 3u);
   for (std::size_t i = 0; i < both.size(); ++i) {
-    EXPECT_EQ(both[i].opaque, i >= 2) << both[i].name;
+    EXPECT_EQ(both[i].opaque, i == 2) << both[i].name;
+    EXPECT_EQ(both[i].mipmaps, i >= 1) << both[i].name;
     for (std::size_t j = 0; j < i; ++j) EXPECT_NE(both[i].name, both[j].name);
   }
 }
