@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
+#include <thread>
 
 namespace eng {
 namespace {
 
 GlDrawStates* active = nullptr;
+// The thread whose context is noted: another one drawing through the same table (the
+// warm-up's twin, in a context of its own) draws unnoted.
+std::thread::id noting;
 
 // Read-backs the renderer itself never needs (GL 3.3 core; GLES from 3.1), loaded here.
 struct Queries {
@@ -116,6 +120,7 @@ GlDrawStates::GlDrawStates() : drawArrays_(gl.DrawArrays), drawElements_(gl.Draw
     throw std::runtime_error("this GL cannot report its draw state");
   q.samplers.clear();
   active = this;
+  noting = std::this_thread::get_id();
   gl.DrawArrays = &GlDrawStates::drawArrays;
   gl.DrawElements = &GlDrawStates::drawElements;
 }
@@ -127,12 +132,12 @@ GlDrawStates::~GlDrawStates() {
 }
 
 void APIENTRY GlDrawStates::drawArrays(GLenum mode, GLint first, GLsizei count) {
-  active->note(mode);
+  if (std::this_thread::get_id() == noting) active->note(mode);
   active->drawArrays_(mode, first, count);
 }
 
 void APIENTRY GlDrawStates::drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-  active->note(mode);
+  if (std::this_thread::get_id() == noting) active->note(mode);
   active->drawElements_(mode, count, type, indices);
 }
 

@@ -29,9 +29,9 @@ struct GlDrawState {
   std::string describe() const;
 };
 
-// While one exists, every DrawArrays and DrawElements through the `gl` table notes its
-// state first (a read-back of a dozen values per draw: for tests and diagnosis, not for
-// every frame of a player's game). One at a time.
+// While one exists, every DrawArrays and DrawElements through the `gl` table on the thread
+// that made it notes its state first (a read-back of a dozen values per draw: for tests and
+// diagnosis, not for every frame of a player's game). One at a time.
 class GlDrawStates {
  public:
   GlDrawStates();

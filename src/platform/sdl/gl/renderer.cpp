@@ -126,6 +126,9 @@ struct GlRenderer::Impl {
         states(c.noteDrawStates ? std::make_unique<GlDrawStates>() : nullptr) {
   }
   ~Impl() {
+    // The twin first: it draws through the same GL table as long as it runs, and the
+    // draw-state recorder below puts that table back.
+    ahead.reset();
     gl.DeleteSamplers(1, &worldSampler);
     gl.DeleteSamplers(1, &guiSampler);
   }
