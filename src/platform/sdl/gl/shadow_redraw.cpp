@@ -5,6 +5,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/math.h"
+
 namespace eng {
 namespace {
 
@@ -43,7 +45,8 @@ TexelRect texelsOf(const ShadowFit& fit, int mapSize, const Bounds& b) {
   const Vec4 c = fit.viewProj * Vec4(b.centre, 1);
   const float scale = static_cast<float>(mapSize) * 0.5f;
   const float r = b.radius / fit.texelWorld + 1.f, x = (c.x + 1.f) * scale, y = (c.y + 1.f) * scale;
-  const auto clip = [mapSize](float v) { return static_cast<int>(std::clamp(v, 0.f, static_cast<float>(mapSize))); };
+  // A caster with a NaN or huge position clips to the map's edge, not to undefined behaviour.
+  const auto clip = [mapSize](float v) { return std::clamp(toInt<int>(v), 0, mapSize); };
   return {clip(std::floor(x - r)), clip(std::floor(y - r)), clip(std::ceil(x + r)), clip(std::ceil(y + r))};
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <vector>
 
 #include "platform/sdl/gl/mesh_cache.h"
@@ -130,6 +131,23 @@ TEST(ShadowRedraw, DrawsAgainOnlyWhereACasterMovedCameOrWent) {
   const std::vector<TexelRect>& parts = redraw.update(otherLight, everywhere);
   ASSERT_EQ(parts.size(), 1u);
   EXPECT_TRUE(redraw.whole(parts[0]));
+}
+
+// A caster thrown to NaN or far off the map (a broken physics step) still gives parts
+// inside the map: its texels clip to the map's edges.
+TEST(ShadowRedraw, ACasterWithANaNOrFarPositionClipsToTheMap) {
+  const ShadowFit fit = *fitShadowOver(floorCorners(20), slantedLight(), kSize, 100);
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Vec3 at[] = {{nan, 1, 0}, {1e30f, 1, -1e30f}, {0, 1, 0}};
+  for (const Vec3& p : at) {
+    ShadowRedraw redraw(kSize);
+    redraw.update(fit, {caster({0, 1, 0}, 0.2f, 1)});
+    for (const TexelRect& r : redraw.update(fit, {caster(p, 0.2f, 1)})) {
+      EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= kSize && r.y1 <= kSize) << p.x << "," << p.z;
+      EXPECT_LE(r.x0, r.x1);
+      EXPECT_LE(r.y0, r.y1);
+    }
+  }
 }
 
 }  // namespace
