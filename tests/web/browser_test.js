@@ -30,7 +30,7 @@ const kResume = [835, 535];
 // The timed match is shortened through the address (?time=): long enough for the throws,
 // the pause and the back gesture, and the test waits out only what is left of it.
 const kMatchSeconds = 45;
-const { failures, check, state, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
+const { failures, check, state, toFront, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
 
 const figures = {};
 
@@ -96,7 +96,7 @@ async function phoneSession(browser, url) {
   const idle = await waitFrames(page, 90);
   if (idle) figures.menuMemory = idle.page.memory;
   const menuPic = await pictureStats(browser, await page.screenshot({ type: 'png', captureBeyondViewport: false }));
-  await page.bringToFront();
+  await toFront(page);
   check(menuPic.colours > 500 && menuPic.spread > 15, `the still menu stays on the screen (${menuPic.colours} colours, brightness spread ${menuPic.spread.toFixed(1)})`);
 
   await page.touchscreen.tap(...fromVirtual(kPhone, kPlay));
@@ -132,7 +132,7 @@ async function phoneSession(browser, url) {
   const png = await page.screenshot({ type: 'png', captureBeyondViewport: false });
   fs.writeFileSync(path.join(outDir, 'web-court.png'), png);
   const pic = await pictureStats(browser, png);
-  await page.bringToFront();  // a page in the background gets few frames
+  await toFront(page);  // a page in the background gets few frames
   check(pic.colours > 500 && pic.spread > 15, `the court screenshot is not blank (${pic.colours} colours, brightness spread ${pic.spread.toFixed(1)})`);
 
   // Pause holds game time; resume lets it run.

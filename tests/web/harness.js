@@ -99,4 +99,14 @@ async function throwPlannedShot(page, view) {
   return Boolean(scored);
 }
 
-module.exports = { kStallSeconds, failures, check, sleep, state, waitFor, waitFrames, fromGame, closeCoveringAd, throwPlannedShot };
+// Brings a page back to the front and waits until it lets the game go: a page shown again
+// holds the game for a frame or two, and a tap in those frames never reaches the game (on a
+// loaded machine the test's next tap fell there and was lost).
+async function toFront(page) {
+  await page.bringToFront();
+  const shown = await waitFor(page, (s) => !s.page.held.length, { frames: 600 }, 'the page lets the game go when shown');
+  if (shown) await waitFrames(page, 2);
+  return shown;
+}
+
+module.exports = { toFront, kStallSeconds, failures, check, sleep, state, waitFor, waitFrames, fromGame, closeCoveringAd, throwPlannedShot };
