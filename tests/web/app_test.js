@@ -27,7 +27,7 @@ const kPlay = [640, 645];
 const kColdBudget = 3.0e6, kWarmBudget = 50e3;
 // A phone's network: 9 Mbit/s down, 85 ms latency.
 const kPhoneNetwork = { offline: false, latency: 85, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
-const { failures, check, sleep, state, waitFor, waitFrames } = require(path.join(__dirname, 'harness.js'));
+const { finish, check, sleep, state, waitFor, waitFrames } = require(path.join(__dirname, 'harness.js'));
 
 const figures = {};
 
@@ -378,11 +378,7 @@ async function hiddenSession(browser, site) {
   }
   fs.writeFileSync(path.join(outDir, 'web-app-figures.json'), JSON.stringify(figures, null, 1) + '\n');
   console.log(`web app figures: ${JSON.stringify(figures)}`);
-  if (failures.length) {
-    console.log(`${failures.length} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('all web app checks passed');
+  finish('web app');
 })().catch((e) => {
   console.error(e);
   process.exit(1);

@@ -30,7 +30,7 @@ const kResume = [835, 535];
 // The timed match is shortened through the address (?time=): long enough for the throws,
 // the pause and the back gesture, and the test waits out only what is left of it.
 const kMatchSeconds = 45;
-const { failures, check, state, toFront, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
+const { finish, check, state, toFront, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
 
 const figures = {};
 
@@ -225,11 +225,7 @@ async function refusedStorageSession(browser, url) {
   const sizes = {};
   for (const f of JSON.parse(fs.readFileSync(path.join(webDir, 'files.json'), 'utf8')).files) sizes[f.name] = f.br || f.bytes;
   console.log(`web figures: ${JSON.stringify({ ...figures, sizes })}`);
-  if (failures.length) {
-    console.log(`${failures.length} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('all browser checks passed');
+  finish('browser');
 })().catch((e) => {
   console.error(e);
   process.exit(1);

@@ -109,4 +109,13 @@ async function toFront(page) {
   return shown;
 }
 
-module.exports = { toFront, kStallSeconds, failures, check, sleep, state, waitFor, waitFrames, fromGame, closeCoveringAd, throwPlannedShot };
+// The end of a test script: the failed checks' count and exit 1, or the line that all passed.
+function finish(what) {
+  if (failures.length) {
+    console.log(`${failures.length} check(s) failed`);
+    process.exit(1);
+  }
+  console.log(`all ${what} checks passed`);
+}
+
+module.exports = { finish, toFront, kStallSeconds, failures, check, sleep, state, waitFor, waitFrames, fromGame, closeCoveringAd, throwPlannedShot };

@@ -19,7 +19,7 @@ const webDir = process.argv[2];
 const outDir = process.argv[3] || os.tmpdir();
 const puppeteer = require(path.join(process.env.BB_NODE_MODULES || '', 'puppeteer-core'));
 const { serve } = require(path.join(__dirname, '..', '..', 'scripts', 'web', 'serve.js'));
-const { failures, check, state, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
+const { finish, check, state, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
 
 const kChromium = process.env.BB_CHROMIUM || '/usr/bin/chromium';
 const kPhone = { width: 640, height: 360, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true, isLandscape: true };
@@ -191,11 +191,7 @@ async function recordOfNoFile(browser, url) {
     await server.closeNow();
     fs.rmSync(profile, { recursive: true, force: true });
   }
-  if (failures.length) {
-    console.log(`${failures.length} check(s) failed`);
-    process.exit(1);
-  }
-  console.log('all two-tab checks passed');
+  finish('two-tab');
 })().catch((e) => {
   console.error(e);
   process.exit(1);
