@@ -523,7 +523,9 @@ void Engine::frame(float dt) {
   runRoutines();
   runGui();
   drawFrame();
-  if (hasPendingScene_) doLoadScene();
+  // A renderer still warming up draws more of it each frame: the scene waits for that
+  // rather than have its first frame do all the rest.
+  if (hasPendingScene_ && !(renderer_ && renderer_->warming())) doLoadScene();
   cleanup();
   endFrame(dt);
 }

@@ -74,6 +74,9 @@ class Renderer {
   // False while the last draw left something out that later frames will add (an image
   // still loading): the same frame is then drawn again.
   virtual bool settled() const { return true; }
+  // True while the renderer would rather a scene were not loaded yet: what it must prepare
+  // before it draws one without a long frame is still being prepared, a part each frame.
+  virtual bool warming() const { return false; }
 };
 
 }  // namespace eng

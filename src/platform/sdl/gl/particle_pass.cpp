@@ -106,7 +106,9 @@ void GlParticlePass::draw(const Mat4& viewProj, GLuint sampler) {
   gl.ActiveTexture(GL_TEXTURE0);
   gl.BindTexture(GL_TEXTURE_2D, disc_);
   gl.BindSampler(0, sampler);
+  // Set here, not left from the scene's pass: a warm-up part may draw particles alone.
   gl.Enable(GL_DEPTH_TEST);
+  gl.DepthFunc(GL_LEQUAL);
   gl.DepthMask(GL_FALSE);
   gl.Disable(GL_CULL_FACE);
   gl.Enable(GL_BLEND);

@@ -7,11 +7,13 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/gl/draw_states.h"
@@ -36,8 +38,6 @@ constexpr std::size_t kUploadsPerFrame = 2, kUploadsPerStillFrame = 8;
 
 // A menu that keeps redrawing (a moving pointer) warms on a drawn frame after this many.
 constexpr std::size_t kWarmOnDrawnFramesAfter = 30;
-// Parts of the warm-up the twin keeps ahead of the window's renderer (warm_ahead.h).
-constexpr std::size_t kWarmAheadLead = 2;
 // The warm-up's viewport, in the corner of the frame's target.
 constexpr glm::ivec2 kWarmSize{64, 64};
 
@@ -169,11 +169,13 @@ struct GlRenderer::Impl {
   }
 
   // After a drawn first frame, one draw of the warm-up on each still frame (or on a drawn
-  // one, once the menu has kept redrawing for a while), each after the twin has drawn it
-  // (warm_ahead.h), which the first such frame starts: a software GL compiles one state in
-  // a few tens of milliseconds, or reads it from its disk cache in one.
+  // one, once the menu has kept redrawing for a while, or while a scene waits for it),
+  // shared with the twin (warm_ahead.h), which the first such frame starts: a software GL
+  // compiles one state in a few tens of milliseconds, or reads it from its disk cache in one.
   void idle() {
-    if (!drawn || warmDone == warmCount() || (drewSincePrefetch && frames < kWarmOnDrawnFramesAfter)) return;
+    const bool waited = std::exchange(sceneWaits, false);
+    if (!drawn || warmed()) return finishAhead();
+    if (drewSincePrefetch && frames < kWarmOnDrawnFramesAfter && !waited) return;
     if (!aheadStarted) {
       aheadStarted = true;
       ahead = GlWarmAhead::start(window, config, catalog());
@@ -186,14 +188,19 @@ struct GlRenderer::Impl {
     // not need, each on a frame of its own.
     if (!scene.shadersReady()) return scene.finishShaders();
     if (!particles.shadersReady()) return particles.finishShaders();
-    // The driver writes its cache on a thread of its own: a part is taken once the twin has
-    // drawn a few more after it.
-    if (ahead && !ahead->finished() && ahead->drawn() < warmDone + 1 + kWarmAheadLead) return;
-    warm(warmDone + 1);
-    if (warmDone < warmCount() || !ahead) return;
-    if (log)
-      log("renderer: a twin of the window drew " + std::to_string(ahead->drawn()) + " of the warm-up's " +
-          std::to_string(warmCount()) + " parts ahead");
+    const WarmTwin twin = ahead ? ahead->progress() : WarmTwin{};
+    switch (nextWarmStep(warmDone, warmBack(), ahead ? &twin : nullptr)) {
+      case WarmStep::Front: return warm(warmDone + 1);
+      case WarmStep::Back:
+        if (ahead && !ahead->leave(warmBack() - 1)) return;  // begun by the twin since
+        return warmLast();
+      case WarmStep::Wait: return;
+    }
+  }
+
+  // Once the twin has stopped drawing (it may finish a part the window drew meanwhile).
+  void finishAhead() {
+    if (!ahead || !ahead->finished()) return;
     ahead.reset();
   }
 
@@ -202,6 +209,9 @@ struct GlRenderer::Impl {
     if (warmFrame.gui.empty()) prepareWarmUp(catalog());
     return warmFrame.gui.size() + warmFrame.meshes.size() + warmFrame.particles.size();
   }
+  // The parts from here on are drawn already: taken from the back, where the twin is not.
+  std::size_t warmBack() { return std::min(warmEnd, warmCount()); }
+  bool warmed() { return warmDone >= warmBack(); }
   void prepareWarmUp(const std::vector<CatalogImage>& images) {
     const std::vector<StandIn> standing = standIns(imageKinds(images));
     for (const StandIn& s : standing) textures.adopt(s.name, s.width, s.height, s.mipmaps, s.opaque);
@@ -217,8 +227,21 @@ struct GlRenderer::Impl {
   // target, formats and states, so the same compiled code. Before the first frame that
   // corner is cleared by it; after, the shown picture stays as it was (beginAside()).
   void warm(std::size_t to) {
+    to = std::min(to, warmBack());
     if (to <= warmDone) return;
-    RenderFrame f = warmDraws(warmFrame, warmDone, to);
+    warmParts(warmDone, to);
+    warmDone = to;
+    warmedUp();
+  }
+  // The last part not drawn yet, compiled here.
+  void warmLast() {
+    const std::size_t part = warmBack() - 1;
+    warmParts(part, part + 1);
+    warmEnd = part;
+    warmedUp();
+  }
+  void warmParts(std::size_t from, std::size_t to) {
+    RenderFrame f = warmDraws(warmFrame, from, to);
     const Mat4 viewProj = cameraProjection(f.camera, 1.f) * cameraView(f.camera);
     if (f.hasCamera) {
       scene.gather(f, kWarmSize, viewProj);
@@ -237,11 +260,16 @@ struct GlRenderer::Impl {
       gl.Disable(GL_SCISSOR_TEST);
       target.endAside();
     }
-    warmDone = to;
-    if (warmDone < warmCount()) return;
+  }
+  void warmedUp() {
+    if (!warmed()) return;
     // The states drawn so far are warmed: the warm-up's and those the first frame compiled itself.
     if (states) warmedStates = states->seen().size();
     for (std::size_t i = 0; i < warmedStates && log; ++i) log("renderer: warmed " + states->seen()[i].describe());
+    if (ahead && log)
+      log("renderer: a twin of the window drew " + std::to_string(warmDone) + " of the warm-up's " +
+          std::to_string(warmCount()) + " parts ahead; " + std::to_string(warmCount() - warmEnd) +
+          " were compiled here first");
   }
 
   SdlWindow& window;
@@ -257,7 +285,9 @@ struct GlRenderer::Impl {
   GLuint worldSampler, guiSampler;
   bool drawn = false;
   RenderFrame warmFrame;
-  std::size_t warmDone = 0;
+  std::size_t warmDone = 0;  // parts drawn from the first on
+  std::size_t warmEnd = static_cast<std::size_t>(-1);  // see warmBack()
+  bool sceneWaits = false;  // a scene is to be loaded once the warm-up is done
   bool aheadStarted = false;
   int primeStep = 0;
   std::unique_ptr<GlWarmAhead> ahead;
@@ -297,6 +327,12 @@ void GlRenderer::sceneComing() {
   // Those already stored (a second match) are left out; a scene's first frame takes each
   // one it shows, waiting for it if it is still being read.
   if (!m.preloadTextures) m.textures.preloadAll(m.readingAhead ? m.sceneImages : sceneMeshImages(m.readAheadFrom));
+  m.sceneWaits = true;
+}
+
+bool GlRenderer::warming() const {
+  Impl& m = *impl_;
+  return m.drawn && !m.warmed();
 }
 
 bool GlRenderer::textureResident(const std::string& name) const { return impl_->textures.has(name, false); }
@@ -315,8 +351,8 @@ void GlRenderer::draw(const RenderFrame& frame) {
   if (!m.drawn) m.first(frame);
   // Nothing of a scene is drawn before the whole warm-up is: what the twin has not drawn
   // yet is compiled here.
-  if (showsScene(frame) && m.warmDone < m.warmCount()) {
-    m.ahead.reset();
+  if (showsScene(frame) && !m.warmed()) {
+    if (m.ahead) m.ahead->stop();
     m.warm(m.warmCount());
   }
   // The renderer's own work first, so that all the rest is GL's.
@@ -360,16 +396,16 @@ void GlRenderer::draw(const RenderFrame& frame) {
   m.glCpuSeconds = threadCpuSeconds() - gatheredCpu;
 }
 
-void GlRenderer::drawWarmUp(const std::vector<CatalogImage>& images, std::atomic<std::size_t>& drawn,
-                            const std::atomic<bool>& stop) {
+void GlRenderer::drawWarmUp(const std::vector<CatalogImage>& images, const std::function<bool(std::size_t)>& mayDraw,
+                            std::atomic<std::size_t>& drawn) {
   Impl& m = *impl_;
   m.prepareWarmUp(images);
   // Through the corner set aside, as on the window's still frames: the same draws.
   m.drawn = true;
   m.target.resize(glm::max(m.window.drawableSize(), glm::ivec2(1)));
-  for (std::size_t i = 1; i <= m.warmCount() && !stop; ++i) {
-    m.warm(i);
-    drawn = i;
+  for (std::size_t i = 0; i < m.warmCount() && mayDraw(i); ++i) {
+    m.warm(i + 1);
+    drawn = i + 1;
   }
 }
 

@@ -3,6 +3,7 @@
 // directional light), its particles, then the GUI list on top. draw() also shows the
 // frame in the window; the picture stays readable for screenshot().
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -87,10 +88,15 @@ class GlRenderer : public Renderer {
   // the still frames after it, or before the first frame that shows a scene.
   std::size_t warmedDrawStates() const;
   // For a renderer on a twin of the window, on a thread of its own (warm_ahead.h): draws
-  // the warm-up for these images (the catalog's) part by part as the still frames after a
-  // first one do, counting each part in `drawn`, until all are drawn or `stop` is set.
-  void drawWarmUp(const std::vector<CatalogImage>& images, std::atomic<std::size_t>& drawn,
-                  const std::atomic<bool>& stop);
+  // the warm-up for these images (the catalog's) part by part from the first, as the still
+  // frames after a first one do, while `mayDraw` allows the next part, counting each part
+  // drawn in `drawn`.
+  void drawWarmUp(const std::vector<CatalogImage>& images, const std::function<bool(std::size_t part)>& mayDraw,
+                  std::atomic<std::size_t>& drawn);
+  // True while a scene drawn now would first have to compile what the still frames warm
+  // (after a first frame without one); each frame meanwhile warms at least one more part,
+  // so a scene that is to be loaded can wait for it without a frame that compiles the rest.
+  bool warming() const override;
 
  private:
   struct Impl;

@@ -11,6 +11,14 @@
 #include "platform/sdl/sdl_window.h"
 
 namespace eng {
+
+WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin) {
+  if (!twin) return WarmStep::Front;
+  if (twin->drawn >= front + 1 + (twin->finished ? 0 : kWarmAheadLead)) return WarmStep::Front;
+  if (twin->finished || back > twin->begun) return WarmStep::Back;
+  return twin->drawn > front ? WarmStep::Front : WarmStep::Wait;
+}
+
 #if !defined(__EMSCRIPTEN__)
 namespace {
 
@@ -46,7 +54,7 @@ std::unique_ptr<GlWarmAhead> GlWarmAhead::start(const SdlWindow& window, GlRende
       if (w->twin_->bindHere()) {
         try {
           GlRenderer twin(*w->twin_, config);
-          twin.drawWarmUp(images, w->drawn_, w->stop_);
+          twin.drawWarmUp(images, [w](std::size_t part) { return w->begin(part); }, w->drawn_);
         } catch (const std::exception&) {
           // A renderer that cannot be made here leaves the warm-up to the window's.
         }
@@ -59,6 +67,27 @@ std::unique_ptr<GlWarmAhead> GlWarmAhead::start(const SdlWindow& window, GlRende
   }
   return a;
 #endif
+}
+
+bool GlWarmAhead::begin(std::size_t part) {
+  const std::lock_guard<std::mutex> lock(share_);
+  if (stop_ || part >= left_) return false;
+  begun_ = part + 1;
+  return true;
+}
+
+WarmTwin GlWarmAhead::progress() {
+  const std::lock_guard<std::mutex> lock(share_);
+  // Finished read first: a twin that has finished has drawn all it will.
+  const bool done = finished_;
+  return {begun_, drawn_, done};
+}
+
+bool GlWarmAhead::leave(std::size_t part) {
+  const std::lock_guard<std::mutex> lock(share_);
+  if (part < begun_ && !finished_) return false;
+  left_ = std::min(left_, part);
+  return true;
 }
 
 GlWarmAhead::~GlWarmAhead() {

@@ -1,12 +1,16 @@
 #pragma once
 // The warm-up drawn ahead, on a thread of its own, by a renderer of its own on a hidden
-// twin of the window (SdlWindow::twin()). The window's renderer still draws each part of
-// the warm-up itself on a still frame, but only after the twin has drawn it: a driver that
-// keeps its compiled code in a disk cache (Mesa does) then reads it from there, a
-// millisecond or so on the loop's thread instead of the tens that compiling takes. A
-// driver without one compiles it again, as it would have anyway.
+// twin of the window (SdlWindow::twin()). The two share the parts out: the twin draws from
+// the front, and the window's renderer, on its still frames, draws again each part the twin
+// has drawn (a driver that keeps its compiled code in a disk cache, as Mesa does, then
+// reads it from there: a millisecond or so on the loop's thread instead of the tens that
+// compiling takes) or, when the twin is not ahead of it, compiles one itself from the
+// back, which the twin then leaves out. A driver without a disk cache compiles all again,
+// as it would have anyway.
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -16,10 +20,24 @@
 
 namespace eng {
 
+// What a still frame of the window's renderer draws of the warm-up, whose parts
+// [front, back) are left: the next from the front once the twin has drawn it and a few
+// more (the driver writes its disk cache on a thread of its own), else the last one when
+// the twin has not begun it (compiled here), else the next the twin has drawn, else
+// nothing (the twin is drawing the one part left). Without a twin, the next from the front.
+enum class WarmStep { Front, Back, Wait };
+struct WarmTwin {
+  std::size_t begun = 0, drawn = 0;  // parts from the first
+  bool finished = false;
+};
+WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin);
+// How many parts the twin keeps drawn ahead of one the window's renderer reads.
+constexpr std::size_t kWarmAheadLead = 2;
+
 class GlWarmAhead {
  public:
-  // Starts drawing the warm-up for these images (the catalog's); null where no twin
-  // window or no thread can be had.
+  // Starts drawing the warm-up for these images (the catalog's) from its first part; null
+  // where no twin window or no thread can be had.
   static std::unique_ptr<GlWarmAhead> start(const SdlWindow& window, GlRendererConfig config,
                                             std::vector<CatalogImage> images);
   // Stops after the part being drawn and waits for it; on the window's thread.
@@ -27,16 +45,28 @@ class GlWarmAhead {
   GlWarmAhead(const GlWarmAhead&) = delete;
   GlWarmAhead& operator=(const GlWarmAhead&) = delete;
 
-  // Parts of the warm-up drawn so far, in its own order.
+  // Parts of the warm-up drawn so far, from the first on.
   std::size_t drawn() const { return drawn_; }
-  // Drawn all, or given up.
+  // Drawn all of its share, stopped, or given up.
   bool finished() const { return finished_; }
+  WarmTwin progress();
+  // Leaves this part and all after it to the window's renderer, unless the twin has begun
+  // it already (or drawn it); true if it did. A twin that has finished leaves all.
+  bool leave(std::size_t part);
+  // Draws nothing after the part it is drawing; does not wait for it.
+  void stop() { stop_ = true; }
 
  private:
   GlWarmAhead() = default;
+  // The twin's thread, before it draws a part: false once the part is the window's.
+  bool begin(std::size_t part);
+
   std::unique_ptr<SdlWindow> twin_;
   std::atomic<std::size_t> drawn_{0};
   std::atomic<bool> stop_{false}, finished_{false};
+  std::mutex share_;
+  std::size_t begun_ = 0;  // parts the twin has begun, from the first
+  std::size_t left_ = static_cast<std::size_t>(-1);  // parts from here on are the window's
   std::thread thread_;
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/core/resources.h"
 #include "platform/sdl/gl/draw_states.h"
 #include "platform/sdl/gl/renderer.h"
+#include "platform/sdl/gl/warm_ahead.h"
 #include "platform/sdl/gl/warm_up.h"
 #include "platform/sdl/sdl_window.h"
 #include "support/render_env.h"
@@ -191,11 +193,81 @@ TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   unsetenv("MESA_SHADER_CACHE_DIR");
 
+  // Every part drawn once by the window's renderer: read after the twin, or compiled first
+  // here where the twin was not ahead (which it then left out).
   const RenderFrame warm = warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir()))));
-  const std::string all = std::to_string(warm.gui.size() + warm.meshes.size() + warm.particles.size());
-  const std::string said = "renderer: a twin of the window drew " + all + " of the warm-up's " + all + " parts ahead";
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << said;
+  const std::size_t all = warm.gui.size() + warm.meshes.size() + warm.particles.size();
+  const std::string head = "renderer: a twin of the window drew ";
+  std::vector<std::string> said;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(said), [&](const std::string& l) { return l.starts_with(head); });
+  ASSERT_EQ(said.size(), 1u);
+  std::size_t ahead = 0, of = 0, here = 0;
+  ASSERT_EQ(std::sscanf(said[0].c_str() + head.size(), "%zu of the warm-up's %zu parts ahead; %zu were compiled here first",
+                        &ahead, &of, &here), 3) << said[0];
+  EXPECT_EQ(of, all) << said[0];
+  EXPECT_EQ(ahead + here, all) << said[0];
   std::filesystem::remove_all(dir);
+}
+
+// The share of the parts left, [front, back), between the twin and a still frame of the
+// window's renderer.
+TEST(WarmUp, AStillFrameTakesWhatTheTwinHasDrawnElseCompilesWhatItHasNotBegun) {
+  const std::size_t lead = kWarmAheadLead;
+  struct Case {
+    std::size_t front, back;
+    bool twin;
+    WarmTwin progress;
+    WarmStep want;
+  } cases[] = {
+      {0, 30, false, {}, WarmStep::Front},                          // no twin: in order
+      {4, 30, true, {4 + lead + 2, 4 + lead + 1}, WarmStep::Front},  // drawn, and a few after it
+      {4, 30, true, {4 + lead + 1, 4 + lead}, WarmStep::Back},       // drawn, but its cache may not be written
+      {0, 30, true, {1, 0}, WarmStep::Back},                        // the twin is on its first part
+      {4, 6, true, {6, 5}, WarmStep::Front},                        // the twin has begun all that is left
+      {4, 6, true, {6, 4}, WarmStep::Wait},                         // ... and is drawing the first of it
+      {4, 6, true, {6, 4, true}, WarmStep::Back},                   // it gave up: none of it is the twin's
+      {4, 6, true, {5, 5, true}, WarmStep::Front},                  // it has stopped: its cache is written
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(nextWarmStep(c.front, c.back, c.twin ? &c.progress : nullptr), c.want)
+        << c.front << "-" << c.back << " twin " << c.twin << " begun " << c.progress.begun << " drawn "
+        << c.progress.drawn << " finished " << c.progress.finished;
+}
+
+// A scene asked for before the still frames have warmed all waits for them: each frame
+// meanwhile takes one step of the warm-up, and the court's first frame compiles nothing.
+TEST(WarmUp, ASceneAskedForDuringTheWarmUpWaitsAStepAFrameForIt) {
+  bbtest::headlessEnvironment();  // no disk cache: no twin, so the steps are the still frames'
+  SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
+  GlRendererConfig config;
+  config.noteDrawStates = true;
+  GlRenderer renderer(window, config);
+  uitest::Game game({.screen = {320, 200}});
+  game.engine().setRenderer(&renderer);
+  const std::string menu = game.engine().sceneName();
+  game.run(1);  // the menu's first frame: no scene drawn, nothing warmed
+  ASSERT_TRUE(renderer.warming());
+  const RenderFrame warm = warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir()))));
+  const std::size_t steps = 2 + warm.gui.size() + warm.meshes.size() + warm.particles.size();  // the programs, the parts
+  game.engine().loadScene("PlayMode");
+  std::size_t waited = 0;
+  while (game.engine().sceneName() == menu && waited <= steps) {
+    EXPECT_TRUE(renderer.warming()) << "frame " << waited;
+    game.run(1);
+    ++waited;
+  }
+  ASSERT_EQ(game.engine().sceneName(), "PlayMode");
+  EXPECT_FALSE(renderer.warming());
+  EXPECT_EQ(waited, steps);
+  const std::size_t warmed = renderer.warmedDrawStates();
+  ASSERT_GT(warmed, 0u);
+  game.run(8);  // the court's first frames
+  const std::vector<GlDrawState>& seen = renderer.drawStates()->seen();
+  std::string late;
+  for (std::size_t i = warmed; i < seen.size(); ++i) late += "\n  " + seen[i].describe();
+  EXPECT_EQ(seen.size(), warmed) << "drawn first by the court, not in the warm-up:" << late;
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const GlDrawState& s) { return s.depthTest != 0; }));
+  game.engine().setRenderer(nullptr);
 }
 
 }  // namespace
