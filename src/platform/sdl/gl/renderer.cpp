@@ -188,7 +188,8 @@ struct GlRenderer::Impl {
     // not need, each on a frame of its own.
     if (!scene.shadersReady()) return scene.finishShaders();
     if (!particles.shadersReady()) return particles.finishShaders();
-    const WarmTwin twin = ahead ? ahead->progress() : WarmTwin{};
+    WarmTwin twin = ahead ? ahead->progress() : WarmTwin{};
+    if (twin.finished) twin.settled = ++framesSinceTwin > kWarmAheadLead;
     switch (nextWarmStep(warmDone, warmBack(), ahead ? &twin : nullptr)) {
       case WarmStep::Front: return warm(warmDone + 1);
       case WarmStep::Back:
@@ -290,6 +291,7 @@ struct GlRenderer::Impl {
   bool sceneWaits = false;  // a scene is to be loaded once the warm-up is done
   bool aheadStarted = false;
   int primeStep = 0;
+  std::size_t framesSinceTwin = 0;  // still frames since the twin was seen finished
   std::unique_ptr<GlWarmAhead> ahead;
   bool preloadTextures;
   std::vector<std::string> readAheadFrom;

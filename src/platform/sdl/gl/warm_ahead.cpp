@@ -14,9 +14,9 @@ namespace eng {
 
 WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin) {
   if (!twin) return WarmStep::Front;
-  if (twin->drawn >= front + 1 + (twin->finished ? 0 : kWarmAheadLead)) return WarmStep::Front;
-  if (twin->finished || back > twin->begun) return WarmStep::Back;
-  return twin->drawn > front ? WarmStep::Front : WarmStep::Wait;
+  if (twin->drawn >= front + 1 + (twin->settled ? 0 : kWarmAheadLead)) return WarmStep::Front;
+  if (back > twin->begun || (twin->finished && back > twin->drawn)) return WarmStep::Back;
+  return WarmStep::Wait;
 }
 
 #if !defined(__EMSCRIPTEN__)

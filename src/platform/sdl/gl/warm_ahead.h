@@ -22,13 +22,15 @@ namespace eng {
 
 // What a still frame of the window's renderer draws of the warm-up, whose parts
 // [front, back) are left: the next from the front once the twin has drawn it and a few
-// more (the driver writes its disk cache on a thread of its own), else the last one when
-// the twin has not begun it (compiled here), else the next the twin has drawn, else
-// nothing (the twin is drawing the one part left). Without a twin, the next from the front.
+// more, or has finished a few frames ago (the driver writes its disk cache on a thread of
+// its own: read sooner, the part is compiled again); else the last one when the twin has
+// not begun it, or gave up before drawing it (compiled here); else nothing (the twin has
+// all the rest in hand). Without a twin, the next from the front.
 enum class WarmStep { Front, Back, Wait };
 struct WarmTwin {
   std::size_t begun = 0, drawn = 0;  // parts from the first
   bool finished = false;
+  bool settled = false;  // finished kWarmAheadLead still frames ago or more
 };
 WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin);
 // How many parts the twin keeps drawn ahead of one the window's renderer reads.

@@ -223,15 +223,16 @@ TEST(WarmUp, AStillFrameTakesWhatTheTwinHasDrawnElseCompilesWhatItHasNotBegun) {
       {4, 30, true, {4 + lead + 2, 4 + lead + 1}, WarmStep::Front},  // drawn, and a few after it
       {4, 30, true, {4 + lead + 1, 4 + lead}, WarmStep::Back},       // drawn, but its cache may not be written
       {0, 30, true, {1, 0}, WarmStep::Back},                        // the twin is on its first part
-      {4, 6, true, {6, 5}, WarmStep::Front},                        // the twin has begun all that is left
-      {4, 6, true, {6, 4}, WarmStep::Wait},                         // ... and is drawing the first of it
+      {4, 6, true, {6, 5}, WarmStep::Wait},                         // the twin has all that is left in hand
+      {4, 6, true, {6, 6, true}, WarmStep::Wait},                   // ... drawn, its cache not yet written
+      {4, 6, true, {6, 6, true, true}, WarmStep::Front},            // ... a few frames later
       {4, 6, true, {6, 4, true}, WarmStep::Back},                   // it gave up: none of it is the twin's
-      {4, 6, true, {5, 5, true}, WarmStep::Front},                  // it has stopped: its cache is written
+      {4, 6, true, {6, 5, true}, WarmStep::Back},                   // ... after one of it
   };
   for (const Case& c : cases)
     EXPECT_EQ(nextWarmStep(c.front, c.back, c.twin ? &c.progress : nullptr), c.want)
         << c.front << "-" << c.back << " twin " << c.twin << " begun " << c.progress.begun << " drawn "
-        << c.progress.drawn << " finished " << c.progress.finished;
+        << c.progress.drawn << " finished " << c.progress.finished << " settled " << c.progress.settled;
 }
 
 // A scene asked for before the still frames have warmed all waits for them: each frame
