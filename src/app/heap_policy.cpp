@@ -1,5 +1,7 @@
 #include "app/heap_policy.h"
 
+// <cstdlib> first: it is what says whether the C library is glibc (__GLIBC__).
+#include <cstdlib>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif

@@ -1,6 +1,7 @@
 #include "platform/core/resources.h"
 #include "platform/sdl/gl/renderer.h"
 #include "platform/core/cpu_clock.h"
+#include "platform/core/free_pages.h"
 #include "platform/core/output_file.h"
 
 #include <stb/stb_image_write.h>
@@ -203,6 +204,9 @@ struct GlRenderer::Impl {
   void finishAhead() {
     if (!ahead || !ahead->finished()) return;
     ahead.reset();
+    // Compiling left the heap in holes (the twin's context and renderer gone, the driver's
+    // passes over each program done): their pages go back.
+    giveBackFreePages();
   }
 
   // The warm-up frame (warm_up.h), made once: a stand-in image of each kind the catalog has.
