@@ -186,12 +186,11 @@ struct WindowedRun {
     if (engine->quitRequested() || (o.frames && frames >= *o.frames)) return false;
     const double now = seconds();
     const double cpu0 = eng::threadCpuSeconds();
-    // A long stall (a dragged window, a hidden tab) must not throw balls through the floor.
-    const float dt = std::clamp(float(now - last), 1e-4f, 0.1f);
+    const double interval = now - last;
     last = now;
     engine->setScreenSize(window.drawableSize().x, window.drawableSize().y);
     if (window.takeDamage()) engine->requestRedraw();
-    engine->frame(dt);  // the renderer shows the frame in the window, unless it is unchanged
+    engine->frameAfter(interval);  // the renderer shows the frame in the window, unless it is unchanged
     const bool drawn = engine->frameDrawn();
     if (drawn) stats.firstFrameShown();
     FrameSample sample;

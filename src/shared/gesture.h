@@ -6,9 +6,11 @@
 // to stop the bar for a band, where to lift for a bend.
 #include <array>
 #include <limits>
+#include <optional>
 #include <string_view>
 
 #include "platform/core/math.h"
+#include "platform/input/state.h"
 
 namespace gesture {
 
@@ -54,11 +56,38 @@ inline constexpr eng::Vec2 kDrag{0.f, 80.f};
 // Views, not C strings: asked ten times a frame, each would be measured every time.
 inline constexpr std::array<std::string_view, 5> kButtons{"Player1", "Player2", "Player3", "Player4", "Player5"};
 
+// Where a moving finger first lay more than `dist` pixels from `from`, where the touch
+// began, less than `window` seconds after it began (`since`, on the touch clock): the
+// moves since the last frame in order, so a slow frame that gathered many of them finds
+// the one a quick frame would have seen. None if no move did.
+inline std::optional<eng::TouchSample> passedAt(const eng::Touch& t, eng::Vec2 from, float since, float dist, float window) {
+  auto passes = [&](const eng::TouchSample& s) {
+    return float(s.time) - since < window && glm::length(s.position - from) > dist;
+  };
+  if (t.moves().empty()) {
+    const eng::TouchSample only{t.position, t.time};
+    return passes(only) ? std::optional(only) : std::nullopt;
+  }
+  for (const eng::TouchSample& s : t.moves())
+    if (passes(s)) return s;
+  return std::nullopt;
+}
+
 template <class Band, size_t N>
 const Band* bandAt(const std::array<Band, N>& bands, float x) {
   for (const Band& b : bands)
     if (b.contains(x)) return &b;
   return nullptr;
+}
+
+// The band a hold ends in at power p. The power only rose from 0, so a value that lies in
+// no band (from 60 to 70, 120, 140), which the bar's rising leaves as the band below had
+// it, is that band's.
+inline const PowerBand& heldBand(float p) {
+  const PowerBand* held = &kPowerBands.front();
+  for (const PowerBand& b : kPowerBands)
+    if (b.lo < p) held = &b;
+  return *held;
 }
 
 // The bar's aim for a power adjustment (the flick's for one no band gives).

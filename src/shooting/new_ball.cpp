@@ -9,7 +9,6 @@
 #include "platform/core/debug_log.h"
 #include "platform/core/game_object.h"
 #include "platform/core/objects.h"
-#include "platform/core/game_time.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics.h"
 #include "platform/core/random.h"
@@ -85,17 +84,18 @@ void NewBall::update() {
   for (int i = 0; i < eng::Input::touchCount(); ++i) {
     const eng::Touch touch = eng::Input::getTouch(i);
     switch (touch.phase) {
+      // Times are the touch's own (the finger's, however slow the frames come).
       case eng::TouchPhase::Began:
         isSwipe = true;
-        fingerStartTime = eng::Time::time();
+        fingerStartTime = float(touch.time);
         fingerStartPos = touch.position;
         break;
       case eng::TouchPhase::Moved: {
-        const float t = eng::Time::time() - fingerStartTime;
-        const float d = glm::length(touch.position - fingerStartPos);
-        if (!isSwipe || !(t < maxSwipeTime) || !(d > minSwipeDist) || isPlayerAimed) break;
+        if (!isSwipe || isPlayerAimed) break;
+        const auto swiped = gesture::passedAt(touch, fingerStartPos, fingerStartTime, minSwipeDist, maxSwipeTime);
+        if (!swiped) break;
         if (isBallShootedFirst) {
-          const eng::Vec2 p(touch.position.x, float(eng::Screen::height()) - touch.position.y);
+          const eng::Vec2 p(swiped->position.x, float(eng::Screen::height()) - swiped->position.y);
           if (!leftRect.contains(p) && !rightRect.contains(p)) UpdatePlayerPos();
         }
         if (const Shooter* s = shooterAt(shootBall)) queueClip(this->*s->player, "aim");

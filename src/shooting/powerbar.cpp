@@ -1,9 +1,9 @@
 #include "shooting/powerbar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/application.h"
-#include "platform/core/game_time.h"
 #include "platform/gui/fields.h"
 #include "platform/input/input.h"
 #include "platform/core/registry.h"
@@ -52,22 +52,31 @@ void Powerbar::update() {
   for (int i = 0; i < eng::Input::touchCount(); ++i) {
     const eng::Touch touch = eng::Input::getTouch(i);
     switch (touch.phase) {
+      // Times are the touch's own: the power is what the finger held, however far apart
+      // the frames come, and the bar shows it as it stands at each frame.
       case eng::TouchPhase::Began:
         showPowerBar = true;
         isSwipe = true;
-        fingerStartTime = eng::Time::time();
+        fingerStartTime = float(touch.time);
         fingerStartPos = touch.position;
         NewBall::speedFactor = 0.f;
         swipeDirection.clear();
         NewBall::swipeFactore = 0.f;
         break;
       case eng::TouchPhase::Moved:
-        gestureTime = eng::Time::time() - fingerStartTime;
+        gestureTime = float(touch.time) - fingerStartTime;
         gestureDist = glm::length(touch.position - fingerStartPos);
-        if (isSwipe && gestureTime < maxSwipeTime && gestureDist > minSwipeDist) increasing = true;
+        if (!isSwipe || increasing) break;
+        if (const auto at = gesture::passedAt(touch, fingerStartPos, fingerStartTime, minSwipeDist, maxSwipeTime))
+          startRising(at->time);
         break;
       case eng::TouchPhase::Ended:
-        if (increasing) measureSwipe(touch.position - fingerStartPos);
+        if (increasing) {
+          // The throw takes the power held up to the lift itself, whatever the last frame
+          // showed of it.
+          NewBall::speedFactor = gesture::heldBand(powerAt(touch.time)).speedFactor;
+          measureSwipe(touch.position - fingerStartPos);
+        }
         increasing = false;
         thePower = 0.f;
         isSwipe = false;
@@ -79,7 +88,7 @@ void Powerbar::update() {
   }
 
   if (anyButton(eng::Input::getButtonDown)) {
-    increasing = true;
+    if (!increasing) startRising(eng::Input::time());
     showPowerBar = true;
   }
   if (anyButton(eng::Input::getButtonUp)) {
@@ -92,9 +101,20 @@ void Powerbar::update() {
     if (const auto* b = gesture::bandAt(gesture::kSidewaysBands, swipeAngle))
       NewBall::swipeFactore = swipeType > 0.f ? -b->bend : b->bend;  // rightward bends to -x
   if (increasing) {
-    thePower = eng::clamp(thePower + eng::Time::deltaTime() * barSpeed, 0.f, fullPower);
+    thePower = powerAt(eng::Input::time());
     if (const auto* b = gesture::bandAt(gesture::kPowerBands, thePower)) NewBall::speedFactor = b->speedFactor;
   }
+}
+
+void Powerbar::startRising(double at) {
+  increasing = true;
+  risingSince_ = at;
+}
+
+// The power has risen at barSpeed since the swipe passed its mark, for the touch clock's
+// seconds (which stand still while the match is paused), up to the full bar.
+float Powerbar::powerAt(double t) const {
+  return eng::clamp(float(std::max(0.0, t - risingSince_)) * barSpeed, 0.f, fullPower);
 }
 
 void Powerbar::measureSwipe(eng::Vec2 v) {

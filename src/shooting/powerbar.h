@@ -51,6 +51,9 @@ class Powerbar : public eng::Component {
 
  private:
   void measureSwipe(eng::Vec2 v);
+  void startRising(double at);
+  float powerAt(double t) const;
+  double risingSince_ = 0;  // when the power started rising, on the touch clock
   eng::Texture mark_;
 };
 

@@ -350,7 +350,8 @@ void Engine::startOver() {
   scheduled_.clear();
   Registry::instance().resetClassValues();
   physics_->world().restart();
-  time_ = unscaledTime_ = sceneLoadTime_ = 0;
+  time_ = unscaledTime_ = sceneLoadTime_ = realTime_ = 0;
+  touchClock_.reset();
   deltaTime_ = 0;
   timeScale_ = 1;
   frameCount_ = 0;
@@ -493,11 +494,18 @@ void Engine::runGui() {
   gui_->endPass();
 }
 
-void Engine::frame(float dt) {
+void Engine::frameAfter(double interval) {
+  frame(std::clamp(float(interval), kShortestStep, kLongestStep), std::max(interval, 0.0));
+}
+
+void Engine::frame(float dt, double interval) {
+  // The frame polls at its start; its interval is the time until the next one.
+  const double polledAt = realTime_;
+  realTime_ += interval;
   inputFrame_.clearEdges();
   inputFrame_.screenWidth = config_.screenWidth;
   inputFrame_.screenHeight = config_.screenHeight;
-  if (inputSource_) inputSource_->poll(inputFrame_, unscaledTime_);
+  if (inputSource_) inputSource_->poll(inputFrame_, polledAt);
   if (inputFrame_.quit) quit_ = true;
   for (const auto& g : gates_) g->tick(unscaledTime_);
   FrameGate* holder = nullptr;
@@ -507,6 +515,10 @@ void Engine::frame(float dt) {
     suspended_ = !suspended_;
     audio_->suspend(suspended_);
   }
+  // What the game does not see while it is held takes none of the finger's time.
+  // A device without a clock of its own reads the end of the frame's interval, where game
+  // time stands during the frame.
+  touchClock_.advance(inputFrame_, realTime_, holder ? 0.0 : double(timeScale_));
   if (holder) {
     heldFrame(*holder, dt);
     return;

@@ -18,6 +18,7 @@
 #include "platform/core/loop.h"
 #include "platform/engine/frame_gate.h"
 #include "platform/input/state.h"
+#include "platform/input/touch_clock.h"
 #include "platform/render/frame.h"
 #include "platform/render/gather.h"
 #include "platform/core/resources.h"
@@ -68,9 +69,15 @@ class Engine final : public Loop {
 
   // Loads the first scene (creation, enable and scene-start order as for any load).
   void start();
-  // One frame of `dt` seconds of real time.
-  void frame(float dt);
+  // One frame of `dt` seconds, of game step and of real time alike.
+  void frame(float dt) { frame(dt, dt); }
   void frame() { frame(config_.dt); }
+  // One frame `interval` seconds of real time after the last (a window's or a page's):
+  // the game steps at most kLongestStep, so a long stall (a dragged window, a hidden tab,
+  // a slow phone) throws no ball through the floor; the touch clock takes the whole
+  // interval, so a finger is measured as it moved.
+  static constexpr float kShortestStep = 1e-4f, kLongestStep = 0.1f;
+  void frameAfter(double interval);
   void run(int frames);
   bool quitRequested() const { return quit_; }
   void requestQuit() { quit_ = true; }
@@ -108,6 +115,11 @@ class Engine final : public Loop {
   float time() const override { return float(time_); }
   float deltaTime() const override { return deltaTime_; }
   float unscaledTime() const { return float(unscaledTime_); }
+  // The frames' real intervals summed, uncapped: a scripted device's clock (a frame polls
+  // at its start, before its own interval is added).
+  double realTime() const { return realTime_; }
+  // Seconds on the clock that touches are measured by (touch_clock.h).
+  double touchTime() const { return touchClock_.now(); }
   float timeSinceLevelLoad() const { return float(time_ - sceneLoadTime_); }
   float timeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s < 0 ? 0 : s; }
@@ -229,6 +241,7 @@ class Engine final : public Loop {
   void runUpdates();
   void runRoutines();
   void runGui();
+  void frame(float dt, double interval);
   void heldFrame(FrameGate& holder, float dt);
   void drawFrame();
   void endFrame(float dt);
@@ -296,7 +309,8 @@ class Engine final : public Loop {
   int lastErrorFrame_ = -2;
   int errorRepeats_ = 0;
 
-  double time_ = 0, unscaledTime_ = 0, sceneLoadTime_ = 0;
+  double time_ = 0, unscaledTime_ = 0, sceneLoadTime_ = 0, realTime_ = 0;
+  TouchClock touchClock_;
   float deltaTime_ = 0, timeScale_ = 1;
   int frameCount_ = 0;
   int errors_ = 0;

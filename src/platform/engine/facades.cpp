@@ -39,6 +39,7 @@ bool contains(const std::vector<std::string>& v, std::string_view n) {
 bool validButton(int b) { return b >= 0 && b < 3; }
 }  // namespace
 int touchCount() { return int(in().touches.size()); }
+double time() { return Engine::current().touchTime(); }
 const Touch& getTouch(int i) {
   const auto& t = in().touches;
   if (i < 0 || i >= int(t.size())) throw std::out_of_range("touch index out of range");

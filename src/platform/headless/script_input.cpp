@@ -131,8 +131,12 @@ std::vector<ScriptEvent> loadInputScript(const std::string& path) {
 void ScriptInput::poll(InputFrame& f, double now) {
   // Touches that ended last frame are gone; the rest are held still unless moved.
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
-  for (auto& t : touches_) t.phase = TouchPhase::Stationary;
-  std::vector<int> touchedThisFrame;
+  for (auto& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.time = kNow;
+    t.clearMoves();
+  }
+  std::vector<int> touchedThisFrame, waiting;
   size_t i = next_;
   std::vector<size_t> deferred;
   for (; i < events_.size() && events_[i].t <= now + 1e-9; ++i) {
@@ -141,16 +145,23 @@ void ScriptInput::poll(InputFrame& f, double now) {
       case ScriptEvent::Kind::Touch: {
         auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == e.id; });
         if (it == touches_.end() && touches_.size() >= kMostTouches) break;  // no finger left for it
-        if (std::find(touchedThisFrame.begin(), touchedThisFrame.end(), e.id) != touchedThisFrame.end()) {
+        auto has = [&](const std::vector<int>& ids) { return std::find(ids.begin(), ids.end(), e.id) != ids.end(); };
+        if (has(touchedThisFrame)) {
+          // Moves in a row join this frame's Moved, as a device's do; any other phase waits.
+          if (e.phase == TouchPhase::Moved && it->phase == TouchPhase::Moved && !has(waiting)) {
+            it->addMove(e.pos, e.t);
+            break;
+          }
           deferred.push_back(i);  // one phase per touch per frame
+          waiting.push_back(e.id);
           continue;
         }
         touchedThisFrame.push_back(e.id);
-        if (it == touches_.end()) touches_.push_back({e.id, e.phase, e.pos});
-        else {
-          it->phase = e.phase;
-          it->position = e.pos;
-        }
+        if (it == touches_.end()) it = touches_.insert(touches_.end(), Touch{e.id, e.phase, e.pos});
+        it->phase = e.phase;
+        if (e.phase == TouchPhase::Moved) it->addMove(e.pos, e.t);
+        it->position = e.pos;
+        it->time = e.t;
         break;
       }
       case ScriptEvent::Kind::Button:

@@ -5,10 +5,11 @@
 //   T mouse BUTTON down|up|move X Y
 //   T back
 //   T quit
-// T is seconds since start in unscaled time; an event is delivered in the first frame
-// that starts at or after T, in file order. A touch has one phase per frame (a second
-// event for it waits for the next frame) and a held touch that no line moves is
-// stationary.
+// T is seconds since start in real time (the frames' intervals summed; the device's clock,
+// which a touch's time is read from); an event is delivered in the first frame that starts
+// at or after T, in file order. A touch has one phase per frame: moves in a row make one
+// Moved (its moves() in order), any other second event for it waits for the next frame;
+// a held touch that no line moves is stationary.
 #include <string>
 #include <vector>
 

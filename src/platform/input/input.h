@@ -7,6 +7,9 @@
 
 namespace eng::Input {
 int touchCount();
+// Now on the clock that touches are measured by: the device's seconds since start, not
+// counting what the game stood still through (touch_clock.h). Touch times are on it.
+double time();
 const Touch& getTouch(int index);
 Vec2 mousePosition();
 bool getMouseButtonDown(int button);

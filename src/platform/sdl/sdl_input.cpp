@@ -18,6 +18,9 @@ std::int64_t fingerKey(const SDL_TouchFingerEvent& f) {
                                    static_cast<std::uint64_t>(f.fingerId));
 }
 
+// SDL's event timestamps and ticks are milliseconds since it started.
+double seconds(Uint32 ticks) { return double(ticks) / 1000.0; }
+
 // SDL numbers buttons left, middle, right; the game numbers them left, right, middle.
 int mouseIndex(Uint8 button) {
   switch (button) {
@@ -67,6 +70,8 @@ void SdlInput::poll(InputFrame& frame, double) {
   SDL_Event e;
   while (SDL_PollEvent(&e)) handle(e, frame);
   touches_.emit(frame.touches);
+  // The events' clock (their timestamps), read after the last of them came in.
+  frame.clock = seconds(SDL_GetTicks());
 
   frame.buttonsHeld.clear();
   for (std::size_t i = 0; i < names_.size(); ++i)
@@ -101,15 +106,16 @@ void SdlInput::handle(const SDL_Event& e, InputFrame& frame) {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
       const std::int64_t k = fingerKey(e.tfinger);
       const Vec2 p = fingerPixels(e.tfinger.x, e.tfinger.y);
-      if (e.type == SDL_FINGERDOWN) touches_.down(k, p);
-      else if (e.type == SDL_FINGERMOTION) touches_.move(k, p);
-      else touches_.up(k, p);
+      const double t = seconds(e.tfinger.timestamp);
+      if (e.type == SDL_FINGERDOWN) touches_.down(k, p, -1, t);
+      else if (e.type == SDL_FINGERMOTION) touches_.move(k, p, t);
+      else touches_.up(k, p, t);
       break;
     }
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       mouse_ = mousePixels(e.motion.x, e.motion.y);
-      touches_.move(kMouseKey, mouse_);
+      touches_.move(kMouseKey, mouse_, seconds(e.motion.timestamp));
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -121,8 +127,8 @@ void SdlInput::handle(const SDL_Event& e, InputFrame& frame) {
       (down ? frame.mouseDown : frame.mouseUp)[i] = true;
       mouseHeld_[i] = down;
       if (i == 0) {
-        if (down) touches_.down(kMouseKey, mouse_, kMouseFingerId);
-        else touches_.up(kMouseKey, mouse_);
+        if (down) touches_.down(kMouseKey, mouse_, kMouseFingerId, seconds(e.button.timestamp));
+        else touches_.up(kMouseKey, mouse_, seconds(e.button.timestamp));
       }
       break;
     }

@@ -25,21 +25,31 @@ int TouchTracker::freeId() const {
   }
 }
 
-void TouchTracker::down(std::int64_t key, Vec2 pos, int fixedId) {
+void TouchTracker::down(std::int64_t key, Vec2 pos, int fixedId, double time) {
   // A second down without an up means the up was lost: the old contact ends there.
-  if (Entry* old = live(key)) old->lifted = true;
+  if (Entry* old = live(key)) {
+    old->lifted = true;
+    old->liftedAt = time;
+  }
   if (entries_.size() >= kMostTouches) return;  // no finger left for it: its moves and lift find nothing
-  entries_.push_back({key, fixedId >= 0 ? fixedId : freeId(), pos, pos, pos});
+  Entry e{key, fixedId >= 0 ? fixedId : freeId(), pos, pos, pos};
+  e.beganAt = time;
+  entries_.push_back(e);
 }
 
-void TouchTracker::move(std::int64_t key, Vec2 pos) {
-  if (Entry* e = live(key)) e->pos = pos;
-}
-
-void TouchTracker::up(std::int64_t key, Vec2 pos) {
+void TouchTracker::move(std::int64_t key, Vec2 pos, double time) {
   if (Entry* e = live(key)) {
     e->pos = pos;
+    e->moves.addMove(pos, time);
+  }
+}
+
+void TouchTracker::up(std::int64_t key, Vec2 pos, double time) {
+  if (Entry* e = live(key)) {
+    if (pos != e->pos) e->moves.addMove(pos, time);
+    e->pos = pos;
     e->lifted = true;
+    e->liftedAt = time;
   }
 }
 
@@ -53,24 +63,31 @@ void TouchTracker::emit(std::vector<Touch>& out) {
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     Entry& e = entries_[i];
     bool done = false;
+    auto moved = [&] {
+      e.reported = e.pos;
+      e.movedSent = true;
+      Touch t = e.moves;
+      t.fingerId = e.id;
+      t.position = e.pos;
+      t.phase = TouchPhase::Moved;
+      out.push_back(t);
+      e.moves.clearMoves();
+    };
     if (!e.beganSent) {
       e.beganSent = true;
       e.reported = e.began;
-      out.push_back({e.id, TouchPhase::Began, e.began});
+      out.push_back({e.id, TouchPhase::Began, e.began, e.beganAt});
     } else if (e.lifted && !e.movedSent && e.pos != e.reported) {
       // A flick can go down, move and lift between two frames: the game sees its move a
       // frame before the lift, as it would have with frames in between.
-      e.reported = e.pos;
-      e.movedSent = true;
-      out.push_back({e.id, TouchPhase::Moved, e.pos});
+      moved();
     } else if (e.lifted || e.canceled) {
-      out.push_back({e.id, e.lifted ? TouchPhase::Ended : TouchPhase::Canceled, e.pos});
+      out.push_back({e.id, e.lifted ? TouchPhase::Ended : TouchPhase::Canceled, e.pos, e.lifted ? e.liftedAt : kNow});
       done = true;
     } else if (e.pos != e.reported) {
-      e.reported = e.pos;
-      e.movedSent = true;
-      out.push_back({e.id, TouchPhase::Moved, e.pos});
+      moved();
     } else {
+      e.moves.clearMoves();  // moves that came back to where it was
       out.push_back({e.id, TouchPhase::Stationary, e.pos});
     }
     if (!done) entries_[keep++] = e;

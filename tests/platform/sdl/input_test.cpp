@@ -289,3 +289,37 @@ TEST(TouchTracker, AFloodOfContactsKeepsAsManyAsAScreenHas) {
   EXPECT_EQ(std::count_if(out.begin(), out.end(), [](const eng::Touch& x) { return x.phase != eng::TouchPhase::Stationary; }), 1);
   EXPECT_FALSE(t.active(70000));
 }
+
+// A slow frame gathers a finger's moves: its Moved keeps each of them with its own time,
+// oldest first, the last slot taking the latest once they overflow; the down and the lift
+// keep theirs, a flick's lift too when it comes a frame after its move.
+TEST(TouchTracker, EachReportKeepsItsEventsTimesAndAMovedItsMoves) {
+  eng::TouchTracker t;
+  std::vector<eng::Touch> out;
+  t.down(1, {0.f, 0.f}, -1, 2.0);
+  const int moves = int(eng::kMostSamples) + 4;
+  for (int k = 1; k <= moves; ++k) t.move(1, {0.f, float(10 * k)}, 2.0 + k / 100.0);
+  t.emit(out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].phase, eng::TouchPhase::Began);
+  EXPECT_EQ(out[0].time, 2.0);
+  EXPECT_EQ(out[0].position, eng::Vec2(0.f, 0.f));
+  out.clear();
+  t.up(1, {5.f, float(10 * moves)}, 2.5);
+  t.emit(out);
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out[0].phase, eng::TouchPhase::Moved);
+  const auto m = out[0].moves();
+  ASSERT_EQ(m.size(), eng::kMostSamples);
+  for (size_t k = 0; k + 1 < m.size(); ++k) {
+    EXPECT_EQ(m[k].time, 2.0 + double(k + 1) / 100.0);
+    EXPECT_EQ(m[k].position, eng::Vec2(0.f, float(10 * (k + 1))));
+  }
+  EXPECT_EQ(m.back().time, 2.5);  // the lift's point is the last of the path
+  EXPECT_EQ(out[0].position, eng::Vec2(5.f, float(10 * moves)));
+  out.clear();
+  t.emit(out);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(out[0].phase, eng::TouchPhase::Ended);
+  EXPECT_EQ(out[0].time, 2.5);
+}
