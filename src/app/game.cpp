@@ -51,6 +51,12 @@ eng::EngineConfig configFrom(const Options& o) {
   return c;
 }
 
+#if defined(__EMSCRIPTEN__)
+constexpr bool kAudioOnThread = false;
+#else
+constexpr bool kAudioOnThread = true;
+#endif
+
 // The house ads: offline with --no-ad-fill, their sizes in the display's pixels.
 eng::HouseAdsConfig adConfig(const Options& o, float density) {
   eng::HouseAdsConfig c;
@@ -141,8 +147,16 @@ struct WindowedRun {
     std::unique_ptr<eng::InputSource> input =
         std::make_unique<eng::SdlInput>(window, eng::InputSettings::load(eng::InputSettings::defaultPath()));
     if (o.autoplay) input = std::make_unique<Autoplay>(std::move(input), o.seed);
-    std::unique_ptr<eng::AudioDevice> audio = eng::SdlAudio::open(backendLog);
-    if (!audio) audio = std::make_unique<eng::NullAudio>();
+    // The sound device opens on a thread of its own while the first frame is made, once the
+    // window's SDL calls are done; the menu's music starts when it is open. Not in a
+    // browser: its audio lives on the page's own thread.
+    std::unique_ptr<eng::AudioDevice> audio;
+    if (std::unique_ptr<eng::LateAudio> late = eng::SdlAudio::openBeside(backendLog, kAudioOnThread && eng::host::hasThreads())) {
+      lateAudio = late.get();
+      audio = std::move(late);
+    } else {
+      audio = std::make_unique<eng::NullAudio>();
+    }
     eng::EngineConfig cfg = configFrom(o);
     const glm::ivec2 size = window.drawableSize();
     cfg.screenWidth = size.x;
@@ -191,6 +205,7 @@ struct WindowedRun {
     engine->setScreenSize(window.drawableSize().x, window.drawableSize().y);
     if (window.takeDamage()) engine->requestRedraw();
     engine->frameAfter(interval);  // the renderer shows the frame in the window, unless it is unchanged
+    if (lateAudio) lateAudio->take();  // after the frame: never before the first one
     const bool drawn = engine->frameDrawn();
     if (drawn) stats.firstFrameShown();
     FrameSample sample;
@@ -216,6 +231,7 @@ struct WindowedRun {
   }
 
   void finish() {
+    if (lateAudio) lateAudio->settle();  // a device that would not open says so in the log
     if (!o.stats.empty()) stats.write(o.stats);
     const bool shot = o.screenshot.empty() || renderer.screenshot(o.screenshot);
     engine->setRenderer(nullptr);
@@ -227,6 +243,7 @@ struct WindowedRun {
   eng::SdlWindow window;
   eng::GlRenderer renderer;
   std::unique_ptr<eng::Engine> engine;
+  eng::LateAudio* lateAudio = nullptr;  // the engine's sound device until it is open
   FrameStats stats;
   std::unique_ptr<FramePacer> pacer;
   double last = 0;

@@ -25,23 +25,73 @@ constexpr int kBufferFrames = 512;  // some 23 ms, as 1024 at 44.1 kHz
 
 std::string SdlAudio::defaultSoundDir() { return AssetPaths::defaults().built + "/sounds"; }
 
-std::unique_ptr<SdlAudio> SdlAudio::open(LogSink log, std::string soundDir) {
-  const auto fail = [&log](const char* what) {
-    if (log) log(std::string("audio: ") + what + " (" + SDL_GetError() + "); running silent");
-    return nullptr;
-  };
-  routeAlsaMessages(log);
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail("no audio driver");
-  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
-    auto result = fail("cannot open the audio device");
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return result;
-  }
+namespace {
+
+void silent(const LogSink& log, const char* what, const std::string& why) {
+  if (log) log(std::string("audio: ") + what + " (" + why + "); running silent");
+}
+
+// The device itself, on any thread: "" once open, else SDL's reason (kept per thread).
+std::string openMixer() {
+  if (Mix_OpenAudio(kRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) return SDL_GetError();
   Mix_AllocateChannels(kChannels);
   // SDL_mixer stamps a pause with SDL_GetTicks(), and a stamp of 0 reads as not paused:
   // with sound the first subsystem up, nothing could pause in its first millisecond.
   while (SDL_GetTicks() == 0) SDL_Delay(1);
+  return "";
+}
+
+// No device: nothing is heard. The subsystem ends with the run, not at once: ending it
+// waits for ALSA's card-watching thread to wake (up to 100 ms), which would stall a frame.
+class Unopened : public AudioDevice {
+ public:
+  ~Unopened() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+  int createSource(const std::string&) override { return 0; }
+  void destroySource(int) override {}
+  void play(int, const std::string&, bool) override {}
+  void pause(int) override {}
+  void stop(int) override {}
+  void playOneShot(int, const std::string&) override {}
+  void setVolume(int, float) override {}
+  void setMute(int, bool) override {}
+};
+
+}  // namespace
+
+std::unique_ptr<SdlAudio> SdlAudio::open(LogSink log, std::string soundDir) {
+  routeAlsaMessages(log);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    silent(log, "no audio driver", SDL_GetError());
+    return nullptr;
+  }
+  if (const std::string why = openMixer(); !why.empty()) {
+    silent(log, "cannot open the audio device", why);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return nullptr;
+  }
   return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(log), std::move(soundDir)));
+}
+
+std::unique_ptr<LateAudio> SdlAudio::openBeside(LogSink log, bool onThread, std::string soundDir) {
+  // SDL's subsystems start and end on this thread only (their counts are shared, unguarded);
+  // the other thread only opens the device.
+  routeAlsaMessages(log);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    silent(log, "no audio driver", SDL_GetError());
+    return nullptr;
+  }
+  auto open = [](const LateAudio::Log& anyThread) {
+    // ALSA speaks on the thread that calls it: from here on, this one and SDL's mixing thread.
+    routeAlsaMessages(anyThread);
+    return openMixer();
+  };
+  auto make = [soundDir = std::move(soundDir)](const std::string& why,
+                                               const LateAudio::Log& log) -> std::unique_ptr<AudioDevice> {
+    if (why.empty()) return std::unique_ptr<SdlAudio>(new SdlAudio(log, soundDir));
+    silent(log, "cannot open the audio device", why);
+    return std::make_unique<Unopened>();
+  };
+  return std::make_unique<LateAudio>(std::move(open), std::move(make), std::move(log), onThread);
 }
 
 SdlAudio::SdlAudio(LogSink log, std::string soundDir)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/device.h"
+#include "platform/audio/late_device.h"
 #include "platform/sdl/log_sink.h"
 
 struct Mix_Chunk;
@@ -22,6 +23,10 @@ class SdlAudio : public AudioDevice {
   static std::string defaultSoundDir();  // <build assets>/sounds
   // Null, after one log line, when no audio device can be opened: the game runs silent.
   static std::unique_ptr<SdlAudio> open(LogSink log, std::string soundDir = defaultSoundDir());
+  // The same, with the device opened on a thread of its own (`onThread`) while the game goes
+  // on; the game's sounds reach it once LateAudio::take() has taken it. Null, after one log
+  // line, when there is no audio driver at all.
+  static std::unique_ptr<LateAudio> openBeside(LogSink log, bool onThread, std::string soundDir = defaultSoundDir());
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;

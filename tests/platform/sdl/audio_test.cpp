@@ -238,4 +238,38 @@ TEST(AudioOpenTest, WithoutADriverThereIsNoDeviceAndOneLogLine) {
   else unsetenv("SDL_AUDIODRIVER");
 }
 
+// The device opened beside the first frame: the music asked for before it was open plays
+// once it is taken; a device that will not open says so once, when taken, not before.
+TEST(AudioOpenTest, OpenedBesideTheGameTheMusicPlaysOnceTakenAndAFailureSaysSoOnce) {
+  bbtest::headlessEnvironment();
+  const auto dir = bbtest::scratchDir("audio_beside");
+  writeTone(dir / "music.wav", 8.f);  // long enough to stream
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  struct Case {
+    const char* driver;
+    const char* file;  // the disk driver's output
+    bool opens;
+  };
+  for (const Case& c : {Case{"dummy", "", true}, Case{"disk", "/nonexistent-folder/out.raw", false}}) {
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    setenv("SDL_DISKAUDIOFILE", c.file, 1);
+    std::vector<std::string> log;
+    auto audio = SdlAudio::openBeside([&log](const std::string& l) { log.push_back(l); }, true, dir.string());
+    ASSERT_NE(audio, nullptr) << c.driver;
+    const int music = audio->createSource("Menu");
+    audio->play(music, "music", true);
+    audio->settle();
+    EXPECT_EQ(Mix_PlayingMusic(), c.opens ? 1 : 0) << c.driver;
+    const auto silent = std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.find("audio: cannot open the audio device") == 0 && l.find("running silent") != std::string::npos;
+    });
+    EXPECT_EQ(silent, c.opens ? 0 : 1) << c.driver;
+  }
+  unsetenv("SDL_DISKAUDIOFILE");
+  if (before) setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
