@@ -4,6 +4,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -23,6 +25,7 @@
 #include "platform/core/resources.h"
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
+#include "platform/sdl/gl/first_images.h"
 #include "platform/sdl/gl/renderer.h"
 #include "platform/sdl/host.h"
 #include "platform/sdl/input_settings.h"
@@ -143,7 +146,10 @@ int runHeadless(const Options& o) {
 // the frames after runWindowed has returned (a browser page) finds it alive.
 struct WindowedRun {
   explicit WindowedRun(const Options& options)
-      : o(options), window(windowConfig(options)), renderer(window, rendererConfig(options), backendLog) {
+      : o(options),
+        imagesAhead(readImagesAhead(options)),
+        window(windowConfig(options)),
+        renderer(window, rendererConfig(options, std::move(imagesAhead)), backendLog) {
     std::unique_ptr<eng::InputSource> input =
         std::make_unique<eng::SdlInput>(window, eng::InputSettings::load(eng::InputSettings::defaultPath()));
     if (o.autoplay) input = std::make_unique<Autoplay>(std::move(input), o.seed);
@@ -188,9 +194,29 @@ struct WindowedRun {
     wc.log = backendLog;
     return wc;
   }
-  static eng::GlRendererConfig rendererConfig(const Options& o) {
+  // Where the first frame's images are kept for the next start: beside the store, one
+  // list for each first scene. None for a browser's page, which has no threads to read them on.
+  static std::string firstImagesFile(const Options& o) {
+    if (!kAudioOnThread || !eng::host::hasThreads()) return "";
+    std::string scene = o.scene;
+    for (char& c : scene)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    const std::filesystem::path store(o.prefs.empty() ? eng::PrefsStore::defaultPath() : o.prefs);
+    return (store.parent_path() / ("first-images" + (scene.empty() ? "" : "-" + scene) + ".txt")).string();
+  }
+  // The last start's first frame's images, read on threads of their own while the window
+  // is made.
+  static eng::GlTextureCache::Early readImagesAhead(const Options& o) {
+    const std::string path = firstImagesFile(o);
+    if (path.empty()) return nullptr;
+    const eng::FirstImages last = eng::readFirstImages(path);
+    return eng::GlTextureCache::readEarly(eng::GlRendererConfig::defaultTextureDir(), last.gui, last.world);
+  }
+  static eng::GlRendererConfig rendererConfig(const Options& o, eng::GlTextureCache::Early ahead) {
     eng::GlRendererConfig rc;
     rc.drawIntoWindow = o.screenshot.empty();  // a screenshot reads the renderer's own buffer
+    rc.imagesAhead = std::move(ahead);
+    rc.firstImagesFile = firstImagesFile(o);
     return rc;
   }
   static double seconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
@@ -240,6 +266,7 @@ struct WindowedRun {
   }
 
   Options o;
+  eng::GlTextureCache::Early imagesAhead;  // until the renderer takes them
   eng::SdlWindow window;
   eng::GlRenderer renderer;
   std::unique_ptr<eng::Engine> engine;

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -31,6 +32,36 @@ TEST(Windowed, WithoutASoundCardTheGameRunsSilentAndSaysSoOnce) {
     EXPECT_EQ(state["frame"], c.frames);
     std::filesystem::remove_all(dir);
   }
+}
+
+// A start keeps the images its first frame drew beside its store, one list for each first
+// scene, for the next start to read while its window is made; a list that names what is
+// not there (art since changed, or a damaged file) costs nothing and is put right.
+TEST(Windowed, AStartKeepsItsFirstFramesImagesForTheNextOne) {
+  const std::string dir = makeTempDir();
+  const auto run = [&](const std::string& scene) {
+    const std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BB_BINARY) +
+                            (scene.empty() ? "" : " --scene " + scene) + " --frames 3 --log " + dir +
+                            "/log.txt --prefs " + dir + "/p.sqlite > /dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  };
+  const std::string menuList = dir + "/first-images.txt", courtList = dir + "/first-images-PlayMode.txt";
+  run("");
+  const std::string menu = readFile(menuList);
+  EXPECT_NE(menu.find("gui bg\n"), std::string::npos) << menu;  // the menu's backdrop
+  EXPECT_EQ(menu.find("world "), std::string::npos) << menu;   // and no scene
+  run("PlayMode");
+  const std::string court = readFile(courtList);
+  EXPECT_NE(court.find("world "), std::string::npos) << court;
+  EXPECT_EQ(readFile(menuList), menu);  // each first scene its own
+  {
+    std::ofstream(menuList) << "gui noSuchImage\ngui ../../elsewhere\nworld noSuchTexture\n";
+  }
+  run("");
+  EXPECT_EQ(readFile(menuList), menu);
+  const std::string log = readFile(dir + "/log.txt");
+  EXPECT_EQ(log.find("cannot read texture"), std::string::npos) << log;
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Windowed, TheStillMenuIsDrawnOnceAndTheStatsSayWhatTheMachinePaid) {

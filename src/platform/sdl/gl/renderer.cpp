@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/sdl/gl/draw_states.h"
+#include "platform/sdl/gl/first_images.h"
 #include "platform/sdl/gl/font_cache.h"
 #include "platform/sdl/gl/gui_pass.h"
 #include "platform/sdl/gl/mesh_cache.h"
@@ -112,7 +113,7 @@ struct GlRenderer::Impl {
   Impl(SdlWindow& w, const GlRendererConfig& c, const LogSink& log)
       : window(w),
         config(c),
-        textures(c.textureDir, log),
+        textures(c.textureDir, log, c.imagesAhead),
         meshes(log),
         fonts(c.fontDir, log),
         target(chooseMsaaSamples(c.msaaSamples, w.offscreen(), glRenderer()), drawIntoWindow(c, w)),
@@ -125,6 +126,7 @@ struct GlRenderer::Impl {
         readAheadFrom(c.readAheadFrom),
         log(log),
         states(c.noteDrawStates ? std::make_unique<GlDrawStates>() : nullptr) {
+    config.imagesAhead.reset();  // the cache has them now
   }
   ~Impl() {
     // The twin first: it draws through the same GL table as long as it runs, and the
@@ -158,6 +160,8 @@ struct GlRenderer::Impl {
     std::vector<const std::string*> world, images;
     if (frame.hasCamera) scene.newTextures(frame, world);
     gui.newTextures(frame.gui, images);
+    for (const auto* n : images) firstImages.gui.push_back(*n);
+    for (const auto* n : world) firstImages.world.push_back(*n);
     textures.startReading(world, images);
     if (!showsScene(frame)) return;
     // Both programs begun before either is waited for (a driver with
@@ -174,6 +178,7 @@ struct GlRenderer::Impl {
   // shared with the twin (warm_ahead.h), which the first such frame starts: a software GL
   // compiles one state in a few tens of milliseconds, or reads it from its disk cache in one.
   void idle() {
+    if (drawn && !firstImagesKept) keepFirst();
     const bool waited = std::exchange(sceneWaits, false);
     if (!drawn || warmed()) return finishAhead();
     if (drewSincePrefetch && frames < kWarmOnDrawnFramesAfter && !waited) return;
@@ -207,6 +212,15 @@ struct GlRenderer::Impl {
     // Compiling left the heap in holes (the twin's context and renderer gone, the driver's
     // passes over each program done): their pages go back.
     giveBackFreePages();
+  }
+
+  // The first frame's images, kept for the next start where they differ from what is kept.
+  void keepFirst() {
+    firstImagesKept = true;
+    const std::string& path = config.firstImagesFile;
+    if (path.empty() || firstImages.empty() || readFirstImages(path) == firstImages) return;
+    if (const std::string why = keepFirstImages(path, firstImages); !why.empty() && log)
+      log("renderer: cannot keep the first frame's images in " + path + " (" + why + ")");
   }
 
   // The warm-up frame (warm_up.h), made once: a stand-in image of each kind the catalog has.
@@ -306,6 +320,8 @@ struct GlRenderer::Impl {
   LogSink log;
   std::unique_ptr<GlDrawStates> states;
   std::size_t warmedStates = 0, frames = 0;
+  FirstImages firstImages;  // those the first frame read
+  bool firstImagesKept = false;
 };
 
 GlRenderer::GlRenderer(SdlWindow& window, GlRendererConfig config, LogSink log)

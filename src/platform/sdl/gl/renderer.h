@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/render/frame.h"
+#include "platform/sdl/gl/texture_cache.h"
 #include "platform/sdl/log_sink.h"
 
 namespace eng {
@@ -51,6 +52,11 @@ struct GlRendererConfig {
   // environment's BB_DRAW_STATES=1 turns it on.
   bool noteDrawStates = defaultNoteDrawStates();
   static bool defaultNoteDrawStates();
+  // Images read before the window was made (GlTextureCache::readEarly), taken as the
+  // first batch; and where the images the first frame drew are kept for the next start
+  // to read so (first_images.h; empty: nowhere).
+  GlTextureCache::Early imagesAhead;
+  std::string firstImagesFile;
 };
 
 // The multisampling a renderer takes: the configured count, or for -1, 4 in a window on

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -368,7 +369,8 @@ GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool si
                 mipmaps ? smallerLevels(pixels, width, height, singleChannel ? 1 : 4) : std::vector<Level>{});
 }
 
-GlTextureCache::GlTextureCache(std::string dir, LogSink log) : dir_(std::move(dir)), log_(std::move(log)) {
+GlTextureCache::GlTextureCache(std::string dir, LogSink log, Early early)
+    : dir_(std::move(dir)), log_(std::move(log)), reading_(std::move(early)) {
   // Both with a smaller level, as world textures have, so that plain draws share their
   // compiled code on a software GL.
   const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
@@ -443,9 +445,17 @@ struct GlTextureCache::Reading {
   void work() {
     while (readNext()) {}
   }
-  Decoded take(std::size_t i) {
+  void start(std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) threads.emplace_back([this] { work(); });
+  }
+  void wait(std::size_t i) {
+    while (next <= i && readNext()) {}
     std::unique_lock lock(mutex);
     done.wait(lock, [&] { return images[i].read; });
+  }
+  Decoded take(std::size_t i) {
+    wait(i);
+    const std::lock_guard lock(mutex);
     return std::move(images[i].decoded);
   }
   ~Reading() {
@@ -457,7 +467,7 @@ struct GlTextureCache::Reading {
 void GlTextureCache::read(const std::vector<const std::string*>& world, const std::vector<const std::string*>& gui,
                           std::size_t threads) {
   finishReading();
-  auto r = std::make_unique<Reading>();
+  auto r = std::make_shared<Reading>();
   r->dir = dir_;
   const auto add = [&](const std::vector<const std::string*>& names, bool mipmaps) {
     for (const std::string* n : names)
@@ -472,8 +482,28 @@ void GlTextureCache::read(const std::vector<const std::string*>& world, const st
   // A few threads: the largest file sets the pace, and each thread leaves a malloc arena.
   if (host::hasThreads()) threads = std::min({threads, r->images.size(), kDecoders});
   else threads = 0;
-  for (std::size_t i = 0; i < threads; ++i) r->threads.emplace_back([p = r.get()] { p->work(); });
+  r->start(threads);
   reading_ = std::move(r);
+}
+
+GlTextureCache::Early GlTextureCache::readEarly(const std::string& dir, const std::vector<std::string>& gui,
+                                                const std::vector<std::string>& world) {
+  auto r = std::make_shared<Reading>();
+  r->dir = dir;
+  const auto add = [&](const std::vector<std::string>& names, bool mipmaps) {
+    std::error_code ec;
+    for (const std::string& n : names)
+      if (std::filesystem::exists(imageFile(dir, n), ec)) r->images.push_back({n, mipmaps, {}});
+  };
+  add(gui, false);
+  add(world, true);
+  if (r->images.empty()) return nullptr;
+  r->start(host::hasThreads() ? std::min(r->images.size(), kDecoders) : 0);
+  return r;
+}
+
+void GlTextureCache::waitFor(const Early& early) {
+  for (std::size_t i = 0; early && i < early->images.size(); ++i) early->wait(i);
 }
 
 void GlTextureCache::startReading(const std::vector<const std::string*>& world,
@@ -483,11 +513,10 @@ void GlTextureCache::startReading(const std::vector<const std::string*>& world,
 
 void GlTextureCache::finishReading() {
   if (!reading_) return;
-  const std::unique_ptr<Reading> r = std::move(reading_);
+  const std::shared_ptr<Reading> r = std::move(reading_);
   // In order, helping with those not begun: the GUI's first, so that an image both want
   // gets the world's levels added.
   for (std::size_t i = 0; i < r->images.size(); ++i) {
-    while (r->next <= i && r->readNext()) {}
     Decoded d = r->take(i);
     const Reading::Image& image = r->images[i];
     if (!has(image.name, image.mipmaps)) store(image.name, d, image.mipmaps);

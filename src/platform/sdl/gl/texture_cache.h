@@ -35,7 +35,18 @@ bool imageWithoutAlpha(const std::string& path);
 
 class GlTextureCache {
  public:
-  GlTextureCache(std::string dir, LogSink log);
+  struct Reading;
+  // A batch of images read before there is a cache (before the window has its GL context),
+  // on threads of their own: the GUI's without smaller levels, the world's with. Names
+  // without a file are left out. A cache made with it takes it as its first batch, which
+  // startReading(), get() and preload() wait for and store.
+  using Early = std::shared_ptr<Reading>;
+  static Early readEarly(const std::string& dir, const std::vector<std::string>& gui,
+                         const std::vector<std::string>& world);
+  // Waits until all of the batch is read, helping: for a caller that must know.
+  static void waitFor(const Early& early);
+
+  GlTextureCache(std::string dir, LogSink log, Early early = nullptr);
   ~GlTextureCache();
   GlTextureCache(const GlTextureCache&) = delete;
   GlTextureCache& operator=(const GlTextureCache&) = delete;
@@ -93,8 +104,7 @@ class GlTextureCache {
   struct Pending;
   std::vector<std::unique_ptr<Pending>> pending_;
   Pending* pendingFor(const std::string& name);
-  struct Reading;
-  std::unique_ptr<Reading> reading_;
+  std::shared_ptr<Reading> reading_;
   // Starts a batch on `threads` threads (none without threads on the host).
   void read(const std::vector<const std::string*>& world, const std::vector<const std::string*>& gui,
             std::size_t threads);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/sdl/gl/first_images.h"
 #include "platform/sdl/gl/renderer.h"
 #include "platform/sdl/sdl_window.h"
 #include "support/render_env.h"
@@ -76,10 +79,15 @@ class FirstFrameImages : public ::testing::Test {
 
   // The picture of `f` from a new renderer; `oneByOne` first shows each image alone, a
   // frame each, so that every file is read by itself before `f` is drawn.
-  std::vector<unsigned char> picture(const RenderFrame& f, bool oneByOne, std::vector<std::string>& log) {
+  // `ahead`: images read before the window was made; `keep`: where the renderer keeps the
+  // list of the first frame's images, on the still frame after it.
+  std::vector<unsigned char> picture(const RenderFrame& f, bool oneByOne, std::vector<std::string>& log,
+                                     GlTextureCache::Early ahead = nullptr, const std::string& keep = "") {
     SdlWindow window(WindowConfig{"test", kW, kH, false, false, true});
     GlRendererConfig c;
     c.textureDir = dir_.string();
+    c.imagesAhead = std::move(ahead);
+    c.firstImagesFile = keep;
     GlRenderer r(window, c, [&log](const std::string& line) { log.push_back(line); });
     if (oneByOne) {
       for (const MeshDraw& d : f.meshes) {
@@ -106,6 +114,7 @@ class FirstFrameImages : public ::testing::Test {
     std::vector<unsigned char> rgb;
     if (p) rgb.assign(p, p + static_cast<std::size_t>(w * h * 3));
     stbi_image_free(p);
+    r.prefetch({});  // a still frame
     return rgb;
   }
 
@@ -136,6 +145,82 @@ TEST_F(FirstFrameImages, ReadAheadTheFirstFrameIsTheOneReadOneByOne) {
       EXPECT_GT(p[2], 240);
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+  return v;
+}
+
+// Read before the window was made, as the last start's first frame listed them: the same
+// picture, no image read by the frame itself, the broken file reported once all the same,
+// and a name without a file (art since removed) costs nothing.
+TEST_F(FirstFrameImages, ReadBeforeTheWindowAsTheLastStartListedThemTheFirstFrameIsTheSame) {
+  const std::string list = (dir_ / "first-images.txt").string();
+  for (const bool broken : {false, true}) {
+    const RenderFrame f = frame(broken);
+    std::filesystem::remove(list);
+    std::vector<std::string> keptLog, earlyLog, serialLog;
+    picture(f, false, keptLog, nullptr, list);
+    const FirstImages kept = readFirstImages(list);
+    std::vector<std::string> gui = {"panel", "icon", "wall"}, world = {"court", "wall", "glass", "icon"};
+    if (broken) {
+      gui.push_back("broken");
+      world.push_back("broken");
+    }
+    EXPECT_EQ(sorted(kept.gui), sorted(gui)) << broken;
+    EXPECT_EQ(sorted(kept.world), sorted(world)) << broken;
+
+    const std::vector<unsigned char> serial = picture(f, true, serialLog);
+    FirstImages stale = kept;
+    stale.gui.push_back("gone");
+    GlTextureCache::Early ahead = GlTextureCache::readEarly(dir_.string(), stale.gui, stale.world);
+    GlTextureCache::waitFor(ahead);
+    // Read already: the files may go, and the frame still shows them.
+    const auto away = dir_ / "away";
+    std::filesystem::create_directories(away);
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().extension() == ".png") std::filesystem::rename(e.path(), away / e.path().filename());
+    const std::vector<unsigned char> early = picture(f, false, earlyLog, std::move(ahead));
+    for (const auto& e : std::filesystem::directory_iterator(away))
+      std::filesystem::rename(e.path(), dir_ / e.path().filename());
+    ASSERT_EQ(early.size(), static_cast<std::size_t>(kW * kH * 3));
+    EXPECT_TRUE(early == serial) << broken;
+    EXPECT_EQ(earlyLog, serialLog) << broken;
+    EXPECT_EQ(earlyLog.size(), broken ? 1u : 0u);
+  }
+}
+
+// Only plain resource names are taken from a kept list; anything else in it is passed over.
+TEST(FirstImagesList, OnlyPlainNamesOfTheTwoKindsAreTaken) {
+  const auto dir = bbtest::scratchDir("first_images_list");
+  const std::string path = (dir / "list.txt").string();
+  struct Case {
+    const char* text;
+    std::vector<std::string> gui, world;
+  };
+  const Case cases[] = {
+      {"gui bg\nworld courtFloor\ngui btn_Play-2\n", {"bg", "btn_Play-2"}, {"courtFloor"}},
+      {"gui ../../secret\ngui /abs\nworld a.b\nsound music\ngui ok\n", {"ok"}, {}},
+      {"", {}, {}},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(path) << c.text;
+    const FirstImages read = readFirstImages(path);
+    EXPECT_EQ(read.gui, c.gui) << c.text;
+    EXPECT_EQ(read.world, c.world) << c.text;
+  }
+  EXPECT_TRUE(readFirstImages((dir / "none.txt").string()).empty());
+  const FirstImages round{{"bg", "btnPlay"}, {"courtFloor"}};
+  EXPECT_EQ(keepFirstImages(path, round), "");
+  EXPECT_EQ(readFirstImages(path), round);
+  EXPECT_NE(keepFirstImages((dir / "no-such-folder" / "list.txt").string(), round), "");
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
