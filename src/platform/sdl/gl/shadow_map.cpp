@@ -57,8 +57,11 @@ GlShadowMap::GlShadowMap(bool gles, int size) : size_(size) {
   program_.begin(gles, "shadow", kVertex, kFragment);
   gl.GenTextures(1, &depth_);
   gl.BindTexture(GL_TEXTURE_2D, depth_);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
-                GL_UNSIGNED_INT, nullptr);
+  // 16 bits a texel: over the light's depth range (the fitted court, tens of metres) a step
+  // is a millimetre or so, well under the offset that keeps a surface out of its own
+  // shadow; half the memory of 24 bits, which are stored in 32.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                GL_UNSIGNED_SHORT, nullptr);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
