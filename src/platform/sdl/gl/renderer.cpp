@@ -377,6 +377,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
     if (m.ahead) m.ahead->stop();
     m.warm(m.warmCount());
   }
+  if (showsScene(frame)) m.scene.growShadowMap();
   // The renderer's own work first, so that all the rest is GL's.
   const Clock::time_point start = Clock::now();
   const std::size_t readBefore = m.textures.readOnDemand();

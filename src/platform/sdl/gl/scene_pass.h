@@ -35,6 +35,11 @@ class GlScenePass {
   // target is cleared: leaving a target with only a clear in it makes a software GL
   // clear it on the spot and reload it afterwards.
   void prepare(const RenderFrame& frame, glm::ivec2 size);
+  // Before the first prepare() of a frame that is shown: the light's map takes its whole
+  // size (the warm-up draws into a small one, so a menu holds none of it).
+  void growShadowMap() {
+    if (shadow_ && shadow_->grow()) redraw_.forget();
+  }
   // Into the bound target, after prepare().
   void draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sampler);
 

@@ -18,6 +18,9 @@ const char* kFragment = "void main() {}\n";
 
 // Casters up to this far behind the fitted region (towards the light) still cast.
 constexpr float kReachBack = 40.f;
+// The map's side until a frame of a scene needs it whole: a power of two, as the whole
+// map's is, which a software GL's code for sampling it depends on.
+constexpr int kFirstSide = 16;
 
 }  // namespace
 
@@ -57,11 +60,7 @@ GlShadowMap::GlShadowMap(bool gles, int size) : size_(size) {
   program_.begin(gles, "shadow", kVertex, kFragment);
   gl.GenTextures(1, &depth_);
   gl.BindTexture(GL_TEXTURE_2D, depth_);
-  // 16 bits a texel: over the light's depth range (the fitted court, tens of metres) a step
-  // is a millimetre or so, well under the offset that keeps a surface out of its own
-  // shadow; half the memory of 24 bits, which are stored in 32.
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
-                GL_UNSIGNED_SHORT, nullptr);
+  store(std::min(size, kFirstSide));
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -77,6 +76,23 @@ GlShadowMap::GlShadowMap(bool gles, int size) : size_(size) {
   const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
   gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) throw std::runtime_error("shadow map framebuffer incomplete");
+}
+
+void GlShadowMap::store(int side) {
+  side_ = side;
+  // 16 bits a texel: over the light's depth range (the fitted court, tens of metres) a step
+  // is a millimetre or so, well under the offset that keeps a surface out of its own
+  // shadow; half the memory of 24 bits, which are stored in 32.
+  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                nullptr);
+}
+
+bool GlShadowMap::grow() {
+  if (side_ == size_) return false;
+  gl.BindTexture(GL_TEXTURE_2D, depth_);
+  store(size_);
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+  return true;
 }
 
 void GlShadowMap::finish() {

@@ -17,7 +17,9 @@ ShadowFit fitShadow(const CameraView& camera, float aspect, const LightInfo& lig
 
 class GlShadowMap {
  public:
-  // The program is begun here and must be finished (finish()) before the first draw.
+  // The program is begun here and must be finished (finish()) before the first draw. The
+  // map's texels are a few at first, enough for the warm-up (a software GL's code for it
+  // depends on the texel format, not on the size); grow() gives it all of them.
   GlShadowMap(bool gles, int size);
   void finish();
   ~GlShadowMap();
@@ -30,11 +32,14 @@ class GlShadowMap {
   void clear(const TexelRect& r, bool whole);
   void caster(const Mat4& lightMvp) const;
   void end();
+  // Has the map's texels all; true when it did not before (what it held is gone).
+  bool grow();
   int size() const { return size_; }
   GLuint texture() const { return depth_; }
 
  private:
-  int size_;
+  void store(int side);  // into the bound texture
+  int size_, side_ = 0;  // the size it draws for; the size it holds
   GLuint fbo_ = 0, depth_ = 0;
   GlProgram program_;
   GLint uMvp_ = -1;

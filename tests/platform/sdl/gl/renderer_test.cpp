@@ -192,17 +192,33 @@ TEST_F(RendererTest, WithoutACameraOnlyTheGuiIsDrawnOverBlack) {
   EXPECT_TRUE(near(img.at(kW / 2, kH / 2), {0, 0, 0}, 0));
 }
 
+// Whether the scene is the first frame (the warm-up drawn before it) or comes after a menu's
+// still frames have drawn the warm-up (into a light's map of a few texels, grown for the scene).
 TEST_F(RendererTest, TheBallShadowsTheFloorUnderAStraightDownLight) {
-  RenderFrame f = scene();
-  f.meshes.resize(1);  // floor only
-  f.meshes.push_back({"sphere", trs({0, 1, 2}, Quat(1, 0, 0, 0), {0.5f, 0.5f, 0.5f}), {1, 0.5f, 0, 1}});
-  f.camera.position = {0, 3, -1};
-  f.camera.rotation = lookRotation(Vec3(0, 0, 2) - f.camera.position);
-  f.light.direction = {0, -1, 0};
-  const Image img = shoot(f);
-  const glm::ivec2 under = pixelOf(f, {0, 0, 2}), beside = pixelOf(f, {1.2f, 0, 2});
-  const Rgb shade = img.at(under.x, under.y), lit = img.at(beside.x, beside.y);
-  EXPECT_LT(brightness(shade) * 10, brightness(lit) * 6) << "shadowed floor keeps only the ambient light";
+  for (const bool afterAMenu : {false, true}) {
+    SCOPED_TRACE(afterAMenu ? "after a menu" : "the first frame");
+    GlRendererConfig config;
+    config.textureDir = dir_.string();
+    renderer_ = std::make_unique<GlRenderer>(*window_, config);
+    if (afterAMenu) {
+      RenderFrame menu = scene();
+      menu.hasCamera = false;
+      menu.meshes.clear();
+      renderer_->draw(menu);
+      for (int still = 0; still < 500 && renderer_->warming(); ++still) renderer_->prefetch({});
+      ASSERT_FALSE(renderer_->warming());
+    }
+    RenderFrame f = scene();
+    f.meshes.resize(1);  // floor only
+    f.meshes.push_back({"sphere", trs({0, 1, 2}, Quat(1, 0, 0, 0), {0.5f, 0.5f, 0.5f}), {1, 0.5f, 0, 1}});
+    f.camera.position = {0, 3, -1};
+    f.camera.rotation = lookRotation(Vec3(0, 0, 2) - f.camera.position);
+    f.light.direction = {0, -1, 0};
+    const Image img = shoot(f);
+    const glm::ivec2 under = pixelOf(f, {0, 0, 2}), beside = pixelOf(f, {1.2f, 0, 2});
+    const Rgb shade = img.at(under.x, under.y), lit = img.at(beside.x, beside.y);
+    EXPECT_LT(brightness(shade) * 10, brightness(lit) * 6) << "shadowed floor keeps only the ambient light";
+  }
 }
 
 // The light's map is drawn again only where a caster moved: after a ball has rolled over
