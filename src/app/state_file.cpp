@@ -16,6 +16,7 @@
 #include "match/spot_hint.h"
 #include "match/throw_hint.h"
 #include "shooting/new_ball.h"
+#include "shooting/powerbar.h"
 
 namespace app {
 
@@ -34,13 +35,19 @@ nlohmann::ordered_json nextShot(const eng::Engine& e) {
   nlohmann::ordered_json bands = nlohmann::ordered_json::array();
   for (const gesture::PowerBand& b : gesture::kPowerBands) bands.push_back(b.speedFactor);
   const eng::Vec2 slide = gesture::slideFor(shot.swipeFactore);
+  // The hold that puts the bar mid-band, in seconds of the touch events' own times, which
+  // the game measures the finger by.
+  const Powerbar* bar = findComponent<Powerbar>(e);
+  const float barSpeed = bar && bar->barSpeed > 0.f ? bar->barSpeed : plan::kBarSpeed;
   return {{"shooter", shot.shooter},
           {"ready", launcher->isBallShootedFirst || launcher->ballReady(launcher->shootBall)},
+          {"aimed", launcher->isPlayerAimed},
           {"speedFactor", shot.speedFactor},
           {"swipeFactore", shot.swipeFactore},
           {"powerBands", bands},
           {"drag", {gesture::kDrag.x, gesture::kDrag.y}},
-          {"slide", {slide.x, slide.y}}};
+          {"slide", {slide.x, slide.y}},
+          {"hold", gesture::aimFor(shot.speedFactor) / barSpeed}};
 }
 
 // What the screen tells the player now: the hint on screen (the first match's, or one

@@ -16,10 +16,8 @@ const path = require('path');
 
 const webDir = process.argv[2];
 const outDir = process.argv[3] || os.tmpdir();
-const puppeteer = require(path.join(process.env.BB_NODE_MODULES || '', 'puppeteer-core'));
 const { serve } = require(path.join(__dirname, '..', '..', 'scripts', 'web', 'serve.js'));
 
-const kChromium = process.env.BB_CHROMIUM || '/usr/bin/chromium';
 const kPhone = { width: 640, height: 360, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true, isLandscape: true };
 const kAndroid = 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0.0.0 Mobile Safari/537.36';
 const kPlay = [640, 645];
@@ -27,7 +25,7 @@ const kPlay = [640, 645];
 const kColdBudget = 3.0e6, kWarmBudget = 50e3;
 // A phone's network: 9 Mbit/s down, 85 ms latency.
 const kPhoneNetwork = { offline: false, latency: 85, downloadThroughput: 9e6 / 8, uploadThroughput: 9e6 / 8 };
-const { finish, check, sleep, state, waitFor, waitFrames } = require(path.join(__dirname, 'harness.js'));
+const { withBrowser, finish, check, sleep, state, waitFor, waitFrames } = require(path.join(__dirname, 'harness.js'));
 
 const figures = {};
 
@@ -364,17 +362,12 @@ async function hiddenSession(browser, site) {
   site.start = async (dir = webDir) => {
     site.server = await serve(dir, '127.0.0.1', port);
   };
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-chromium-'));
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
   try {
-    for (const session of [appSession, updateSession, throttledSession, androidSession, flickSession, bannerSession, portraitSession, hiddenSession]) await session(browser, site);
+    await withBrowser([], async (browser) => {
+      for (const session of [appSession, updateSession, throttledSession, androidSession, flickSession, bannerSession, portraitSession, hiddenSession]) await session(browser, site);
+    });
   } finally {
-    await browser.close();
     await site.server.closeNow();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   fs.writeFileSync(path.join(outDir, 'web-app-figures.json'), JSON.stringify(figures, null, 1) + '\n');
   console.log(`web app figures: ${JSON.stringify(figures)}`);

@@ -14,11 +14,8 @@ const path = require('path');
 
 const webDir = process.argv[2];
 const outDir = process.argv[3] || os.tmpdir();
-const modules = process.env.BB_NODE_MODULES || '';
-const puppeteer = require(path.join(modules, 'puppeteer-core'));
 const { serve } = require(path.join(__dirname, '..', '..', 'scripts', 'web', 'serve.js'));
 
-const kChromium = process.env.BB_CHROMIUM || '/usr/bin/chromium';
 // A small phone held in landscape. Headless Chromium draws WebGL in software, where the
 // frame time grows with the pixels: a bigger screen would only make the test slow.
 const kPhone = { width: 640, height: 360, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true, isLandscape: true };
@@ -30,7 +27,7 @@ const kResume = [835, 535];
 // The timed match is shortened through the address (?time=): long enough for the throws,
 // the pause and the back gesture, and the test waits out only what is left of it.
 const kMatchSeconds = 45;
-const { finish, check, state, toFront, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
+const { withBrowser, slowDown, finish, check, state, toFront, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
 
 const figures = {};
 
@@ -83,6 +80,7 @@ async function phoneSession(browser, url) {
   const log = [];
   watchConsole(page, log);
   await page.setViewport(kPhone);
+  await slowDown(page);
   const navStart = Date.now();
   await page.goto(url);
   const menu = await waitFor(page, (s) => s.scene === 'Main Menu' && s.page.firstFrameMs > 0, { frames: 600 }, 'the menu');
@@ -208,19 +206,14 @@ async function refusedStorageSession(browser, url) {
   }
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-chromium-'));
-  // Precise memory figures: without the flag the page's script heap is told in steps.
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run', '--enable-precise-memory-info',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
   try {
-    await phoneSession(browser, `${url}?time=${kMatchSeconds}`);
-    await refusedStorageSession(browser, url);
+    // Precise memory figures: without the flag the page's script heap is told in steps.
+    await withBrowser(['--enable-precise-memory-info'], async (browser) => {
+      await phoneSession(browser, `${url}?time=${kMatchSeconds}`);
+      await refusedStorageSession(browser, url);
+    });
   } finally {
-    await browser.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   const sizes = {};
   for (const f of JSON.parse(fs.readFileSync(path.join(webDir, 'files.json'), 'utf8')).files) sizes[f.name] = f.br || f.bytes;

@@ -1,11 +1,16 @@
-// What the browser tests share: checks that are counted, the game's state as the page
-// publishes it, waits counted in the game's own frames or game time, and a throw made
-// with real touch events as the court's plan says it scores. A loaded machine's frames
+// What the browser tests share: headless Chromium started one way, checks that are
+// counted, the game's state as the page publishes it, waits counted in the game's own
+// frames or game time, and a throw made with real touch events, stamped with a finger's
+// times, as the court's plan says it scores. A loaded machine's frames
 // come slower and the waits last longer with them; the wall clock only guards against a
 // hang (no new frame for kStallSeconds, the first load included).
 'use strict';
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
 
 const kStallSeconds = 180;
+const kChromium = process.env.BB_CHROMIUM || '/usr/bin/chromium';
 const failures = [];
 
 function check(ok, what) {
@@ -66,36 +71,45 @@ async function closeCoveringAd(page, view) {
   return Boolean(await waitFor(page, (t) => !t.adCover.suspended, { frames: 600 }, 'the close button closes the ad'));
 }
 
+// Touch events stamped with the moment a finger makes each, in seconds since the epoch
+// (the DevTools protocol's clock; the page's timeStamp follows it). The game measures a
+// swipe's half second and a hold's power by these times, not by its frames, so a slow page
+// throws as a quick one. No event goes before its moment; one may go after it, as a busy
+// page's events do, and keeps its own.
+const sessions = new WeakMap();
+async function touchAt(page, type, points, at) {
+  if (!sessions.has(page)) sessions.set(page, await page.createCDPSession());
+  const early = at * 1000 - Date.now();
+  if (early > 0) await sleep(early);
+  await sessions.get(page).send('Input.dispatchTouchEvent', { type, timestamp: at, touchPoints: points.map(([x, y]) => ({ x, y })) });
+}
+
 // One throw made the way a finger makes it, with the band the court's plan names for the
-// shooter up now. Returns true if the score went up.
+// shooter the swipe brings up. Returns true if the score went up.
 async function throwPlannedShot(page, view) {
   if (!(await closeCoveringAd(page, view))) return false;
   const s0 = await waitFor(page, (s) => s.nextShot && s.nextShot.ready && !s['Score.isGamePaused'], { seconds: 15 }, 'a ball ready to throw');
   if (!s0) return false;
-  const shot = s0.nextShot;
   const start = [(view.width * view.deviceScaleFactor) / 2, view.height * view.deviceScaleFactor * 0.4];
   const at = (d) => fromGame(view, [start[0] + d[0], start[1] + d[1]]);
-  const target = shot.powerBands.indexOf(shot.speedFactor);
-  await page.touchscreen.touchStart(...fromGame(view, start));
-  await waitFrames(page, 2);
-  await page.touchscreen.touchMove(...at(shot.drag));
-  await waitFrames(page, 1);
-  await page.touchscreen.touchMove(...at(shot.slide));
-  // The bar fills through the bands in order (full in 1.5 s of game time): lift once it
-  // has reached the planned one.
-  let reached = -1;
-  for (const held = await state(page); ;) {
-    const s = await state(page);
-    reached = Math.max(reached, shot.powerBands.indexOf(s['NewBall.speedFactor']));
-    if (reached >= target || s.time - held.time > 4) break;
-    await sleep(2);
-  }
-  await page.touchscreen.touchEnd();
-  const lifted = await state(page);
-  const band = lifted['NewBall.speedFactor'];
+  const down = Date.now() / 1000;
+  const drag = down + 0.05;  // past both swipe marks, well inside the swipe's half second
+  await touchAt(page, 'touchStart', [fromGame(view, start)], down);
+  await touchAt(page, 'touchMove', [at(s0.nextShot.drag)], drag);
+  // After the first throw the swipe draws the shooter: its plan is known once the game
+  // has taken the swipe.
+  const aimed = await waitFor(page, (s) => s.nextShot && s.nextShot.aimed, { frames: 60 }, 'the swipe makes the shooter aim');
+  if (!aimed) return false;
+  const shot = aimed.nextShot;
+  // The hold the plan's band takes, from the drag: the bar measures it in the events' times.
+  await touchAt(page, 'touchMove', [at(shot.slide)], drag + 0.05);
+  await touchAt(page, 'touchEnd', [], drag + shot.hold);
+  const thrown = await waitFor(page, (s) => s.nextShot && !s.nextShot.aimed, { frames: 60 }, 'the lift throws');
+  const band = thrown && thrown['NewBall.speedFactor'];
   const scored = await waitFor(page, (s) => s['Score.score'] > s0['Score.score'], { seconds: 5 }, '');
-  console.log(`     shooter ${shot.shooter}: planned power ${shot.speedFactor} sideways ${shot.swipeFactore}, ` +
-    `lifted at ${band}: ${scored ? 'scored' : 'missed'}`);
+  const round = (x) => (typeof x === 'number' ? +x.toFixed(2) : x);
+  console.log(`     shooter ${shot.shooter}: planned power ${round(shot.speedFactor)} (hold ${round(shot.hold)} s) sideways ${round(shot.swipeFactore)}, ` +
+    `lifted at ${round(band)}: ${scored ? 'scored' : 'missed'}`);
   return Boolean(scored);
 }
 
@@ -109,6 +123,35 @@ async function toFront(page) {
   return shown;
 }
 
+// Headless Chromium as every browser test runs it (WebGL 2 in software, nothing of its own
+// on the network, a profile folder of its own), `extraArgs` added: runs `body(browser)`,
+// then closes it and removes the profile, whatever the body did. puppeteer-core comes
+// from BB_NODE_MODULES.
+async function withBrowser(extraArgs, body) {
+  const puppeteer = require(path.join(process.env.BB_NODE_MODULES || '', 'puppeteer-core'));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-chromium-'));
+  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`, ...extraArgs];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  try {
+    const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
+    try {
+      return await body(browser);
+    } finally {
+      await browser.close();
+    }
+  } finally {
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+}
+
+// BB_WEB_SLOWDOWN=N runs the page's CPU N times slower (the DevTools protocol's throttling),
+// as a loaded machine or a slow phone would: for trying a test there by hand.
+async function slowDown(page) {
+  const rate = Number(process.env.BB_WEB_SLOWDOWN || 1);
+  if (rate > 1) await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', { rate });
+}
+
 // The end of a test script: the failed checks' count and exit 1, or the line that all passed.
 function finish(what) {
   if (failures.length) {
@@ -118,4 +161,4 @@ function finish(what) {
   console.log(`all ${what} checks passed`);
 }
 
-module.exports = { finish, toFront, kStallSeconds, failures, check, sleep, state, waitFor, waitFrames, fromGame, closeCoveringAd, throwPlannedShot };
+module.exports = { withBrowser, slowDown, finish, toFront, kStallSeconds, failures, check, sleep, state, waitFor, waitFrames, fromGame, closeCoveringAd, throwPlannedShot };

@@ -17,11 +17,9 @@ const path = require('path');
 
 const webDir = process.argv[2];
 const outDir = process.argv[3] || os.tmpdir();
-const puppeteer = require(path.join(process.env.BB_NODE_MODULES || '', 'puppeteer-core'));
 const { serve } = require(path.join(__dirname, '..', '..', 'scripts', 'web', 'serve.js'));
-const { finish, check, state, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
+const { withBrowser, finish, check, state, waitFor, waitFrames, closeCoveringAd, throwPlannedShot } = require(path.join(__dirname, 'harness.js'));
 
-const kChromium = process.env.BB_CHROMIUM || '/usr/bin/chromium';
 const kPhone = { width: 640, height: 360, deviceScaleFactor: 1.5, isMobile: true, hasTouch: true, isLandscape: true };
 // On the game's 1280 x 800 virtual canvas (main_menu_gui.cpp): the Settings button and the
 // Music switch in its window.
@@ -178,18 +176,13 @@ async function recordOfNoFile(browser, url) {
   }
   const server = await serve(webDir);
   const url = `http://127.0.0.1:${server.address().port}/`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'bb-chromium-'));
-  const args = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: kChromium, headless: false, args, protocolTimeout: 120000 });
   try {
-    await twoTabs(browser, url);
-    await recordOfNoFile(browser, url);
+    await withBrowser([], async (browser) => {
+      await twoTabs(browser, url);
+      await recordOfNoFile(browser, url);
+    });
   } finally {
-    await browser.close();
     await server.closeNow();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   finish('two-tab');
 })().catch((e) => {

@@ -5,6 +5,7 @@
 #include "platform/sdl/host.h"
 #include "platform/haptics/haptics.h"
 #include "platform/prefs/store.h"
+#include "platform/web/event_times.h"
 
 #include <SDL.h>
 #include <emscripten.h>
@@ -93,6 +94,7 @@ void start(const Log& log) {
 }
 
 void run(std::function<bool()> frame, std::function<void()> finish) {
+  stampInputByThePage();  // the window, and so SDL's event handlers, are there by now
   gLoop = std::make_unique<Loop>(Loop{std::move(frame), std::move(finish)});
   // 0 frames per second: the browser's own display rate. run() returns and the page lives on.
   emscripten_set_main_loop(step, 0, 0);
