@@ -90,12 +90,25 @@ bool drawIntoWindow(const GlRendererConfig& c, const SdlWindow& w) {
 
 }  // namespace
 
+namespace {
+
+// Mesa's and Google's CPU rasterisers name themselves so.
+bool softwareGl(std::string_view glRenderer) {
+  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (glRenderer.find(cpu) != std::string_view::npos) return true;
+  return false;
+}
+
+}  // namespace
+
 int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRenderer) {
   if (configured >= 0) return configured;
-  // Mesa's and Google's CPU rasterisers name themselves so.
-  for (const char* cpu : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
-    if (glRenderer.find(cpu) != std::string_view::npos) return 0;
+  if (softwareGl(glRenderer)) return 0;
   return offscreen ? 0 : 4;
+}
+
+bool chooseSixteenBitWorldImages(int configured, std::string_view glRenderer) {
+  return configured >= 0 ? configured > 0 : !softwareGl(glRenderer);
 }
 
 std::string GlRendererConfig::defaultTextureDir() { return AssetPaths::defaults().built + "/textures"; }
@@ -113,7 +126,7 @@ struct GlRenderer::Impl {
   Impl(SdlWindow& w, const GlRendererConfig& c, const LogSink& log)
       : window(w),
         config(c),
-        textures(c.textureDir, log, c.imagesAhead),
+        textures(c.textureDir, log, chooseSixteenBitWorldImages(c.sixteenBitWorldImages, glRenderer()), c.imagesAhead),
         meshes(log),
         fonts(c.fontDir, log),
         target(chooseMsaaSamples(c.msaaSamples, w.offscreen(), glRenderer()), drawIntoWindow(c, w)),
@@ -238,7 +251,7 @@ struct GlRenderer::Impl {
   }
   // The catalog's images, of which the warm-up draws one of each kind; read once.
   const std::vector<CatalogImage>& catalog() {
-    if (catalogRead.empty()) catalogRead = catalogImages(config.textureDir);
+    if (catalogRead.empty()) catalogRead = catalogImages(config.textureDir, textures.sixteenBits());
     return catalogRead;
   }
 
@@ -362,6 +375,7 @@ std::size_t GlRenderer::texturesPreloading() const { return impl_->textures.prel
 std::size_t GlRenderer::texturesReadOnDemand() const { return impl_->textures.readOnDemand(); }
 const GlDrawStates* GlRenderer::drawStates() const { return impl_->states.get(); }
 std::size_t GlRenderer::warmedDrawStates() const { return impl_->warmedStates; }
+bool GlRenderer::sixteenBitWorldImages() const { return impl_->textures.sixteenBits(); }
 
 void GlRenderer::draw(const RenderFrame& frame) {
   Impl& m = *impl_;

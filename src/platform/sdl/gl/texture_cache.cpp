@@ -182,12 +182,12 @@ struct GlTextureCache::Decoded {
   bool ok() const { return pixels || !storedPixels.empty(); }
 
   Decoded() = default;
-  Decoded(const std::string& path, bool mipmaps) {
+  // sixteenBits: a world image from a file without alpha is read as RGB, a quarter less to
+  // hold while it is made ready, and stored in 16 bits.
+  Decoded(const std::string& path, bool mipmaps, bool sixteenBits) {
     error = imageOverBudget(path);
     if (!error.empty()) return;
-    // A world image from a file without alpha is read as RGB, a quarter less to hold while
-    // it is made ready, and stored in 16 bits.
-    channels = mipmaps && imageWithoutAlpha(path) ? 3 : 4;
+    channels = mipmaps && sixteenBits && imageWithoutAlpha(path) ? 3 : 4;
     int inFile = 0;
     pixels.reset(stbi_load(path.c_str(), &width, &height, &inFile, static_cast<int>(channels)));
     if (!pixels) {
@@ -240,6 +240,7 @@ struct GlTextureCache::Pending {
 struct GlTextureCache::Background {
   enum State : int { Waiting, Reading, Read, Taken };
   std::string dir;
+  bool sixteenBits;
   std::vector<std::string> names;
   std::vector<Decoded> decoded;
   std::unique_ptr<std::atomic<int>[]> state;
@@ -250,8 +251,8 @@ struct GlTextureCache::Background {
   std::condition_variable done;
   std::vector<std::thread> threads;
 
-  Background(std::string d, std::vector<std::string> n)
-      : dir(std::move(d)), names(std::move(n)), decoded(names.size()),
+  Background(std::string d, bool sixteen, std::vector<std::string> n)
+      : dir(std::move(d)), sixteenBits(sixteen), names(std::move(n)), decoded(names.size()),
         state(std::make_unique<std::atomic<int>[]>(names.size())), left(names.size()) {}
   ~Background() {
     stop = true;
@@ -263,7 +264,7 @@ struct GlTextureCache::Background {
     return state[i].compare_exchange_strong(waiting, Reading);
   }
   void read(std::size_t i) {
-    decoded[i] = Decoded(imageFile(dir, names[i]), true);
+    decoded[i] = Decoded(imageFile(dir, names[i]), true, sixteenBits);
     const std::lock_guard lock(mutex);
     state[i] = Read;
     done.notify_all();
@@ -284,7 +285,7 @@ struct GlTextureCache::Background {
 
 void GlTextureCache::adopt(const std::string& name, int width, int height, bool mipmaps, bool opaque) {
   if (has(name, mipmaps)) return;
-  Decoded d(width, height, mipmaps, opaque);
+  Decoded d(width, height, mipmaps, opaque && sixteenBits_);
   store(name, d, mipmaps);
 }
 
@@ -292,7 +293,7 @@ void GlTextureCache::preloadAll(std::vector<std::string> names) {
   if (background_) return;
   std::erase_if(names, [this](const std::string& n) { return has(n, true); });
   if (names.empty()) return;
-  background_ = std::make_unique<Background>(dir_, std::move(names));
+  background_ = std::make_unique<Background>(dir_, sixteenBits_, std::move(names));
   // Few threads, so the menu's own drawing keeps its cores.
   const std::size_t threads = host::hasThreads() ? std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, kDecoders) : 0;
   for (std::size_t i = 0; i < threads; ++i)
@@ -345,12 +346,12 @@ void GlTextureCache::prefetch(const std::vector<std::string>& names) {
     const std::string path = imageFile(dir_, n);
     if (!host::hasThreads()) {
       // A browser page has no threads: read it now instead.
-      Decoded d(path, false);
+      Decoded d(path, false, false);
       store(n, d, false);
       continue;
     }
     pending_.push_back(std::make_unique<Pending>(
-        Pending{n, std::async(std::launch::async, [path] { return Decoded(path, false); })}));
+        Pending{n, std::async(std::launch::async, [path] { return Decoded(path, false, false); })}));
   }
 }
 
@@ -369,8 +370,8 @@ GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool si
                 mipmaps ? smallerLevels(pixels, width, height, singleChannel ? 1 : 4) : std::vector<Level>{});
 }
 
-GlTextureCache::GlTextureCache(std::string dir, LogSink log, Early early)
-    : dir_(std::move(dir)), log_(std::move(log)), reading_(std::move(early)) {
+GlTextureCache::GlTextureCache(std::string dir, LogSink log, bool sixteenBits, Early early)
+    : dir_(std::move(dir)), log_(std::move(log)), sixteenBits_(sixteenBits), reading_(std::move(early)) {
   // Both with a smaller level, as world textures have, so that plain draws share their
   // compiled code on a software GL.
   const unsigned char white[16] = {255, 255, 255, 255, 255, 255, 255, 255,
@@ -410,7 +411,7 @@ const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
   }
   if (takePreloaded(name)) return textures_.at(name);
   ++readOnDemand_;
-  Decoded d(imageFile(dir_, name), mipmaps);
+  Decoded d(imageFile(dir_, name), mipmaps, sixteenBits_);
   return store(name, d, mipmaps);
 }
 
@@ -425,6 +426,7 @@ struct GlTextureCache::Reading {
     bool read = false;  // under the mutex
   };
   std::string dir;
+  bool sixteenBits = true;
   std::vector<Image> images;
   std::atomic<std::size_t> next{0};
   std::vector<std::thread> threads;
@@ -435,7 +437,7 @@ struct GlTextureCache::Reading {
   bool readNext() {
     const std::size_t i = next++;
     if (i >= images.size()) return false;
-    Decoded d(imageFile(dir, images[i].name), images[i].mipmaps);
+    Decoded d(imageFile(dir, images[i].name), images[i].mipmaps, sixteenBits);
     const std::lock_guard lock(mutex);
     images[i].decoded = std::move(d);
     images[i].read = true;
@@ -469,6 +471,7 @@ void GlTextureCache::read(const std::vector<const std::string*>& world, const st
   finishReading();
   auto r = std::make_shared<Reading>();
   r->dir = dir_;
+  r->sixteenBits = sixteenBits_;
   const auto add = [&](const std::vector<const std::string*>& names, bool mipmaps) {
     for (const std::string* n : names)
       if (!has(*n, mipmaps) && std::none_of(r->images.begin(), r->images.end(), [&](const Reading::Image& i) {
@@ -490,6 +493,8 @@ GlTextureCache::Early GlTextureCache::readEarly(const std::string& dir, const st
                                                 const std::vector<std::string>& world) {
   auto r = std::make_shared<Reading>();
   r->dir = dir;
+  // Before there is a GL to ask, in 32 bits, which every GL samples without a kind of its own.
+  r->sixteenBits = false;
   const auto add = [&](const std::vector<std::string>& names, bool mipmaps) {
     std::error_code ec;
     for (const std::string& n : names)

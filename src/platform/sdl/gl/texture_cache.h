@@ -1,10 +1,11 @@
 #pragma once
 // Textures by resource name, read from <dir>/NAME.png on first use and kept. A missing
-// file gives a magenta stand-in and one log line, so the fault shows on screen. A world
-// image (one with smaller levels) whose file has no alpha channel is stored in 16 bits a
-// texel (5-6-5, dithered), the others in 32: the GUI's stay so, as a software GL compiles
-// its code for each kind of texture it samples, and the few GUI images without alpha
-// would have added four such kinds to the warm-up for 4.6 MB.
+// file gives a magenta stand-in and one log line, so the fault shows on screen. Where the
+// cache is asked to (on a GPU), a world image (one with smaller levels) whose file has no
+// alpha channel is stored in 16 bits a texel (5-6-5, dithered), the others in 32: the
+// GUI's stay so, as a software GL compiles its code for each kind of texture it samples,
+// and the few GUI images without alpha would have added four such kinds to the warm-up
+// for 4.6 MB.
 #include <future>
 #include <memory>
 #include <string>
@@ -30,14 +31,15 @@ GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool si
                      bool mipmaps);
 
 // Whether an image file has no alpha channel (grey or colour alone), as its header tells:
-// such an image is stored in 16 bits in the world.
+// such an image can be stored in 16 bits in the world.
 bool imageWithoutAlpha(const std::string& path);
 
 class GlTextureCache {
  public:
   struct Reading;
   // A batch of images read before there is a cache (before the window has its GL context),
-  // on threads of their own: the GUI's without smaller levels, the world's with. Names
+  // on threads of their own: the GUI's without smaller levels, the world's with (in 32
+  // bits, whatever the cache then stores others in). Names
   // without a file are left out. A cache made with it takes it as its first batch, which
   // startReading(), get() and preload() wait for and store.
   using Early = std::shared_ptr<Reading>;
@@ -46,7 +48,8 @@ class GlTextureCache {
   // Waits until all of the batch is read, helping: for a caller that must know.
   static void waitFor(const Early& early);
 
-  GlTextureCache(std::string dir, LogSink log, Early early = nullptr);
+  // sixteenBits: world images without alpha in 5-6-5 (see above).
+  GlTextureCache(std::string dir, LogSink log, bool sixteenBits = true, Early early = nullptr);
   ~GlTextureCache();
   GlTextureCache(const GlTextureCache&) = delete;
   GlTextureCache& operator=(const GlTextureCache&) = delete;
@@ -87,6 +90,7 @@ class GlTextureCache {
   // Stores a plain white image of that size under `name`, as a file of that size (with
   // or without alpha) would be stored: the renderer's warm-up draws one of each kind of
   // image the catalog has.
+  bool sixteenBits() const { return sixteenBits_; }
   void adopt(const std::string& name, int width, int height, bool mipmaps, bool opaque);
 
   // Plain white, for draws without a texture.
@@ -98,6 +102,7 @@ class GlTextureCache {
 
   std::string dir_;
   LogSink log_;
+  bool sixteenBits_;
   GlTexture white_, missing_;
   std::unordered_map<std::string, GlTexture> textures_;
   std::vector<const std::string*> todo_;

@@ -23,11 +23,11 @@ gui::DrawCmd guiImage(const StandIn& s, float x) {
 
 }  // namespace
 
-std::vector<CatalogImage> catalogImages(const std::string& textureDir) {
+std::vector<CatalogImage> catalogImages(const std::string& textureDir, bool sixteenBits) {
   std::vector<CatalogImage> out;
   for (const std::string& name : Resources::textureNames()) {
     const Texture t = Resources::loadTexture(name);
-    out.push_back({t.width(), t.height(), imageWithoutAlpha(imageFile(textureDir, name))});
+    out.push_back({t.width(), t.height(), sixteenBits && imageWithoutAlpha(imageFile(textureDir, name))});
   }
   return out;
 }

@@ -16,7 +16,7 @@ namespace eng {
 
 struct ImageKind {
   bool powerOfTwoWidth = false, powerOfTwoHeight = false;
-  bool opaque = false;  // a file without alpha: stored in 16 bits in the world
+  bool opaque = false;  // a file without alpha, where the world stores such in 16 bits
   auto operator<=>(const ImageKind&) const = default;
 };
 
@@ -24,8 +24,9 @@ struct CatalogImage {
   int width = 0, height = 0;
   bool opaque = false;
 };
-// The catalog's images as their files in `textureDir` have them.
-std::vector<CatalogImage> catalogImages(const std::string& textureDir);
+// The catalog's images as their files in `textureDir` have them; `opaque` only where the
+// world stores images without alpha in 16 bits (a kind of their own).
+std::vector<CatalogImage> catalogImages(const std::string& textureDir, bool sixteenBits);
 
 // The distinct kinds among these images.
 std::vector<ImageKind> imageKinds(const std::vector<CatalogImage>& images);

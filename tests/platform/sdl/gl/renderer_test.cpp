@@ -513,18 +513,26 @@ TEST_F(RendererTest, AMissingTextureShowsMagentaAndIsLoggedOnce) {
   EXPECT_NE(log_[0].find("no_such_texture"), std::string::npos);
 }
 
-// A world image whose file has no alpha is stored in 16 bits a texel, dithered: shown
-// texel for texel (by the GUI, once the world has it), every pixel is one of the 32 levels
-// of red, yet each 4 x 4 block keeps the ramp's own value, so a gradient shows no bands.
-// One with alpha keeps all 256 levels.
+// A world image whose file has no alpha is stored in 16 bits a texel, dithered, where the
+// renderer is set to: shown texel for texel (by the GUI, once the world has it), every
+// pixel is one of the 32 levels of red, yet each 4 x 4 block keeps the ramp's own value, so
+// a gradient shows no bands. One with alpha keeps all 256 levels, and so does one without
+// where the renderer keeps 32 bits (its choice on a software GL, as these tests run on).
 TEST_F(RendererTest, AWorldImageWithoutAlphaIsStoredInSixteenBitsWithoutBands) {
   constexpr int kRamp = 256, kRows = 8;
   struct Case {
     const char* name;
     int channels;
+    int configured;  // GlRendererConfig::sixteenBitWorldImages
     bool sixteenBits;
-  } cases[] = {{"ramp_rgb", 3, true}, {"ramp_rgba", 4, false}};
+  } cases[] = {{"ramp_rgb", 3, 1, true}, {"ramp_rgba", 4, 1, false}, {"ramp_rgb_32", 3, 0, false}};
   for (const Case& c : cases) {
+    GlRendererConfig config;
+    config.textureDir = dir_.string();
+    config.sixteenBitWorldImages = c.configured;
+    renderer_.reset();
+    renderer_ = std::make_unique<GlRenderer>(*window_, config, [this](const std::string& line) { log_.push_back(line); });
+    EXPECT_EQ(renderer_->sixteenBitWorldImages(), c.configured > 0) << c.name;
     std::vector<unsigned char> px;
     for (int y = 0; y < kRows; ++y)
       for (int x = 0; x < kRamp; ++x)
@@ -555,6 +563,24 @@ TEST_F(RendererTest, AWorldImageWithoutAlphaIsStoredInSixteenBitsWithoutBands) {
     EXPECT_LE(worstBlock, 1.5) << c.name << ": a block strays from the ramp (a band)";
   }
   EXPECT_TRUE(log_.empty()) << log_.front();
+}
+
+// Unasked, only a GPU stores them so: a software GL unpacks every 16-bit texel in code.
+TEST(SixteenBitWorldImages, OnlyAGpuGetsThemUnasked) {
+  struct Case {
+    int configured;
+    const char* renderer;
+    bool want;
+  } cases[] = {
+      {-1, "AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", true},
+      {-1, "Mali-G78", true},
+      {-1, "llvmpipe (LLVM 15.0.6, 256 bits)", false},
+      {-1, "Google SwiftShader", false},
+      {1, "llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {0, "Mali-G78", false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(chooseSixteenBitWorldImages(c.configured, c.renderer), c.want) << c.configured << " " << c.renderer;
 }
 
 TEST_F(RendererTest, SteadyFramesAllocateNothing) {

@@ -137,7 +137,8 @@ TEST(WarmUp, AMenuFirstFrameCompilesItsOwnDrawsAndStillFramesWarmTheRest) {
   EXPECT_EQ(renderer.warmedDrawStates(), 0u);
   // The scene's and the particles' programs on a still frame each, then one draw of the
   // warm-up frame on each.
-  const RenderFrame warm = warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir()))));
+  const RenderFrame warm =
+      warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), renderer.sixteenBitWorldImages()))));
   const std::size_t draws = warm.gui.size() + warm.meshes.size() + warm.particles.size();
   std::size_t still = 0;
   for (; still < 2 * draws && renderer.warmedDrawStates() == 0; ++still) renderer.prefetch({});
@@ -158,12 +159,14 @@ TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
   setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
   setenv("MESA_SHADER_CACHE_DIR", (dir / "cache").c_str(), 1);
   std::vector<std::string> lines;
+  bool sixteenBits = false;
   {
     SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
     GlRendererConfig config;
     config.noteDrawStates = true;
     config.readAheadFrom = {};
     GlRenderer renderer(window, config, [&](const std::string& l) { lines.push_back(l); });
+    sixteenBits = renderer.sixteenBitWorldImages();
     const std::vector<std::string> names = Resources::textureNames();
     ASSERT_FALSE(names.empty());
     RenderFrame menu;
@@ -195,7 +198,8 @@ TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
 
   // Every part drawn once by the window's renderer: read after the twin, or compiled first
   // here where the twin was not ahead (which it then left out).
-  const RenderFrame warm = warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir()))));
+  const RenderFrame warm =
+      warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), sixteenBits))));
   const std::size_t all = warm.gui.size() + warm.meshes.size() + warm.particles.size();
   const std::string head = "renderer: a twin of the window drew ";
   std::vector<std::string> said;
@@ -248,7 +252,8 @@ TEST(WarmUp, ASceneAskedForDuringTheWarmUpWaitsAStepAFrameForIt) {
   const std::string menu = game.engine().sceneName();
   game.run(1);  // the menu's first frame: no scene drawn, nothing warmed
   ASSERT_TRUE(renderer.warming());
-  const RenderFrame warm = warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir()))));
+  const RenderFrame warm =
+      warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), renderer.sixteenBitWorldImages()))));
   const std::size_t steps = 2 + warm.gui.size() + warm.meshes.size() + warm.particles.size();  // the programs, the parts
   game.engine().loadScene("PlayMode");
   std::size_t waited = 0;
