@@ -15,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "shooting/new_ball.h"
 #include "shooting/powerbar.h"
+#include "match/score.h"
 
 using court::Court;
 using court::touchLine;
@@ -120,5 +121,32 @@ TEST(FrameRate, TheSwipesHalfSecondIsTheFingersAtEveryFrameInterval) {
       EXPECT_EQ(c.the<NewBall>().isPlayerAimed, tc.aims);
       EXPECT_EQ(c.the<Powerbar>().increasing, tc.aims);
     }
+  }
+}
+
+// The finger's time that counts is the match's: a hold that a pause interrupts (the finger
+// kept down through it) throws with the power of the time the match ran, as the bar, which
+// stands still while paused, shows it.
+TEST(FrameRate, APauseInTheHoldCountsNoneOfTheFingersTime) {
+  for (double interval : {0.016, 0.186}) {
+    SCOPED_TRACE("frames " + std::to_string(interval) + " s apart");
+    double passed = 0;
+    const double pause = 2.0, before = 0.3;
+    const double hold = double(gesture::aimFor(0.f)) / 130.0;  // mid-medium, of match time
+    // The lift comes after the match has run `hold` seconds of it, the pause between.
+    Court c("PlayMode", fingerScript(gesture::kDrag, hold + pause, passed));
+    NewBall& launcher = c.the<NewBall>();
+    Powerbar& bar = c.the<Powerbar>();
+    while (c.e().realTime() < passed + before) c.e().frameAfter(interval);
+    Score::isGamePaused = true;
+    c.e().frameAfter(interval);
+    const float shown = bar.thePower;
+    while (c.e().realTime() < passed + before + pause) c.e().frameAfter(interval);
+    EXPECT_EQ(bar.thePower, shown) << "the bar stands still while paused";
+    Score::isGamePaused = false;
+    eng::ObjRef ball = court::ballOf(launcher, launcher.shootBall);
+    while (ball && ball->transform().parent() && c.e().realTime() < passed + hold + pause + 1.0) c.e().frameAfter(interval);
+    ASSERT_TRUE(ball && !ball->transform().parent()) << "the lift threw";
+    EXPECT_EQ(NewBall::speedFactor, 0.f) << "a medium hold, not the full one the wall clock saw";
   }
 }
