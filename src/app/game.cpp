@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <future>
 #include <cstdio>
 #include <memory>
 #include <thread>
@@ -54,10 +55,12 @@ eng::EngineConfig configFrom(const Options& o) {
   return c;
 }
 
+// Work done on threads of its own beside the window: not in a browser, whose audio and
+// engine live on the page's thread.
 #if defined(__EMSCRIPTEN__)
-constexpr bool kAudioOnThread = false;
+constexpr bool kBeside = false;
 #else
-constexpr bool kAudioOnThread = true;
+constexpr bool kBeside = true;
 #endif
 
 // The house ads: offline with --no-ad-fill, their sizes in the display's pixels.
@@ -75,8 +78,11 @@ std::vector<std::string>& earlyLines() {
   return lines;
 }
 
+// Set while a windowed run's engine is made on a thread of its own: its lines wait too.
+bool gEngineBeside = false;
+
 void backendLog(const std::string& line) {
-  if (eng::Engine* e = eng::Engine::currentOrNull()) e->log(line);
+  if (eng::Engine* e = gEngineBeside ? nullptr : eng::Engine::currentOrNull()) e->log(line);
   else earlyLines().push_back(line);
 }
 
@@ -148,30 +154,24 @@ struct WindowedRun {
   explicit WindowedRun(const Options& options)
       : o(options),
         imagesAhead(readImagesAhead(options)),
+        engineMade(makeEngine(options, lateAudio)),
         window(windowConfig(options)),
         renderer(window, rendererConfig(options, std::move(imagesAhead)), backendLog) {
     std::unique_ptr<eng::InputSource> input =
         std::make_unique<eng::SdlInput>(window, eng::InputSettings::load(eng::InputSettings::defaultPath()));
     if (o.autoplay) input = std::make_unique<Autoplay>(std::move(input), o.seed);
-    // The sound device opens on a thread of its own while the first frame is made, once the
-    // window's SDL calls are done; the menu's music starts when it is open. Not in a
-    // browser: its audio lives on the page's own thread.
-    std::unique_ptr<eng::AudioDevice> audio;
-    if (std::unique_ptr<eng::LateAudio> late = eng::SdlAudio::openBeside(backendLog, kAudioOnThread && eng::host::hasThreads())) {
-      lateAudio = late.get();
-      audio = std::move(late);
-    } else {
-      audio = std::make_unique<eng::NullAudio>();
-    }
-    eng::EngineConfig cfg = configFrom(o);
+    engine = engineMade.get();
+    gEngineBeside = false;
+    engine->setInput(std::move(input));
     const glm::ivec2 size = window.drawableSize();
-    cfg.screenWidth = size.x;
-    cfg.screenHeight = size.y;
-    cfg.prefsSaved = eng::host::prefsSaved;
-    engine = std::make_unique<eng::Engine>(cfg, std::move(input), std::move(audio));
+    engine->setScreenSize(size.x, size.y);
+    // The sound device opens on a thread of its own while the first frame is made, once the
+    // window's SDL calls are done; the menu's music starts when it is open. Without a
+    // driver the stand-in stays silent.
+    if (!eng::SdlAudio::openBeside(*lateAudio, backendLog, kBeside && eng::host::hasThreads())) lateAudio = nullptr;
     installHouseAds(*engine, adConfig(o, window.density()));
     installPageHold(*engine);  // on top: the page's card covers an ad too
-    flushEarlyLines(*engine);  // "audio: ... running silent" among them when there is no sound
+    flushEarlyLines(*engine);  // what the window said while the engine was being made
     engine->setRenderer(&renderer);
     eng::Haptics::setDevice(&eng::host::haptics());
     engine->start();
@@ -180,6 +180,21 @@ struct WindowedRun {
     const int capHz = o.fps ? *o.fps : engine->prefs().getInt(kFrameRateKey);
     pacer = std::make_unique<FramePacer>(window.refreshRate(), capHz == 30 || capHz == 60 ? capHz : 0, window.vsync());
     last = seconds();
+  }
+
+  // The engine (its settings, log, preferences store, physics and scene list) is made on a
+  // thread of its own while this one makes the window; its sound device stands in until the
+  // window's SDL calls are done. Not in a browser: the page has one thread for it all.
+  static std::future<std::unique_ptr<eng::Engine>> makeEngine(const Options& o, eng::LateAudio*& late) {
+    auto audio = std::make_unique<eng::LateAudio>();
+    late = audio.get();
+    eng::EngineConfig cfg = configFrom(o);
+    cfg.prefsSaved = eng::host::prefsSaved;
+    gEngineBeside = kBeside && eng::host::hasThreads();
+    return std::async(gEngineBeside ? std::launch::async : std::launch::deferred,
+                      [cfg = std::move(cfg), audio = std::move(audio)]() mutable {
+                        return std::make_unique<eng::Engine>(std::move(cfg), nullptr, std::move(audio));
+                      });
   }
 
   static eng::WindowConfig windowConfig(const Options& o) {
@@ -197,7 +212,7 @@ struct WindowedRun {
   // Where the first frame's images are kept for the next start: beside the store, one
   // list for each first scene. None for a browser's page, which has no threads to read them on.
   static std::string firstImagesFile(const Options& o) {
-    if (!kAudioOnThread || !eng::host::hasThreads()) return "";
+    if (!kBeside || !eng::host::hasThreads()) return "";
     std::string scene = o.scene;
     for (char& c : scene)
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
@@ -231,9 +246,9 @@ struct WindowedRun {
     engine->setScreenSize(window.drawableSize().x, window.drawableSize().y);
     if (window.takeDamage()) engine->requestRedraw();
     engine->frameAfter(interval);  // the renderer shows the frame in the window, unless it is unchanged
-    if (lateAudio) lateAudio->take();  // after the frame: never before the first one
     const bool drawn = engine->frameDrawn();
     if (drawn) stats.firstFrameShown();
+    if (lateAudio) lateAudio->take();  // once the frame is shown: never before the first one
     FrameSample sample;
     sample.wall = seconds() - now;
     sample.cpu = eng::threadCpuSeconds() - cpu0;
@@ -267,10 +282,11 @@ struct WindowedRun {
 
   Options o;
   eng::GlTextureCache::Early imagesAhead;  // until the renderer takes them
+  eng::LateAudio* lateAudio = nullptr;  // the engine's sound device until it is open
+  std::future<std::unique_ptr<eng::Engine>> engineMade;
   eng::SdlWindow window;
   eng::GlRenderer renderer;
   std::unique_ptr<eng::Engine> engine;
-  eng::LateAudio* lateAudio = nullptr;  // the engine's sound device until it is open
   FrameStats stats;
   std::unique_ptr<FramePacer> pacer;
   double last = 0;

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <nlohmann/json.hpp>
+#include <sys/wait.h>
 
 #include "support/probe.h"
 
@@ -61,6 +62,21 @@ TEST(Windowed, AStartKeepsItsFirstFramesImagesForTheNextOne) {
   EXPECT_EQ(readFile(menuList), menu);
   const std::string log = readFile(dir + "/log.txt");
   EXPECT_EQ(log.find("cannot read texture"), std::string::npos) << log;
+  std::filesystem::remove_all(dir);
+}
+
+// The engine is made on a thread of its own while the window is made: a failure there is
+// still the run's one clear error.
+TEST(Windowed, AnEngineThatCannotBeMadeBesideTheWindowEndsTheRunWithItsReason) {
+  const std::string dir = makeTempDir();
+  const std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BB_BINARY) +
+                          " --frames 5 --log " + dir + "/log.txt --prefs " + dir + "/p.sqlite --record " + dir +
+                          " > " + dir + "/out.txt 2>&1";  // a folder, not a file it can write
+  const int status = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(status)) << cmd;
+  EXPECT_EQ(WEXITSTATUS(status), 1) << cmd;
+  const std::string out = readFile(dir + "/out.txt");
+  EXPECT_NE(out.find("basketball: cannot write the record file " + dir + "\n"), std::string::npos) << out;
   std::filesystem::remove_all(dir);
 }
 

@@ -5,8 +5,9 @@
 
 namespace eng {
 
-LateAudio::LateAudio(Open open, Make make, Log log, bool onThread)
-    : make_(std::move(make)), log_(std::move(log)) {
+void LateAudio::begin(Open open, Make make, Log log, bool onThread) {
+  make_ = std::move(make);
+  log_ = std::move(log);
   // The opener's log lines wait here for the thread that plays.
   Log anyThread = [lines = lines_](const std::string& line) {
     const std::lock_guard lock(lines->mutex);
@@ -35,7 +36,7 @@ void LateAudio::passLines() {
 bool LateAudio::take() {
   passLines();
   if (taken_) return true;
-  if (opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  if (!opening_.valid() || opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   taken_ = true;
   device_ = make_(opening_.get(), log_);
   passLines();
@@ -46,7 +47,8 @@ bool LateAudio::take() {
 }
 
 void LateAudio::settle() {
-  if (opening_.valid()) opening_.wait();
+  if (!opening_.valid()) return;
+  opening_.wait();
   take();
 }
 

@@ -27,15 +27,18 @@ class LateAudio : public AudioDevice {
   // (having said why on `log`, which is null once the run is being taken down).
   using Make = std::function<std::unique_ptr<AudioDevice>(const std::string& why, const Log& log)>;
 
-  // `log` is written on the thread that plays only. With `onThread` false (no threads
-  // here) the device opens at once, and is still taken by the first take().
-  LateAudio(Open open, Make make, Log log, bool onThread = true);
+  // Keeps what it is told until begin() and the device's opening.
+  LateAudio() = default;
+  // Starts opening the device. `log` is written on the thread that plays only. With
+  // `onThread` false (no threads here) the device opens at once, and is still taken by the
+  // first take().
+  void begin(Open open, Make make, Log log, bool onThread = true);
   ~LateAudio() override;  // waits for the opening to end
   LateAudio(const LateAudio&) = delete;
   LateAudio& operator=(const LateAudio&) = delete;
 
   // Once a frame: takes the device if it is open by now, and passes on what the opening
-  // thread logged. True once the device (or silence) has been taken.
+  // thread logged. True once the device (or silence) has been taken; false before begin().
   bool take();
   // Waits for the opening to end, then takes it: before a run's end, so that a device that
   // would not open still has its line in the log.

@@ -148,11 +148,13 @@ class Engine final : public Loop {
   const gui::StyleSheet& styles();
   std::mt19937& random() { return rng_; }
   const EngineConfig& config() const { return config_; }
-  // The window's size in pixels, for the frames that follow.
+  // The window's size in pixels, for the frames that follow (and what start() sees).
   void setScreenSize(int w, int h) {
-    config_.screenWidth = w;
-    config_.screenHeight = h;
+    config_.screenWidth = inputFrame_.screenWidth = w;
+    config_.screenHeight = inputFrame_.screenHeight = h;
   }
+  // Where input comes from, for an engine made before its window.
+  void setInput(std::unique_ptr<InputSource> input) { inputSource_ = std::move(input); }
   int screenWidth() const { return inputFrame_.screenWidth; }
   int screenHeight() const { return inputFrame_.screenHeight; }
 

@@ -72,13 +72,13 @@ std::unique_ptr<SdlAudio> SdlAudio::open(LogSink log, std::string soundDir) {
   return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(log), std::move(soundDir)));
 }
 
-std::unique_ptr<LateAudio> SdlAudio::openBeside(LogSink log, bool onThread, std::string soundDir) {
+bool SdlAudio::openBeside(LateAudio& late, LogSink log, bool onThread, std::string soundDir) {
   // SDL's subsystems start and end on this thread only (their counts are shared, unguarded);
   // the other thread only opens the device.
   routeAlsaMessages(log);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     silent(log, "no audio driver", SDL_GetError());
-    return nullptr;
+    return false;
   }
   auto open = [](const LateAudio::Log& anyThread) {
     // ALSA speaks on the thread that calls it: from here on, this one and SDL's mixing thread.
@@ -91,7 +91,8 @@ std::unique_ptr<LateAudio> SdlAudio::openBeside(LogSink log, bool onThread, std:
     silent(log, "cannot open the audio device", why);
     return std::make_unique<Unopened>();
   };
-  return std::make_unique<LateAudio>(std::move(open), std::move(make), std::move(log), onThread);
+  late.begin(std::move(open), std::move(make), std::move(log), onThread);
+  return true;
 }
 
 SdlAudio::SdlAudio(LogSink log, std::string soundDir)

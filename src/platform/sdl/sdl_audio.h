@@ -24,9 +24,9 @@ class SdlAudio : public AudioDevice {
   // Null, after one log line, when no audio device can be opened: the game runs silent.
   static std::unique_ptr<SdlAudio> open(LogSink log, std::string soundDir = defaultSoundDir());
   // The same, with the device opened on a thread of its own (`onThread`) while the game goes
-  // on; the game's sounds reach it once LateAudio::take() has taken it. Null, after one log
-  // line, when there is no audio driver at all.
-  static std::unique_ptr<LateAudio> openBeside(LogSink log, bool onThread, std::string soundDir = defaultSoundDir());
+  // on, for `late`: the game's sounds reach it once late.take() has taken it. False, after
+  // one log line, when there is no audio driver at all (`late` then keeps quiet).
+  static bool openBeside(LateAudio& late, LogSink log, bool onThread, std::string soundDir = defaultSoundDir());
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;

@@ -42,7 +42,7 @@ struct Opening {
   std::vector<std::string> calls, log;
   std::vector<std::string> made;  // the answers Make was given
 
-  std::unique_ptr<LateAudio> start(bool onThread = true) {
+  void begin(LateAudio& audio, bool onThread = true) {
     auto open = [this](const LateAudio::Log& anyThread) {
       anyThread("audio: opening");
       return answer.get_future().get();
@@ -52,16 +52,20 @@ struct Opening {
       if (!why.empty()) return nullptr;
       return std::make_unique<RecordingDevice>(calls);
     };
-    return std::make_unique<LateAudio>(open, make, [this](const std::string& l) { log.push_back(l); }, onThread);
+    audio.begin(open, make, [this](const std::string& l) { log.push_back(l); }, onThread);
   }
 };
 
 TEST(LateAudio, WhatSourcesWereToldBeforeTheDeviceOpenedReachesItOnceTaken) {
   Opening o;
-  auto audio = o.start();
+  auto audio = std::make_unique<LateAudio>();
+  // Told before the opening has even begun (the game's first scene is made beside the window).
   const int music = audio->createSource("Menu");
   audio->setVolume(music, 0.5f);
   audio->play(music, "musicMenu", true);
+  EXPECT_FALSE(audio->take());
+  audio->settle();  // nothing to wait for yet
+  o.begin(*audio);
   const int click = audio->createSource("Button");
   audio->playOneShot(click, "click");  // dropped: heard late it would be out of place
   audio->setMute(click, true);
@@ -106,7 +110,8 @@ TEST(LateAudio, ADeviceThatWouldNotOpenLeavesTheGameSilentAndItsLinesReachTheLog
   for (const bool onThread : {true, false}) {
     Opening o;
     if (!onThread) o.answer.set_value("no card");  // opened at once, on this thread
-    auto audio = o.start(onThread);
+    auto audio = std::make_unique<LateAudio>();
+    o.begin(*audio, onThread);
     const int s = audio->createSource("Menu");
     audio->play(s, "musicMenu", true);
     EXPECT_TRUE(o.log.empty()) << onThread;  // lines wait for the thread that plays
@@ -128,7 +133,8 @@ TEST(LateAudio, ADeviceThatWouldNotOpenLeavesTheGameSilentAndItsLinesReachTheLog
 TEST(LateAudio, ADeviceOpenedButNeverTakenIsStillMadeSoThatItCloses) {
   Opening o;
   {
-    auto audio = o.start();
+    auto audio = std::make_unique<LateAudio>();
+    o.begin(*audio);
     audio->createSource("Menu");
     o.answer.set_value("");
   }

@@ -255,8 +255,9 @@ TEST(AudioOpenTest, OpenedBesideTheGameTheMusicPlaysOnceTakenAndAFailureSaysSoOn
     setenv("SDL_AUDIODRIVER", c.driver, 1);
     setenv("SDL_DISKAUDIOFILE", c.file, 1);
     std::vector<std::string> log;
-    auto audio = SdlAudio::openBeside([&log](const std::string& l) { log.push_back(l); }, true, dir.string());
-    ASSERT_NE(audio, nullptr) << c.driver;
+    auto audio = std::make_unique<LateAudio>();
+    ASSERT_TRUE(SdlAudio::openBeside(*audio, [&log](const std::string& l) { log.push_back(l); }, true, dir.string()))
+        << c.driver;
     const int music = audio->createSource("Menu");
     audio->play(music, "music", true);
     audio->settle();
