@@ -4,7 +4,8 @@
 // server gone that still plays, a new build that replaces the cached one whole, the
 // figures of a visit throttled to a phone's network,
 // the platform taken from the user agent (an Android phone's back gesture leaves a match),
-// a flick whose touches all arrive within one frame, a console with nothing from the game
+// a flick whose touches all arrive within one frame, a lift measured at its event's own
+// time though it came a second late, a console with nothing from the game
 // in it, a tap on the house banner that reaches no button, the portrait card over a game
 // that stands still, and a hidden page that does too.
 //
@@ -265,6 +266,31 @@ async function flickSession(browser, site) {
   await context.close();
 }
 
+// The game measures a touch by the moment the page's event was made (its timeStamp), not by
+// when it came through: a lift made 0.2 s after the drag that reaches the page a second
+// later, as on a page too busy to take it, still throws a flick (a second's hold would be
+// the full bar). The events go through the DevTools protocol, which stamps them.
+async function stampedSession(browser, site) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport(kPhone);
+  await page.goto(`${site.url}?scene=PlayMode`);
+  const ready = await waitFor(page, (s) => s.scene === 'PlayMode' && s.nextShot && s.nextShot.ready && !s['BallDropSound.isNewBallShoot'], 600, 'a ball ready');
+  if (!ready) return context.close();
+  const cdp = await page.createCDPSession();
+  const send = (type, points, at) => cdp.send('Input.dispatchTouchEvent', { type, timestamp: at, touchPoints: points.map(([x, y]) => ({ x, y })) });
+  const down = Date.now() / 1000;
+  await send('touchStart', [[320, 216]], down);
+  await send('touchMove', [[320, 160]], down + 0.05);
+  await waitFor(page, (s) => s.nextShot && s.nextShot.aimed, 120, 'the swipe aims');
+  await sleep(1000);
+  await send('touchEnd', [], down + 0.25);
+  const thrown = await waitFor(page, (s) => s['BallDropSound.isNewBallShoot'] === true, 120, 'the lift throws');
+  const power = thrown && thrown['NewBall.speedFactor'];
+  check(Boolean(thrown) && Math.abs(power - -0.9) < 1e-6, `a lift is measured at its event's own time: a flick (power ${power})`);
+  await context.close();
+}
+
 // The house banner (320 x 50 points at the bottom) covers the foot of the menu's Play
 // button on this phone: a tap there is the banner's and does not start a match.
 async function bannerSession(browser, site) {
@@ -364,7 +390,7 @@ async function hiddenSession(browser, site) {
   };
   try {
     await withBrowser([], async (browser) => {
-      for (const session of [appSession, updateSession, throttledSession, androidSession, flickSession, bannerSession, portraitSession, hiddenSession]) await session(browser, site);
+      for (const session of [appSession, updateSession, throttledSession, androidSession, flickSession, stampedSession, bannerSession, portraitSession, hiddenSession]) await session(browser, site);
     });
   } finally {
     await site.server.closeNow();
