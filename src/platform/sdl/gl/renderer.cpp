@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -38,6 +39,12 @@ using Clock = std::chrono::steady_clock;
 // Read-ahead images stored per frame: a few for a frame in a match, more on a still one.
 constexpr std::size_t kUploadsPerFrame = 2, kUploadsPerStillFrame = 8;
 
+// CPU seconds of the loop's thread above which a part of the warm-up was compiled, not
+// read from the driver's disk cache (a millisecond or two; compiling takes tens).
+constexpr double kCompiledAbove = 0.008;
+// Parts drawn before a twin is started, each of which must have been compiled: a driver
+// may miss its cache now and then for a state it has (llvmpipe does, by one of a pair).
+constexpr int kProbeParts = 2;
 // A menu that keeps redrawing (a moving pointer) warms on a drawn frame after this many.
 constexpr std::size_t kWarmOnDrawnFramesAfter = 30;
 // The warm-up's viewport, in the corner of the frame's target.
@@ -183,23 +190,40 @@ struct GlRenderer::Impl {
     // uses it, and the first fire ball or burst of particles must not be that draw.
     scene.startShaders();
     particles.startShaders();
-    warm(warmCount());
+    scene.finishShaders();
+    particles.finishShaders();
+    // With a twin (warm_ahead.h) drawing from the front meanwhile, the loop's thread
+    // compiles only its share and reads the rest from the driver's disk cache.
+    while (probed < kProbeParts && !warmed()) probeCache();
+    // What is ready is drawn in one frame: a frame for each part costs a pass each.
+    while (!warmed())
+      if (!warmStep(true)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
-  // After a drawn first frame, one draw of the warm-up on each still frame (or on a drawn
-  // one, once the menu has kept redrawing for a while, or while a scene waits for it),
-  // shared with the twin (warm_ahead.h), which the first such frame starts: a software GL
-  // compiles one state in a few tens of milliseconds, or reads it from its disk cache in one.
+  // The warm-up's last parts, drawn first: where the driver read one from its disk cache
+  // (a start after the first), it reads the rest too and no twin is started; where it
+  // compiled them, a twin draws from the front.
+  void probeCache() {
+    const double cpu = threadCpuSeconds();
+    warmLast();
+    if (threadCpuSeconds() - cpu <= kCompiledAbove && !config.twinEvenWhenCached) {
+      probed = kProbeParts;
+      return;
+    }
+    if (++probed < kProbeParts || warmed()) return;
+    ahead = GlWarmAhead::start(window, config, catalog());
+    if (ahead) ahead->leave(warmBack());
+  }
+
+  // After a drawn first frame, one step of the warm-up on each still frame (or on a drawn
+  // one, once the menu has kept redrawing for a while, or while a scene waits for it):
+  // a software GL compiles one state in a few tens of milliseconds, or reads it from its
+  // disk cache in one. The parts are shared with a twin where the first part compiled.
   void idle() {
     if (drawn && !firstImagesKept) keepFirst();
     const bool waited = std::exchange(sceneWaits, false);
     if (!drawn || warmed()) return finishAhead();
     if (drewSincePrefetch && frames < kWarmOnDrawnFramesAfter && !waited) return;
-    if (!aheadStarted) {
-      aheadStarted = true;
-      ahead = GlWarmAhead::start(window, config, catalog());
-      if (ahead) return;  // that was this frame's work
-    }
     // A frame drawn since the first step took its pixel's place: none to put back.
     if (primeStep == 1 && drewSincePrefetch) primeStep = 2;
     if (primeStep < 2 && target.primeAside(primeStep++, kWarmSize)) return;
@@ -207,15 +231,29 @@ struct GlRenderer::Impl {
     // not need, each on a frame of its own.
     if (!scene.shadersReady()) return scene.finishShaders();
     if (!particles.shadersReady()) return particles.finishShaders();
+    if (probed < kProbeParts) return probeCache();
+    warmStep();
+  }
+
+  // One step of the warm-up shared with the twin, one part or all from the front that is
+  // ready; false when it waits for the twin.
+  bool warmStep(bool allReady = false) {
     WarmTwin twin = ahead ? ahead->progress() : WarmTwin{};
     if (twin.finished) twin.settled = ++framesSinceTwin > kWarmAheadLead;
     switch (nextWarmStep(warmDone, warmBack(), ahead ? &twin : nullptr)) {
-      case WarmStep::Front: return warm(warmDone + 1);
+      case WarmStep::Front: {
+        const std::size_t lead = twin.settled ? 0 : kWarmAheadLead;
+        const std::size_t ready = !ahead ? warmCount() : twin.drawn > lead ? twin.drawn - lead : 0;
+        warm(allReady ? std::max(warmDone + 1, ready) : warmDone + 1);
+        return true;
+      }
       case WarmStep::Back:
-        if (ahead && !ahead->leave(warmBack() - 1)) return;  // begun by the twin since
-        return warmLast();
-      case WarmStep::Wait: return;
+        if (ahead && !ahead->leave(warmBack() - 1)) return false;  // begun by the twin since
+        warmLast();
+        return true;
+      case WarmStep::Wait: break;
     }
+    return false;
   }
 
   // Once the twin has stopped drawing (it may finish a part the window drew meanwhile).
@@ -300,7 +338,7 @@ struct GlRenderer::Impl {
     for (std::size_t i = 0; i < warmedStates && log; ++i) log("renderer: warmed " + states->seen()[i].describe());
     if (ahead && log)
       log("renderer: a twin of the window drew " + std::to_string(warmDone) + " of the warm-up's " +
-          std::to_string(warmCount()) + " parts ahead; " + std::to_string(warmCount() - warmEnd) +
+          std::to_string(warmCount()) + " parts ahead; " + std::to_string(warmCount() - warmBack()) +
           " were compiled here first");
   }
 
@@ -320,7 +358,7 @@ struct GlRenderer::Impl {
   std::size_t warmDone = 0;  // parts drawn from the first on
   std::size_t warmEnd = static_cast<std::size_t>(-1);  // see warmBack()
   bool sceneWaits = false;  // a scene is to be loaded once the warm-up is done
-  bool aheadStarted = false;
+  int probed = 0;  // parts drawn by probeCache()
   int primeStep = 0;
   std::size_t framesSinceTwin = 0;  // still frames since the twin was seen finished
   std::unique_ptr<GlWarmAhead> ahead;

@@ -62,6 +62,11 @@ struct GlRendererConfig {
   // to read so (first_images.h; empty: nowhere).
   GlTextureCache::Early imagesAhead;
   std::string firstImagesFile;
+  // The warm-up is shared with a twin of the window (warm_ahead.h) where its first parts
+  // took a compile, not a read from the driver's disk cache (told apart by the CPU time
+  // they took); with this, wherever a twin can be had (for tests, whose checks cannot
+  // hang on a time).
+  bool twinEvenWhenCached = false;
 };
 
 // The multisampling a renderer takes: the configured count, or for -1, 4 in a window on

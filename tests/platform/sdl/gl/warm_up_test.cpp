@@ -28,6 +28,25 @@ namespace {
 
 using namespace eng;
 
+// The window's renderer with a twin says how the warm-up's parts were drawn: every part
+// once by it, read after the twin drew it or compiled first here where the twin was not
+// ahead (which the twin then left out).
+void expectEachPartDrawnOnce(const std::vector<std::string>& lines, bool sixteenBits) {
+  const RenderFrame warm =
+      warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), sixteenBits))));
+  const std::size_t all = warm.gui.size() + warm.meshes.size() + warm.particles.size();
+  const std::string head = "renderer: a twin of the window drew ";
+  std::vector<std::string> said;
+  std::copy_if(lines.begin(), lines.end(), std::back_inserter(said), [&](const std::string& l) { return l.starts_with(head); });
+  ASSERT_EQ(said.size(), 1u);
+  std::size_t ahead = 0, of = 0, here = 0;
+  ASSERT_EQ(std::sscanf(said[0].c_str() + head.size(), "%zu of the warm-up's %zu parts ahead; %zu were compiled here first",
+                        &ahead, &of, &here), 3) << said[0];
+  EXPECT_EQ(of, all) << said[0];
+  EXPECT_EQ(ahead + here, all) << said[0];
+  EXPECT_GE(here, 1u) << "the first part is the window's own: " << said[0];
+}
+
 TEST(WarmUp, ImagesOfEachKindStandInForTheirKind) {
   struct Case {
     std::vector<CatalogImage> sizes;
@@ -165,6 +184,7 @@ TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
     GlRendererConfig config;
     config.noteDrawStates = true;
     config.readAheadFrom = {};
+    config.twinEvenWhenCached = true;
     GlRenderer renderer(window, config, [&](const std::string& l) { lines.push_back(l); });
     sixteenBits = renderer.sixteenBitWorldImages();
     const std::vector<std::string> names = Resources::textureNames();
@@ -196,20 +216,40 @@ TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
   setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
   unsetenv("MESA_SHADER_CACHE_DIR");
 
-  // Every part drawn once by the window's renderer: read after the twin, or compiled first
-  // here where the twin was not ahead (which it then left out).
-  const RenderFrame warm =
-      warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), sixteenBits))));
-  const std::size_t all = warm.gui.size() + warm.meshes.size() + warm.particles.size();
-  const std::string head = "renderer: a twin of the window drew ";
-  std::vector<std::string> said;
-  std::copy_if(lines.begin(), lines.end(), std::back_inserter(said), [&](const std::string& l) { return l.starts_with(head); });
-  ASSERT_EQ(said.size(), 1u);
-  std::size_t ahead = 0, of = 0, here = 0;
-  ASSERT_EQ(std::sscanf(said[0].c_str() + head.size(), "%zu of the warm-up's %zu parts ahead; %zu were compiled here first",
-                        &ahead, &of, &here), 3) << said[0];
-  EXPECT_EQ(of, all) << said[0];
-  EXPECT_EQ(ahead + here, all) << said[0];
+  expectEachPartDrawnOnce(lines, sixteenBits);
+  std::filesystem::remove_all(dir);
+}
+
+// Straight into a court with an empty disk cache, the first frame shares the warm-up with
+// a twin, and has all of it drawn before the court.
+TEST(WarmUp, ACourtFirstFrameSharesTheWarmUpWithATwin) {
+  bbtest::headlessEnvironment();
+  const std::filesystem::path dir = bbtest::scratchDir("warm_ahead_court");
+  setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+  setenv("MESA_SHADER_CACHE_DIR", (dir / "cache").c_str(), 1);
+  std::vector<std::string> lines;
+  bool sixteenBits = false;
+  {
+    SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
+    GlRendererConfig config;
+    config.noteDrawStates = true;
+    config.readAheadFrom = {};
+    config.twinEvenWhenCached = true;
+    GlRenderer renderer(window, config, [&](const std::string& l) { lines.push_back(l); });
+    sixteenBits = renderer.sixteenBitWorldImages();
+    RenderFrame court;
+    court.hasCamera = true;
+    court.camera.position = {0, 1, -4};
+    court.meshes = {{"plane", Mat4(1), {0.5f, 0.5f, 0.5f, 1}, "", false, true}};
+    renderer.prefetch({});
+    renderer.draw(court);
+    EXPECT_GT(renderer.warmedDrawStates(), 0u);
+    EXPECT_FALSE(renderer.warming());
+    EXPECT_EQ(renderer.drawStates()->seen().size(), renderer.warmedDrawStates());
+  }
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  unsetenv("MESA_SHADER_CACHE_DIR");
+  expectEachPartDrawnOnce(lines, sixteenBits);
   std::filesystem::remove_all(dir);
 }
 
