@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/sdl/gl/api.h"
+#include "platform/sdl/host.h"
 #include "platform/sdl/system_messages.h"
 #include "platform/sdl/window_geometry.h"
 #include "platform/sdl/window_icon.h"
@@ -54,6 +55,9 @@ SdlWindow::SdlWindow(const WindowConfig& config) : config_(config) {
         "no display to open the window on: neither DISPLAY nor WAYLAND_DISPLAY is set; "
         "start it from a desktop session, or run it with --headless");
 #endif
+  // The icon's file is read on a thread of its own while the window is made.
+  if (!config_.icon.empty() && !config_.offscreen)
+    icon_ = std::async(host::hasThreads() ? std::launch::async : std::launch::deferred, readWindowIcon, config_.icon);
   // Touches and the mouse each arrive once, on their own path.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -207,9 +211,8 @@ int SdlWindow::refreshRate() const {
 void SdlWindow::present() {
   if (config_.offscreen) return;
   SDL_GL_SwapWindow(window_);
-  // The icon's image is read once the first frame shows, not before it.
-  if (!config_.icon.empty()) setWindowIcon(window_, config_.icon);
-  config_.icon.clear();
+  // The icon is given to the window once the first frame shows, not before it.
+  if (icon_.valid()) setWindowIcon(window_, icon_.get());
 }
 
 }  // namespace eng

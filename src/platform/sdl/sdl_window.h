@@ -2,12 +2,14 @@
 // The game's window and its GL context. Offscreen mode makes a hidden window and leaves
 // the picture in the renderer's framebuffer of the requested size, for screenshots on
 // machines without a display.
+#include <future>
 #include <memory>
 #include <string>
 
 #include <glm/vec2.hpp>
 
 #include "platform/sdl/log_sink.h"
+#include "platform/sdl/window_icon.h"
 
 struct SDL_Window;
 
@@ -90,6 +92,7 @@ class SdlWindow {
   bool damaged_ = false;
   bool fullscreenAsked_ = false;  // by a toggle or at the start
   std::string glVersion_;
+  std::future<WindowIcon> icon_;  // read while the window is made, given to it once shown
 };
 
 }  // namespace eng
