@@ -4,7 +4,8 @@
 # load falls on all of them alike. Cases: the floors (bench/gl_floor: a bare window with a
 # GL context and one clear; and one shader drawing one textured quad), the game from its
 # menu and from PlayMode (warm and cold shader cache: cold is an empty cache of its own,
-# as on a first start; "no disk cache" is Mesa told to keep none), autoplayed matches with
+# as on a first start; "no disk cache" is Mesa told to keep none; and warm with the system's
+# own sound driver instead of SDL's dummy one), autoplayed matches with
 # a cold cache (from PlayMode, and from the menu through the tap on Play), the idle menu and an
 # open pause window at the game's own pace (CPU read from /proc between 3 and 6 s, and
 # what the idle menu holds resident at 6 s), the CPU per PlayMode frame over all threads
@@ -189,6 +190,9 @@ nbStart() {
 cold=(MESA_SHADER_CACHE_DIR="$scratch/cold-cache")
 nocache=(MESA_SHADER_CACHE_DISABLE=true)
 warm=(BB_MEASURE=1)
+# The system's own sound driver instead of the dummy one: what a player's start pays to open
+# it (with no sound card, SDL probes PulseAudio, then ALSA's cards).
+sound=(BB_MEASURE=1 SDL_AUDIODRIVER=)
 common=(--screen 1280x800 --prefs "$scratch/prefs.sqlite" --log "$scratch/game.log")
 startArgs=(--frames "$frames" --no-vsync "${common[@]}")
 autoArgs=(--frames "$autoFrames" --no-vsync --autoplay --seed 3 "${common[@]}")
@@ -210,6 +214,7 @@ for i in $(seq "$runs"); do
   for b in "${builds[@]}"; do
     tag="${b%%:*}" bin="${b#*:}"
     start "$tag-menu" "$i" "${warm[@]}" -- "$bin" "${startArgs[@]}"
+    start "$tag-menu-sound" "$i" "${sound[@]}" -- "$bin" "${startArgs[@]}"
     start "$tag-play" "$i" "${warm[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
     start "$tag-menu-cold" "$i" "${cold[@]}" -- "$bin" "${startArgs[@]}"
     start "$tag-play-cold" "$i" "${cold[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
@@ -267,6 +272,7 @@ line "" "${heads[@]}" "target"
 declare -A R
 for tag in "${tags[@]}"; do
   R[$tag.menuLaunch]="$(out "$tag-menu" 1)"
+  R[$tag.menuSoundLaunch]="$(out "$tag-menu-sound" 1)"
   R[$tag.playLaunch]="$(out "$tag-play" 1)"
   R[$tag.menuColdLaunch]="$(out "$tag-menu-cold" 1)"
   R[$tag.playColdLaunch]="$(out "$tag-play-cold" 1)"
@@ -309,6 +315,7 @@ print "  of it, the court's first frame / refresh" "<= 3" tapFirst "$period"
 print "peak resident (menu) / floor" "" menuMB "$floorMB"
 print "cold cache: first menu frame / floor" "<= 2.0" menuColdLaunch "$floorLaunch"
 print "warm: first menu frame / floor" "<= 1.3" menuLaunch "$floorLaunch"
+print "warm, the system's sound driver: first menu frame / floor" "" menuSoundLaunch "$floorLaunch"
 print "no disk cache: first menu frame / floor" "" menuNoCacheLaunch "$floorLaunch"
 print "no disk cache: worst frame, menu -> tap Play -> match / refresh" "" autoMenuNoCacheWorst "$period"
 for t in "${tags[@]}"; do
@@ -363,6 +370,7 @@ echo "-- each round's figure: median [min-max] over the $runs rounds (this build
 line2() { printf '%-64s %s\n' "$@"; }
 line2 "cold (empty cache): first menu frame / floor" "$(perRound 'over new-menu-cold $i 1 /')"
 line2 "warm: first menu frame / floor" "$(perRound 'over new-menu $i 1 /')"
+line2 "warm, the system's sound driver: first menu frame / floor" "$(perRound 'over new-menu-sound $i 1 /')"
 line2 "no disk cache: first menu frame / floor" "$(perRound 'over new-menu-nocache $i 1 /')"
 line2 "cold: first PlayMode frame / first menu frame" "$(perRound 'a=$(col new-play-cold $i 1); b=$(col new-menu-cold $i 1); [[ -n $a && -n $b ]] && awk -v a=$a -v b=$b "BEGIN {printf \"%.3f\n\", a / b}"')"
 line2 "cold: worst frame after the first, autoplayed match / refresh" "$(perRound 'v=$(keyOf new-auto-play $i frameMsWorstAfterFirst); [[ -n $v ]] && awk -v v=$v "BEGIN {printf \"%.3f\n\", v / $period}"')"
