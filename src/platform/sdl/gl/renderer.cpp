@@ -256,9 +256,11 @@ struct GlRenderer::Impl {
     return false;
   }
 
-  // Once the twin has stopped drawing (it may finish a part the window drew meanwhile).
+  // Once the warm-up is drawn and the twin, where there is one, has stopped (it may finish
+  // a part the window drew meanwhile); with or without one.
   void finishAhead() {
-    if (!ahead || !ahead->finished()) return;
+    if (!drawn || pagesGivenBack || (ahead && !ahead->finished())) return;
+    pagesGivenBack = true;
     ahead.reset();
     // Compiling left the heap in holes (the twin's context and renderer gone, the driver's
     // passes over each program done): their pages go back.
@@ -359,6 +361,7 @@ struct GlRenderer::Impl {
   std::size_t warmEnd = static_cast<std::size_t>(-1);  // see warmBack()
   bool sceneWaits = false;  // a scene is to be loaded once the warm-up is done
   int probed = 0;  // parts drawn by probeCache()
+  bool pagesGivenBack = false;  // once the warm-up is drawn and the twin gone
   int primeStep = 0;
   std::size_t framesSinceTwin = 0;  // still frames since the twin was seen finished
   std::unique_ptr<GlWarmAhead> ahead;
