@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -136,6 +137,14 @@ EMSCRIPTEN_KEEPALIVE const char* bb_state() {
   gStateText = gState ? gState() : std::string("null");
   return gStateText.c_str();
 }
+
+// What of the game's memory is taken: up to the heap's top (the program's data, its stack
+// and the heap as far as it ever reached; the rest is room to grow into), and of that the
+// blocks in use now. In MB.
+EMSCRIPTEN_KEEPALIVE double bb_heap_top_mb() {
+  return static_cast<double>(reinterpret_cast<std::uintptr_t>(sbrk(0))) / 1048576.0;
+}
+EMSCRIPTEN_KEEPALIVE double bb_heap_used_mb() { return static_cast<double>(mallinfo().uordblks) / 1048576.0; }
 
 // The browser's back gesture during a match: the phone's back key, never a page change.
 EMSCRIPTEN_KEEPALIVE void bb_back() {

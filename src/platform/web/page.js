@@ -211,6 +211,8 @@
       // preloaded files; -1 where the browser does not tell.
       memory: {
         wasmMB: Module.HEAP8 ? +(Module.HEAP8.buffer.byteLength / 1048576).toFixed(1) : -1,
+        heapTopMB: +Module._bb_heap_top_mb().toFixed(1),
+        heapUsedMB: +Module._bb_heap_used_mb().toFixed(1),
         jsHeapMB: performance.memory ? +(performance.memory.usedJSHeapSize / 1048576).toFixed(1) : -1
       }
     });
