@@ -150,3 +150,18 @@ TEST(FrameRate, APauseInTheHoldCountsNoneOfTheFingersTime) {
     EXPECT_EQ(NewBall::speedFactor, 0.f) << "a medium hold, not the full one the wall clock saw";
   }
 }
+
+// A frame that came late steps the game at most a tenth of a second (no ball goes through
+// the floor after a stall) and the touch clock the whole interval.
+TEST(FrameRate, ALateFrameStepsTheGameATenthAndTheFingerTheWholeWait) {
+  for (double interval : kIntervals) {
+    SCOPED_TRACE(interval);
+    Court c("PlayMode");
+    c.e().frameAfter(interval);
+    const float time = c.e().time();
+    const double touch = c.e().touchTime();
+    c.e().frameAfter(interval);
+    EXPECT_FLOAT_EQ(c.e().time() - time, std::min(float(interval), 0.1f));
+    EXPECT_DOUBLE_EQ(c.e().touchTime() - touch, interval);
+  }
+}
