@@ -30,7 +30,7 @@ die() { say "$*"; exit 1; }
 
 pin() {  # package -> "version sha256 devpackage"
   local line
-  line=$(grep -E "^$1[[:space:]]" "$pins" | head -1) || die "$1 is not pinned in scripts/deps/sources.txt"
+  line=$(grep -m1 -E "^$1[[:space:]]" "$pins") || die "$1 is not pinned in scripts/deps/sources.txt"
   set -- $line
   echo "$2 $3 $4"
 }

@@ -28,7 +28,7 @@ command -v emcc >/dev/null || { say "emcc not found (Debian package emscripten)"
 packages=(libsdl2 libsdl2-mixer bullet sqlite3)
 # key ENTRY... -> the cache key of a build from those source packages (sources.sh's cache
 # entries: package_version-first digits of the .dsc's SHA-256).
-key_of() { { printf '%s\n' "$@"; cat "$0" "$mixer_list"; emcc --version | head -1; } | sha256sum | cut -c1-16; }
+key_of() { { printf '%s\n' "$@"; cat "$0" "$mixer_list"; emcc --version | sed -n 1p; } | sha256sum | cut -c1-16; }
 key=$(key_of $(for p in "${packages[@]}"; do
                  awk -v p="$p" '$1 == p { print p "_" $2 "-" substr($3, 1, 12); exit }' "$pins"; done))
 prefix=$cache/$key
