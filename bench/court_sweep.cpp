@@ -5,12 +5,14 @@
 // gesture table); each distinct throw is played once on a fresh timed court with the real
 // physics, and its outcome counts for every cell that makes it.
 //
-//   court_sweep [--spot K] [--raw] [--court FILE] [-j N]
+//   court_sweep [--spot K] [--raw] [--launch] [--court FILE] [-j N]
 //
 // Prints, per spot, the outcome of each power band x sideways band with the number of
 // cells that make it, then the spot's summary: baskets (swish, in off the rim, banked in
 // off the board), misses, and the share of misses that touched the rim or the board.
 // --raw adds where each throw came down through the ring's height, from the ring's centre.
+// --launch adds each throw's release point and launch velocity in the world (what
+// bench/court_search.py runs backwards from the ring to place a spot).
 // --court plays a trial court instead of the timed one: FILE is a scene file in the form of
 // the turn-taking courts' (it includes "court.json" and overrides materials, positions and
 // fields), so a script can try layouts without a rebuild. -j sweeps N spots at once.
@@ -55,6 +57,8 @@ struct Outcome {
   char mark = '.';
   eng::Vec3 passed{0.f};  // where it came down through the ring's height, from the ring's centre
   bool crossed = false;
+  eng::Vec3 from{0.f}, launch{0.f};  // release point and launch velocity, in the world
+  eng::Vec3 ring{0.f};                // the ring's centre
 };
 
 bool scored(char m) { return m == 'S' || m == 'r' || m == 'b'; }
@@ -126,8 +130,11 @@ Outcome throwOnce(int k, float power, float swipe) {
   Watch w;
   NewBall::speedFactor = power;
   NewBall::swipeFactore = swipe;
-  launcher->shoot(k);
   Outcome out;
+  out.ring = ring;
+  out.from = ball->transform().position();
+  launcher->shoot(k);
+  if (auto* body = ball->getComponent<eng::Rigidbody>()) out.launch = body->velocity();
   eng::ObjRef ref = ball->ref();
   float lastY = ball->transform().position().y;
   for (int f = 0; f < int(4.f / kDt) && ref; ++f) {
@@ -181,7 +188,7 @@ std::string format(const char* fmt, auto... args) {
 }
 
 // One spot's table: every power band x sideways band thrown once.
-SpotReport sweepSpot(int k, const std::map<std::pair<float, float>, int>& cells, bool raw) {
+SpotReport sweepSpot(int k, const std::map<std::pair<float, float>, int>& cells, bool raw, bool launch) {
   const float powers[] = {-0.9f, 0.f, 0.75f, 1.5f};
   const float bends[] = {1.2f, 0.8f, 0.f, -0.8f, -1.2f};  // left to right on screen
   SpotReport r;
@@ -189,7 +196,7 @@ SpotReport sweepSpot(int k, const std::map<std::pair<float, float>, int>& cells,
   int baskets[3] = {0, 0, 0};
   for (float power : powers) {
     r.text += format("  power %5.2f  ", double(power));
-    std::string rawLine;
+    std::string rawLine, launchLines;
     for (float bend : bends) {
       const int n = cells.at({power, bend});
       const Outcome o = throwOnce(k, power, bend);
@@ -200,10 +207,15 @@ SpotReport sweepSpot(int k, const std::map<std::pair<float, float>, int>& cells,
         r.miss += n;
         if (touchedRing(o.mark)) r.touch += n;
       }
+      launchLines += format("      launch %+.2f %+.2f from %.4f %.4f %.4f velocity %.4f %.4f %.4f ring %.4f %.4f %.4f\n",
+                            double(power), double(bend), double(o.from.x), double(o.from.y), double(o.from.z),
+                            double(o.launch.x), double(o.launch.y), double(o.launch.z), double(o.ring.x),
+                            double(o.ring.y), double(o.ring.z));
       rawLine += o.crossed ? format(" (%+.2f %+.2f)", double(o.passed.x), double(o.passed.z)) : std::string(" (never)");
     }
     r.text += "\n";
     if (raw) r.text += "      passed x z:" + rawLine + "\n";
+    if (launch) r.text += launchLines;
   }
   r.text += format("  baskets %d cells (swish %d, rim-in %d, bank %d); misses %d, of which %.1f%% touched rim or board\n",
                    baskets[0] + baskets[1] + baskets[2], baskets[0], baskets[1], baskets[2], r.miss,
@@ -215,15 +227,16 @@ SpotReport sweepSpot(int k, const std::map<std::pair<float, float>, int>& cells,
 
 int main(int argc, char** argv) {
   int only = 0, jobs = 1;
-  bool raw = false;
+  bool raw = false, launch = false;
   std::string trial;
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--spot") && i + 1 < argc) only = std::atoi(argv[++i]);
     else if (!std::strcmp(argv[i], "--raw")) raw = true;
+    else if (!std::strcmp(argv[i], "--launch")) launch = true;
     else if (!std::strcmp(argv[i], "--court") && i + 1 < argc) trial = argv[++i];
     else if (!std::strcmp(argv[i], "-j") && i + 1 < argc) jobs = std::max(1, std::atoi(argv[++i]));
     else {
-      std::fprintf(stderr, "usage: %s [--spot K] [--raw] [--court FILE] [-j N]\n", argv[0]);
+      std::fprintf(stderr, "usage: %s [--spot K] [--raw] [--launch] [--court FILE] [-j N]\n", argv[0]);
       return 2;
     }
   }
@@ -264,7 +277,7 @@ int main(int argc, char** argv) {
       if (pid < 0) return 1;
       if (pid == 0) {
         close(fds[0]);
-        const SpotReport r = sweepSpot(spots[i], cells, raw);
+        const SpotReport r = sweepSpot(spots[i], cells, raw, launch);
         removePrefs();
         const std::string out = std::to_string(r.miss) + " " + std::to_string(r.touch) + "\n" + r.text;
         for (size_t done = 0; done < out.size();) {

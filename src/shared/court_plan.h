@@ -54,9 +54,9 @@ inline constexpr GestureBand kFlatLeft{45.f, 110.f, false};
 inline constexpr std::array<ScoringShot, 5> kScoringShots{{
     {1, -0.9f, 0.f, kFlick, kStraight, 1},
     {2, 0.f, 0.f, kMedium, kStraight, 2},
-    {3, 0.f, 1.2f, kMedium, kFlatLeft, 5},
+    {3, 0.f, 1.2f, kMedium, kFlatLeft, 4},
     {4, 0.f, 0.f, kMedium, kStraight, 3},
-    {5, -0.9f, 1.2f, kFlick, kFlatLeft, 4},
+    {5, 0.f, 1.2f, kMedium, kFlatLeft, 5},
 }};
 
 inline const ScoringShot& scoringShot(int shooter) {

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,9 @@
 #include "match/score.h"
 #include "platform/engine/engine.h"
 #include "platform/headless/null_audio.h"
+#include "platform/core/game_object.h"
+#include "platform/core/transform.h"
+#include "platform/physics/physics.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ constexpr int kJustAfterTheEnd = 59 * 60 + 20;
 // that taps restart has done so.
 constexpr int kLongAfterTheEnd = (59 + 5) * 60;
 constexpr int kTotalBalls = 10;  // the limited-balls court's
+constexpr float kNetBottom = 2.6f;  // a ball below it has gone through the ring, or past it
 
 struct Records {
   std::vector<std::string> lines;
@@ -85,14 +90,28 @@ TEST(Autoplay, APlayerThatNeverMisjudgesScoresEveryThrowOfATimedMatch) {
   eng::Engine e(cfg, std::make_unique<app::Autoplay>(nullptr, 11, 1.f), std::make_unique<eng::NullAudio>());
   app::installHouseAds(e);
   e.start();
-  e.run(kLongAfterTheEnd);
+  // A ball thrown in the last seconds can still be on its way in (rattling on the rim)
+  // when the player taps restart and the court is loaded anew: before each frame, the
+  // thrown balls that have not yet scored and are still above the ring's net.
+  std::map<int, int> inAir;
+  for (int f = 0; f < kLongAfterTheEnd; ++f) {
+    int n = 0;
+    for (const auto& o : e.objects())
+      if (o->getComponent<eng::Rigidbody>() && !o->transform().parent() && o->name().ends_with("(Clone)") &&
+          o->transform().position().y > kNetBottom)
+        ++n;
+    inAir[e.frameCount()] = n;
+    e.run(1);
+  }
   const Records rec{e.records()};
   ASSERT_GT(rec.frameOf(kWhistle), 0) << "the match never ended";
   const int next = rec.frameOf(kSceneStart, 2);  // a restart, if the player tapped one
   const int throws = rec.count(kThrow, 0, next);
+  const int cutShort = next > 0 ? inAir[next] : 0;
   // About one throw every three seconds, so every spot comes up in a match this long.
   EXPECT_GE(throws, 15);
-  EXPECT_EQ(rec.count(kBasket, 0, next), throws);
+  EXPECT_LE(cutShort, 1);
+  EXPECT_EQ(rec.count(kBasket, 0, next), throws - cutShort);
 }
 
 TEST(Autoplay, TimedMatchThroughTheProgramScoresAndStoresTheBest) {

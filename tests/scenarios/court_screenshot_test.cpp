@@ -122,7 +122,8 @@ Scene replay(const std::string& dir, int seed, const Shot& shot) {
     if (auto* nb = o->getComponent<NewBall>()) launcher = nb;
   for (const eng::ObjRef* p : {&launcher->player1, &launcher->player2, &launcher->player3, &launcher->player4,
                                &launcher->player5})
-    if ((*p)->activeInHierarchy()) s.chest = (*p)->transform().position() + eng::Vec3(0, 1.35f, 0);
+    if ((*p)->activeInHierarchy())  // the chest stands 1.3 figure units up (1.35 m at the usual size)
+      s.chest = (*p)->transform().position() + eng::Vec3(0, 1.3f * (*p)->transform().lossyScale().y, 0);
   return s;
 }
 

@@ -19,21 +19,25 @@ struct Case {
 };
 
 const Case kCases[] = {
-    // The planned throws of spots 2, 3 and 4 clip the match ring and still drop.
-    {"PlayMode", 2, 0.f, true, true},
+    // The planned throws of spots 3, 4 and 5 clip the match ring and still drop; spot 2's
+    // drops clean.
+    {"PlayMode", 2, 0.f, true, false},
     {"PlayMode", 3, 77.5f, true, true},
     {"PlayMode", 4, 0.f, true, true},
+    {"PlayMode", 5, 77.5f, true, true},
     {"VsModeL2", 3, 77.5f, true, true},
     // Slanting down instead of flat, spot 3's throw hits the ring and stays out.
     {"PlayMode", 3, 127.5f, false, true},
     // Level 1's wide soft ring takes spots 2 and 4's throws cleanly (spot 3's still clips
-    // it and drops); level 3's tight springy one throws all three back out.
+    // it and drops); level 3's tight springy one throws spots 3, 4 and 5 back out, and
+    // spot 2's clean one now clips it on the way in.
     {"VsModeL1", 2, 0.f, true, false},
     {"VsModeL1", 3, 77.5f, true, true},
     {"VsModeL1", 4, 0.f, true, false},
-    {"VsModeL3", 2, 0.f, false, true},
+    {"VsModeL3", 2, 0.f, true, true},
     {"VsModeL3", 3, 77.5f, false, true},
     {"VsModeL3", 4, 0.f, false, true},
+    {"VsModeL3", 5, 77.5f, false, true},
 };
 
 class RimInPlay : public testing::TestWithParam<Case> {};
