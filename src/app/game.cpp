@@ -153,6 +153,7 @@ int runHeadless(const Options& o) {
 struct WindowedRun {
   explicit WindowedRun(const Options& options)
       : o(options),
+        video(windowConfig(options)),
         imagesAhead(readImagesAhead(options)),
         engineMade(makeEngine(options, lateAudio)),
         window(windowConfig(options)),
@@ -281,6 +282,7 @@ struct WindowedRun {
   }
 
   Options o;
+  eng::SdlVideoAhead video;  // before any thread of the run's own is started
   eng::GlTextureCache::Early imagesAhead;  // until the renderer takes them
   eng::LateAudio* lateAudio = nullptr;  // the engine's sound device until it is open
   std::future<std::unique_ptr<eng::Engine>> engineMade;

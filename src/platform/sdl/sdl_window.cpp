@@ -43,7 +43,26 @@ std::string offeredGl() {
   return found;
 }
 
+// Touches and the mouse each arrive once, on their own path.
+void oneInputPath() {
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+}
+
 }  // namespace
+
+SdlVideoAhead::SdlVideoAhead(const WindowConfig& config) {
+  if (config.offscreen || !(SDL_getenv("SDL_VIDEODRIVER") || haveDisplay())) return;
+  oneInputPath();
+  StderrCapture said(!config.verbose);
+  started_ = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  for (const std::string& line : said.lines())
+    if (config.log) config.log("video: " + line);
+}
+
+SdlVideoAhead::~SdlVideoAhead() {
+  if (started_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
 
 SdlWindow::SdlWindow(const WindowConfig& config) : config_(config) {
   if (config_.offscreen && !SDL_getenv("SDL_VIDEODRIVER") && !haveDisplay())
@@ -58,9 +77,7 @@ SdlWindow::SdlWindow(const WindowConfig& config) : config_(config) {
   // The icon's file is read on a thread of its own while the window is made.
   if (!config_.icon.empty() && !config_.offscreen)
     icon_ = std::async(host::hasThreads() ? std::launch::async : std::launch::deferred, readWindowIcon, config_.icon);
-  // Touches and the mouse each arrive once, on their own path.
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  oneInputPath();
   // What SDL and the GL driver print while the window is made goes to the log; the game
   // says itself, in one line, when there is no window to be had.
   StderrCapture said(!config_.verbose);

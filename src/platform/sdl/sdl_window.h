@@ -27,6 +27,22 @@ struct WindowConfig {
   LogSink log;           // else their lines go here
 };
 
+// SDL's video started ahead of the window, before the program starts threads of its own,
+// and ended after it. Once a process has threads, every character stdio reads takes a
+// lock, and X11's input method reads the locale's Compose table (half a million of them)
+// as SDL's video starts: 13 M instructions more. Does nothing where the window would not
+// open (no display), or offscreen; the window then says why, as before.
+class SdlVideoAhead {
+ public:
+  explicit SdlVideoAhead(const WindowConfig& config);
+  ~SdlVideoAhead();
+  SdlVideoAhead(const SdlVideoAhead&) = delete;
+  SdlVideoAhead& operator=(const SdlVideoAhead&) = delete;
+
+ private:
+  bool started_ = false;
+};
+
 class SdlWindow {
  public:
   // Throws std::runtime_error when no window or GL context can be had.
