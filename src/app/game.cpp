@@ -334,7 +334,9 @@ int runGame(const Options& options) {
     return o.headless ? runHeadless(o) : runWindowed(o);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "basketball: %s\n", e.what());
-    if (files && !earlyLines().empty()) appendToLog(files->log(), e.what());
+    // An engine made beside the window has begun the run's log: the failure ends it too.
+    if (files && (!earlyLines().empty() || gEngineBeside)) appendToLog(files->log(), e.what());
+    gEngineBeside = false;
     earlyLines().clear();
     return 1;
   }

@@ -65,18 +65,32 @@ TEST(Windowed, AStartKeepsItsFirstFramesImagesForTheNextOne) {
   std::filesystem::remove_all(dir);
 }
 
-// The engine is made on a thread of its own while the window is made: a failure there is
-// still the run's one clear error.
+// The engine is made on a thread of its own while the window is made: a failure there, or
+// of the window meanwhile, is still the run's one clear error, on standard error and at the
+// end of the log that engine has begun (a game started from a desktop has no terminal).
 TEST(Windowed, AnEngineThatCannotBeMadeBesideTheWindowEndsTheRunWithItsReason) {
+  struct Case {
+    const char* env;
+    std::string args, says;
+  };
   const std::string dir = makeTempDir();
-  const std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + std::string(BB_BINARY) +
-                          " --frames 5 --log " + dir + "/log.txt --prefs " + dir + "/p.sqlite --record " + dir +
-                          " > " + dir + "/out.txt 2>&1";  // a folder, not a file it can write
-  const int status = std::system(cmd.c_str());
-  ASSERT_TRUE(WIFEXITED(status)) << cmd;
-  EXPECT_EQ(WEXITSTATUS(status), 1) << cmd;
-  const std::string out = readFile(dir + "/out.txt");
-  EXPECT_NE(out.find("basketball: cannot write the record file " + dir + "\n"), std::string::npos) << out;
+  const Case cases[] = {
+      {"-u DISPLAY SDL_VIDEODRIVER=offscreen", " --record " + dir, "cannot write the record file " + dir + "\n"},  // a folder
+      {"-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER", "", "no display to open the window on: "},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir + "/log.txt");
+    const std::string cmd = "env " + std::string(c.env) + " SDL_AUDIODRIVER=dummy " + std::string(BB_BINARY) +
+                            " --frames 5 --log " + dir + "/log.txt --prefs " + dir + "/p.sqlite" + c.args + " > " + dir +
+                            "/out.txt 2>&1";
+    const int status = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << cmd;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << cmd;
+    const std::string out = readFile(dir + "/out.txt");
+    EXPECT_NE(out.find("basketball: " + c.says), std::string::npos) << out;
+    const std::string log = readFile(dir + "/log.txt");
+    EXPECT_NE(log.find(c.says), std::string::npos) << c.says << " in the log:\n" << log;
+  }
   std::filesystem::remove_all(dir);
 }
 
