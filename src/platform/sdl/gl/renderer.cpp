@@ -432,7 +432,9 @@ void GlRenderer::draw(const RenderFrame& frame) {
     if (m.ahead) m.ahead->stop();
     m.warm(m.warmCount());
   }
+  // The map's storage goes in a frame that draws (a GL lets go of it at its next draw).
   if (showsScene(frame)) m.scene.growShadowMap();
+  else m.scene.shrinkShadowMap();
   // The renderer's own work first, so that all the rest is GL's.
   const Clock::time_point start = Clock::now();
   const std::size_t readBefore = m.textures.readOnDemand();

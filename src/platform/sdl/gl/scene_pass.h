@@ -40,6 +40,10 @@ class GlScenePass {
   void growShadowMap() {
     if (shadow_ && shadow_->grow()) redraw_.forget();
   }
+  // A frame without a scene (the menu after a match): the map goes back to a few texels.
+  void shrinkShadowMap() {
+    if (shadow_) shadow_->shrink();
+  }
   // Into the bound target, after prepare().
   void draw(const RenderFrame& frame, const Mat4& viewProj, GLuint sampler);
 

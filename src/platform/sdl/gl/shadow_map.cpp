@@ -95,6 +95,13 @@ bool GlShadowMap::grow() {
   return true;
 }
 
+void GlShadowMap::shrink() {
+  if (side_ == std::min(size_, kFirstSide)) return;
+  gl.BindTexture(GL_TEXTURE_2D, depth_);
+  store(std::min(size_, kFirstSide));
+  gl.BindTexture(GL_TEXTURE_2D, 0);
+}
+
 void GlShadowMap::finish() {
   program_.end();
   uMvp_ = program_.uniform("uMvp");

@@ -34,6 +34,8 @@ class GlShadowMap {
   void end();
   // Has the map's texels all; true when it did not before (what it held is gone).
   bool grow();
+  // Back to the few texels it had at first, while no scene is drawn.
+  void shrink();
   int size() const { return size_; }
   GLuint texture() const { return depth_; }
 

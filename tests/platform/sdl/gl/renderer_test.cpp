@@ -192,28 +192,31 @@ TEST_F(RendererTest, WithoutACameraOnlyTheGuiIsDrawnOverBlack) {
   EXPECT_TRUE(near(img.at(kW / 2, kH / 2), {0, 0, 0}, 0));
 }
 
-// Whether the scene is the first frame (the warm-up drawn before it) or comes after a menu's
-// still frames have drawn the warm-up (into a light's map of a few texels, grown for the scene).
+// Whether the scene is the first frame (the warm-up drawn before it), comes after a menu's
+// still frames have drawn the warm-up (into a light's map of a few texels, grown for the
+// scene), or comes back after a menu that followed it (the map shrunk and grown again).
 TEST_F(RendererTest, TheBallShadowsTheFloorUnderAStraightDownLight) {
-  for (const bool afterAMenu : {false, true}) {
-    SCOPED_TRACE(afterAMenu ? "after a menu" : "the first frame");
+  enum class Before { Nothing, AMenu, TheSceneAndAMenu };
+  for (const Before before : {Before::Nothing, Before::AMenu, Before::TheSceneAndAMenu}) {
+    SCOPED_TRACE(before == Before::Nothing ? "the first frame" : before == Before::AMenu ? "after a menu" : "again");
     GlRendererConfig config;
     config.textureDir = dir_.string();
     renderer_ = std::make_unique<GlRenderer>(*window_, config);
-    if (afterAMenu) {
-      RenderFrame menu = scene();
-      menu.hasCamera = false;
-      menu.meshes.clear();
-      renderer_->draw(menu);
-      for (int still = 0; still < 500 && renderer_->warming(); ++still) renderer_->prefetch({});
-      ASSERT_FALSE(renderer_->warming());
-    }
     RenderFrame f = scene();
     f.meshes.resize(1);  // floor only
     f.meshes.push_back({"sphere", trs({0, 1, 2}, Quat(1, 0, 0, 0), {0.5f, 0.5f, 0.5f}), {1, 0.5f, 0, 1}});
     f.camera.position = {0, 3, -1};
     f.camera.rotation = lookRotation(Vec3(0, 0, 2) - f.camera.position);
     f.light.direction = {0, -1, 0};
+    RenderFrame menu = scene();
+    menu.hasCamera = false;
+    menu.meshes.clear();
+    if (before == Before::TheSceneAndAMenu) renderer_->draw(f);
+    if (before != Before::Nothing) {
+      renderer_->draw(menu);
+      for (int still = 0; still < 500 && renderer_->warming(); ++still) renderer_->prefetch({});
+      ASSERT_FALSE(renderer_->warming());
+    }
     const Image img = shoot(f);
     const glm::ivec2 under = pixelOf(f, {0, 0, 2}), beside = pixelOf(f, {1.2f, 0, 2});
     const Rgb shade = img.at(under.x, under.y), lit = img.at(beside.x, beside.y);
