@@ -114,7 +114,7 @@ int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRendere
   return offscreen ? 0 : 4;
 }
 
-bool chooseSixteenBitWorldImages(int configured, std::string_view glRenderer) {
+bool chooseSixteenBitTexels(int configured, std::string_view glRenderer) {
   return configured >= 0 ? configured > 0 : !softwareGl(glRenderer);
 }
 
@@ -133,7 +133,7 @@ struct GlRenderer::Impl {
   Impl(SdlWindow& w, const GlRendererConfig& c, const LogSink& log)
       : window(w),
         config(c),
-        textures(c.textureDir, log, chooseSixteenBitWorldImages(c.sixteenBitWorldImages, glRenderer()), c.imagesAhead),
+        textures(c.textureDir, log, chooseSixteenBitTexels(c.sixteenBitTexels, glRenderer()), c.imagesAhead),
         meshes(log),
         fonts(c.fontDir, log),
         target(chooseMsaaSamples(c.msaaSamples, w.offscreen(), glRenderer()), drawIntoWindow(c, w)),
@@ -416,7 +416,7 @@ std::size_t GlRenderer::texturesPreloading() const { return impl_->textures.prel
 std::size_t GlRenderer::texturesReadOnDemand() const { return impl_->textures.readOnDemand(); }
 const GlDrawStates* GlRenderer::drawStates() const { return impl_->states.get(); }
 std::size_t GlRenderer::warmedDrawStates() const { return impl_->warmedStates; }
-bool GlRenderer::sixteenBitWorldImages() const { return impl_->textures.sixteenBits(); }
+bool GlRenderer::sixteenBitTexels() const { return impl_->textures.sixteenBits(); }
 
 void GlRenderer::draw(const RenderFrame& frame) {
   Impl& m = *impl_;

@@ -30,11 +30,13 @@ struct GlRendererConfig {
   // speed more than smooth edges) or on a software GL, where the CPU pays for every
   // sample: 4x costs llvmpipe 32 MB and twice the frame time at 1280x800.
   int msaaSamples = -1;
-  // World images without alpha stored in 16 bits a texel (half the memory); -1 picks
-  // them on a GPU, which samples 5-6-5 as fast as 32 bits, and not on a software GL: there
-  // each texel is unpacked in code, 13 % more instructions per court frame on llvmpipe
-  // at 1280x800 for 4.3 MB, and each such image kind is one more state to compile.
-  int sixteenBitWorldImages = -1;
+  // World images without alpha and the light's depth map in 16 bits a texel (half the
+  // memory); -1 picks them on a GPU, which samples 16-bit texels as fast as 32-bit ones,
+  // and not on a software GL: there each texel is unpacked in code. On llvmpipe at
+  // 1280x800 a court frame took 13 % more instructions with the images in 5-6-5 (for
+  // 4.3 MB) and 4.5 % more with the map in 16 bits (for 2 MB), and each 16-bit image kind
+  // was one more state to compile.
+  int sixteenBitTexels = -1;
   // Without multisampling, draw straight into the window's framebuffer: no full-screen
   // copy each frame. Frames are then read back only as far as the driver keeps the back
   // buffer after a swap, so a run that wants a screenshot turns this off.
@@ -72,9 +74,9 @@ struct GlRendererConfig {
 // The multisampling a renderer takes: the configured count, or for -1, 4 in a window on
 // a GPU and none offscreen or on a software GL (as GL_RENDERER names it).
 int chooseMsaaSamples(int configured, bool offscreen, std::string_view glRenderer);
-// Whether a renderer stores world images without alpha in 16 bits: as configured, or for
-// -1, on a GPU only.
-bool chooseSixteenBitWorldImages(int configured, std::string_view glRenderer);
+// Whether a renderer stores world images without alpha and the light's map in 16 bits:
+// as configured, or for -1, on a GPU only.
+bool chooseSixteenBitTexels(int configured, std::string_view glRenderer);
 
 class GlRenderer : public Renderer {
  public:
@@ -106,8 +108,9 @@ class GlRenderer : public Renderer {
   // with the GUI alone (the menu) compiles only what it draws, and the rest is warmed on
   // the still frames after it, or before the first frame that shows a scene.
   std::size_t warmedDrawStates() const;
-  // Whether world images without alpha are stored in 16 bits (chooseSixteenBitWorldImages).
-  bool sixteenBitWorldImages() const;
+  // Whether world images without alpha and the light's map are stored in 16 bits
+  // (chooseSixteenBitTexels).
+  bool sixteenBitTexels() const;
   // For a renderer on a twin of the window, on a thread of its own (warm_ahead.h): draws
   // the warm-up for these images (the catalog's) part by part from the first, as the still
   // frames after a first one do, while `mayDraw` allows the next part, counting each part

@@ -41,7 +41,7 @@ GlScenePass::GlScenePass(bool gles, GlMeshCache& meshes, GlTextureCache& texture
 void GlScenePass::startShaders() {
   if (started_) return;
   started_ = true;
-  if (shadowSize_ > 0) shadow_ = std::make_unique<GlShadowMap>(gles_, shadowSize_);
+  if (shadowSize_ > 0) shadow_ = std::make_unique<GlShadowMap>(gles_, shadowSize_, textures_.sixteenBits());
   programs_.begin(gles_, shadow_ != nullptr);
 }
 

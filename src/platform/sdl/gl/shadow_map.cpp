@@ -56,7 +56,7 @@ ShadowFit fitShadow(const CameraView& camera, float aspect, const LightInfo& lig
   return {proj * view, 2 * radius / static_cast<float>(mapSize)};
 }
 
-GlShadowMap::GlShadowMap(bool gles, int size) : size_(size) {
+GlShadowMap::GlShadowMap(bool gles, int size, bool sixteenBits) : size_(size), sixteenBits_(sixteenBits) {
   program_.begin(gles, "shadow", kVertex, kFragment);
   gl.GenTextures(1, &depth_);
   gl.BindTexture(GL_TEXTURE_2D, depth_);
@@ -83,8 +83,12 @@ void GlShadowMap::store(int side) {
   // 16 bits a texel: over the light's depth range (the fitted court, tens of metres) a step
   // is a millimetre or so, well under the offset that keeps a surface out of its own
   // shadow; half the memory of 24 bits, which are stored in 32.
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                nullptr);
+  if (sixteenBits_)
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                  nullptr);
+  else
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, side, side, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                  nullptr);
 }
 
 bool GlShadowMap::grow() {

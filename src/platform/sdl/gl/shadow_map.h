@@ -20,7 +20,8 @@ class GlShadowMap {
   // The program is begun here and must be finished (finish()) before the first draw. The
   // map's texels are a few at first, enough for the warm-up (a software GL's code for it
   // depends on the texel format, not on the size); grow() gives it all of them.
-  GlShadowMap(bool gles, int size);
+  // sixteenBits: 16-bit depth rather than 24 (stored in 32), half the memory.
+  GlShadowMap(bool gles, int size, bool sixteenBits = true);
   void finish();
   ~GlShadowMap();
   GlShadowMap(const GlShadowMap&) = delete;
@@ -42,6 +43,7 @@ class GlShadowMap {
  private:
   void store(int side);  // into the bound texture
   int size_, side_ = 0;  // the size it draws for; the size it holds
+  bool sixteenBits_;
   GLuint fbo_ = 0, depth_ = 0;
   GlProgram program_;
   GLint uMvp_ = -1;

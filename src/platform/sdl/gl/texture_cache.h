@@ -90,6 +90,7 @@ class GlTextureCache {
   // Stores a plain white image of that size under `name`, as a file of that size (with
   // or without alpha) would be stored: the renderer's warm-up draws one of each kind of
   // image the catalog has.
+  // Whether this GL is one to store 16-bit texels on (the scene's light map follows it).
   bool sixteenBits() const { return sixteenBits_; }
   void adopt(const std::string& name, int width, int height, bool mipmaps, bool opaque);
 

@@ -195,12 +195,15 @@ TEST_F(RendererTest, WithoutACameraOnlyTheGuiIsDrawnOverBlack) {
 // Whether the scene is the first frame (the warm-up drawn before it), comes after a menu's
 // still frames have drawn the warm-up (into a light's map of a few texels, grown for the
 // scene), or comes back after a menu that followed it (the map shrunk and grown again).
+// With the light's map in 16 bits (a GPU's) and in 24 (a software GL's) alike.
 TEST_F(RendererTest, TheBallShadowsTheFloorUnderAStraightDownLight) {
   enum class Before { Nothing, AMenu, TheSceneAndAMenu };
-  for (const Before before : {Before::Nothing, Before::AMenu, Before::TheSceneAndAMenu}) {
-    SCOPED_TRACE(before == Before::Nothing ? "the first frame" : before == Before::AMenu ? "after a menu" : "again");
+  for (const int sixteenBits : {0, 1}) for (const Before before : {Before::Nothing, Before::AMenu, Before::TheSceneAndAMenu}) {
+    SCOPED_TRACE(std::string(before == Before::Nothing ? "the first frame" : before == Before::AMenu ? "after a menu" : "again") +
+                 (sixteenBits ? ", 16 bits" : ", 24 bits"));
     GlRendererConfig config;
     config.textureDir = dir_.string();
+    config.sixteenBitTexels = sixteenBits;
     renderer_ = std::make_unique<GlRenderer>(*window_, config);
     RenderFrame f = scene();
     f.meshes.resize(1);  // floor only
@@ -526,16 +529,16 @@ TEST_F(RendererTest, AWorldImageWithoutAlphaIsStoredInSixteenBitsWithoutBands) {
   struct Case {
     const char* name;
     int channels;
-    int configured;  // GlRendererConfig::sixteenBitWorldImages
+    int configured;  // GlRendererConfig::sixteenBitTexels
     bool sixteenBits;
   } cases[] = {{"ramp_rgb", 3, 1, true}, {"ramp_rgba", 4, 1, false}, {"ramp_rgb_32", 3, 0, false}};
   for (const Case& c : cases) {
     GlRendererConfig config;
     config.textureDir = dir_.string();
-    config.sixteenBitWorldImages = c.configured;
+    config.sixteenBitTexels = c.configured;
     renderer_.reset();
     renderer_ = std::make_unique<GlRenderer>(*window_, config, [this](const std::string& line) { log_.push_back(line); });
-    EXPECT_EQ(renderer_->sixteenBitWorldImages(), c.configured > 0) << c.name;
+    EXPECT_EQ(renderer_->sixteenBitTexels(), c.configured > 0) << c.name;
     std::vector<unsigned char> px;
     for (int y = 0; y < kRows; ++y)
       for (int x = 0; x < kRamp; ++x)
@@ -569,7 +572,7 @@ TEST_F(RendererTest, AWorldImageWithoutAlphaIsStoredInSixteenBitsWithoutBands) {
 }
 
 // Unasked, only a GPU stores them so: a software GL unpacks every 16-bit texel in code.
-TEST(SixteenBitWorldImages, OnlyAGpuGetsThemUnasked) {
+TEST(SixteenBitTexels, OnlyAGpuGetsThemUnasked) {
   struct Case {
     int configured;
     const char* renderer;
@@ -583,7 +586,7 @@ TEST(SixteenBitWorldImages, OnlyAGpuGetsThemUnasked) {
       {0, "Mali-G78", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(chooseSixteenBitWorldImages(c.configured, c.renderer), c.want) << c.configured << " " << c.renderer;
+    EXPECT_EQ(chooseSixteenBitTexels(c.configured, c.renderer), c.want) << c.configured << " " << c.renderer;
 }
 
 TEST_F(RendererTest, SteadyFramesAllocateNothing) {

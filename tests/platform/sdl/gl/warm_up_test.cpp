@@ -157,7 +157,7 @@ TEST(WarmUp, AMenuFirstFrameCompilesItsOwnDrawsAndStillFramesWarmTheRest) {
   // The scene's and the particles' programs on a still frame each, then one draw of the
   // warm-up frame on each.
   const RenderFrame warm =
-      warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), renderer.sixteenBitWorldImages()))));
+      warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), renderer.sixteenBitTexels()))));
   const std::size_t draws = warm.gui.size() + warm.meshes.size() + warm.particles.size();
   std::size_t still = 0;
   for (; still < 2 * draws && renderer.warmedDrawStates() == 0; ++still) renderer.prefetch({});
@@ -186,7 +186,7 @@ TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
     config.readAheadFrom = {};
     config.twinEvenWhenCached = true;
     GlRenderer renderer(window, config, [&](const std::string& l) { lines.push_back(l); });
-    sixteenBits = renderer.sixteenBitWorldImages();
+    sixteenBits = renderer.sixteenBitTexels();
     const std::vector<std::string> names = Resources::textureNames();
     ASSERT_FALSE(names.empty());
     RenderFrame menu;
@@ -236,7 +236,7 @@ TEST(WarmUp, ACourtFirstFrameSharesTheWarmUpWithATwin) {
     config.readAheadFrom = {};
     config.twinEvenWhenCached = true;
     GlRenderer renderer(window, config, [&](const std::string& l) { lines.push_back(l); });
-    sixteenBits = renderer.sixteenBitWorldImages();
+    sixteenBits = renderer.sixteenBitTexels();
     RenderFrame court;
     court.hasCamera = true;
     court.camera.position = {0, 1, -4};
@@ -293,7 +293,7 @@ TEST(WarmUp, ASceneAskedForDuringTheWarmUpWaitsAStepAFrameForIt) {
   game.run(1);  // the menu's first frame: no scene drawn, nothing warmed
   ASSERT_TRUE(renderer.warming());
   const RenderFrame warm =
-      warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), renderer.sixteenBitWorldImages()))));
+      warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), renderer.sixteenBitTexels()))));
   const std::size_t steps = 2 + warm.gui.size() + warm.meshes.size() + warm.particles.size();  // the programs, the parts
   game.engine().loadScene("PlayMode");
   std::size_t waited = 0;
