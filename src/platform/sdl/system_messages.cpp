@@ -4,7 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <unordered_set>
 #include <utility>
 
 #if !defined(__EMSCRIPTEN__)
@@ -17,9 +19,20 @@ namespace eng {
 #if !defined(__EMSCRIPTEN__)
 namespace {
 
-LogSink& alsaLog() {
-  static LogSink log;
-  return log;
+// Where ALSA's lines go, set on one thread while ALSA may speak on another (SDL's mixing
+// thread, its thread that watches for sound cards), so under a lock. ALSA repeats itself:
+// that watching thread asks it again every five seconds, and on a machine without a sound
+// card each asking says the same score of lines. Each line is logged once (up to a few
+// hundred different ones), not every five seconds of a run.
+struct AlsaLines {
+  std::mutex mutex;
+  LogSink log;
+  std::unordered_set<std::string> said;
+  static constexpr std::size_t kMost = 256;
+};
+AlsaLines& alsaLines() {
+  static AlsaLines* lines = new AlsaLines;  // never ended: ALSA may speak as the process ends
+  return *lines;
 }
 
 // ALSA's handler type: where, then printf-style text.
@@ -29,7 +42,15 @@ void alsaMessage(const char* file, int line, const char*, int, const char* fmt, 
   va_start(args, fmt);
   std::vsnprintf(text, sizeof text, fmt, args);
   va_end(args);
-  if (alsaLog()) alsaLog()(std::string("audio: ALSA: ") + text + " (" + (file ? file : "?") + ":" + std::to_string(line) + ")");
+  std::string said = std::string("audio: ALSA: ") + text + " (" + (file ? file : "?") + ":" + std::to_string(line) + ")";
+  AlsaLines& a = alsaLines();
+  LogSink log;
+  {
+    const std::lock_guard lock(a.mutex);
+    if (!a.log || a.said.size() >= AlsaLines::kMost || !a.said.insert(said).second) return;
+    log = a.log;
+  }
+  log(said);
 }
 
 std::atomic<int> gXErrors{0};
@@ -58,7 +79,11 @@ void routeAlsaMessages(LogSink log) {
   using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
   auto set = reinterpret_cast<int (*)(Handler)>(dlsym(lib, "snd_lib_error_set_handler"));
   if (!set) return;
-  alsaLog() = std::move(log);
+  {
+    AlsaLines& a = alsaLines();
+    const std::lock_guard lock(a.mutex);
+    a.log = std::move(log);
+  }
   set(alsaMessage);
 }
 

@@ -11,7 +11,8 @@
 
 namespace eng {
 
-// ALSA's messages become log lines ("audio: ALSA: ..."). Call before opening audio.
+// ALSA's messages become log lines ("audio: ALSA: ..."), each line once however often
+// ALSA says it; `log` may be called on any thread. Call before opening audio.
 void routeAlsaMessages(LogSink log);
 
 // While alive (and `active`), what the libraries write on standard error goes to a
