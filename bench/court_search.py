@@ -17,6 +17,9 @@ as the spot's scoring throw (default: every power band with the bends a touch ca
 learn: a straight swipe is 82 directions of 144, a flat one 25, one slanting down 6; a flick
 or a full throw 11 holds of 33, medium 8, strong 3).
 --need MARKS keeps only places whose table has those marks (S for a swish, r, b).
+--check D sweeps the 26 places D metres off each printed one (in x, y and z) and says how
+many of them give the same table: a basket that only one place in a hundred makes breaks
+with the next change of the ring, the board or the physics.
 --write FILE writes the best place found as a trial court, to sweep or to copy into the scenes.
 The flight is run backwards without the physics' own stepping, so the aim grid also absorbs
 that small difference; every place printed was swept for real.
@@ -128,6 +131,7 @@ def main():
     ap.add_argument("-j", type=int, default=8)
     ap.add_argument("--write")
     ap.add_argument("--need", default="", help="basket marks the spot must have, e.g. S for a swish")
+    ap.add_argument("--check", type=float, default=0.0, help="count the neighbours this far off that sweep alike")
     a = ap.parse_args()
     reach, step = (float(v) for v in a.aim.split(":"))
     n = int(round(reach / step))
@@ -154,9 +158,16 @@ def main():
     results.sort(key=lambda x: -x[0]["share"])
     for r, (power, bend, h, aim), p in results[: a.top]:
         d = math.hypot(p[0] - ring[0], p[2] - ring[2])
+        alike = ""
+        if a.check > 0:
+            steps = [(i, j, k) for i in (-1, 0, 1) for j in (-1, 0, 1) for k in (-1, 0, 1) if (i, j, k) != (0, 0, 0)]
+            with tempfile.TemporaryDirectory() as folder, concurrent.futures.ThreadPoolExecutor(a.j) as pool:
+                near = pool.map(lambda o: evaluate(a.sweep, a.spot, a.court, [c + a.check * e for c, e in zip(p, o)],
+                                                   folder), steps)
+                alike = "; %d of 26 neighbours alike" % sum(n["rows"] == r["rows"] for n in near)
         print("%.1f%%  aimed %+.2f %+.2f at %.2f m, aim %+.2f %+.2f: spot %.3f %.3f %.3f (%.1f m out); "
-              "baskets %d (swish %d, rim-in %d, bank %d)" % (r["share"], power, bend, h, aim[0], aim[1], *p, d,
-                                                             r["baskets"], r["swish"], r["rim"], r["bank"]))
+              "baskets %d (swish %d, rim-in %d, bank %d)%s" % (r["share"], power, bend, h, aim[0], aim[1], *p, d,
+                                                               r["baskets"], r["swish"], r["rim"], r["bank"], alike))
         for power_row, row in zip(POWERS, r["rows"]):
             print("    %5.2f  %s" % (power_row, "  ".join("%s %4s" % cell for cell in row)))
     if a.write and results:
