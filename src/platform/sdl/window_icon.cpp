@@ -30,8 +30,4 @@ bool setWindowIcon(SDL_Window* window, const WindowIcon& icon) {
   return true;
 }
 
-bool setWindowIcon(SDL_Window* window, const std::string& pngPath) {
-  return setWindowIcon(window, readWindowIcon(pngPath));
-}
-
 }  // namespace eng

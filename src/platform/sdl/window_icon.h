@@ -18,7 +18,5 @@ WindowIcon readWindowIcon(const std::string& pngPath);
 // Hands it to the window; false (and the window keeps the system's default icon) when
 // there is none.
 bool setWindowIcon(SDL_Window* window, const WindowIcon& icon);
-// Both at once.
-bool setWindowIcon(SDL_Window* window, const std::string& pngPath);
 
 }  // namespace eng

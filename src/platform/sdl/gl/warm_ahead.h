@@ -47,10 +47,10 @@ class GlWarmAhead {
   GlWarmAhead(const GlWarmAhead&) = delete;
   GlWarmAhead& operator=(const GlWarmAhead&) = delete;
 
-  // Parts of the warm-up drawn so far, from the first on.
-  std::size_t drawn() const { return drawn_; }
   // Drawn all of its share, stopped, or given up.
   bool finished() const { return finished_; }
+  // The parts begun and drawn so far, from the first on, and whether it has finished, read
+  // together.
   WarmTwin progress();
   // Leaves this part and all after it to the window's renderer, unless the twin has begun
   // it already (or drawn it); true if it did. A twin that has finished leaves all.
