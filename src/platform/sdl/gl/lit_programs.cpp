@@ -84,7 +84,11 @@ float lit() { return 1.0; }
 #endif
 
 void main() {
+#if defined(PLAIN)
+  vec4 base = uColor;
+#else
   vec4 base = uColor * texture(uTex, vUv);
+#endif
 #if defined(GLOW)
   fragColor = vec4(min(base.rgb * 1.3 + 0.1, vec3(1.0)), base.a);
 #elif defined(MATTE) && defined(SHADOWED)
@@ -114,12 +118,13 @@ struct Variant {
 constexpr Variant kVariants[kShadings] = {{"lit", "FULL", true},
                                           {"lit matte shadowed", "MATTE", true},
                                           {"lit matte", "MATTE", false},
-                                          {"lit glow", "GLOW", false}};
+                                          {"lit glow", "GLOW", false},
+                                          {"lit glow plain", "GLOW\n#define PLAIN", false}};
 
 }  // namespace
 
 Shading shadingOf(const MeshDraw& d) {
-  if (d.emissive) return Shading::Glow;
+  if (d.emissive) return d.texture.empty() ? Shading::GlowPlain : Shading::Glow;
   if (!d.matte) return Shading::Full;
   return d.receivesShadow ? Shading::MatteShadowed : Shading::Matte;
 }

@@ -4,7 +4,8 @@
 // most of a frame, and a uniform that switches a term off still runs it (both sides of a
 // branch are computed for every pixel): the stands and the roof glow, the walls take only
 // the diffuse light (and the shadow of the wall beside them), and only the floor, the
-// hoop, the shooters and the balls get a highlight.
+// hoop, the shooters and the balls get a highlight. A glowing surface without an image
+// (the roof, its trusses, the ledges) reads no texel at all.
 #include <array>
 #include <cstdint>
 
@@ -20,8 +21,9 @@ enum class Shading : std::uint8_t {
   MatteShadowed,  // ambient and diffuse light worked out per vertex, the diffuse in the light's shadow (matte)
   Matte,          // the same where no shadow falls (matte, no shadow received)
   Glow,           // unlit, brighter than its colour (emissive)
+  GlowPlain,      // the same in its colour alone, without an image
 };
-constexpr std::size_t kShadings = 4;
+constexpr std::size_t kShadings = 5;
 
 Shading shadingOf(const MeshDraw& d);
 
