@@ -197,7 +197,7 @@ struct GlRenderer::Impl {
     while (probed < kProbeParts && !warmed()) probeCache();
     // What is ready is drawn in one frame: a frame for each part costs a pass each.
     while (!warmed())
-      if (!warmStep(true)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      if (!warmStep(true, true)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 
   // The warm-up's last parts, drawn first: where the driver read one from its disk cache
@@ -218,7 +218,7 @@ struct GlRenderer::Impl {
   // After a drawn first frame, one step of the warm-up on each still frame (or on a drawn
   // one, once the menu has kept redrawing for a while, or while a scene waits for it):
   // a software GL compiles one state in a few tens of milliseconds, or reads it from its
-  // disk cache in one. The parts are shared with a twin where the first part compiled.
+  // disk cache in one. The parts are shared with a twin where the first parts compiled.
   void idle() {
     if (drawn && !firstImagesKept) keepFirst();
     const bool waited = std::exchange(sceneWaits, false);
@@ -232,15 +232,15 @@ struct GlRenderer::Impl {
     if (!scene.shadersReady()) return scene.finishShaders();
     if (!particles.shadersReady()) return particles.finishShaders();
     if (probed < kProbeParts) return probeCache();
-    warmStep();
+    warmStep(false, waited);
   }
 
   // One step of the warm-up shared with the twin, one part or all from the front that is
   // ready; false when it waits for the twin.
-  bool warmStep(bool allReady = false) {
+  bool warmStep(bool allReady, bool sceneWaits) {
     WarmTwin twin = ahead ? ahead->progress() : WarmTwin{};
     if (twin.finished) twin.settled = ++framesSinceTwin > kWarmAheadLead;
-    switch (nextWarmStep(warmDone, warmBack(), ahead ? &twin : nullptr)) {
+    switch (nextWarmStep(warmDone, warmBack(), ahead ? &twin : nullptr, sceneWaits)) {
       case WarmStep::Front: {
         const std::size_t lead = twin.settled ? 0 : kWarmAheadLead;
         const std::size_t ready = !ahead ? warmCount() : twin.drawn > lead ? twin.drawn - lead : 0;

@@ -12,11 +12,11 @@
 
 namespace eng {
 
-WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin) {
+WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin, bool sceneWaits) {
   if (!twin) return WarmStep::Front;
   if (twin->drawn >= front + 1 + (twin->settled ? 0 : kWarmAheadLead)) return WarmStep::Front;
-  if (back > twin->begun || (twin->finished && back > twin->drawn)) return WarmStep::Back;
-  return WarmStep::Wait;
+  if (twin->finished && back > twin->drawn) return WarmStep::Back;
+  return sceneWaits && back > twin->begun ? WarmStep::Back : WarmStep::Wait;
 }
 
 #if !defined(__EMSCRIPTEN__)

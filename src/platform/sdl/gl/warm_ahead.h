@@ -4,8 +4,8 @@
 // the front, and the window's renderer, on its still frames, draws again each part the twin
 // has drawn (a driver that keeps its compiled code in a disk cache, as Mesa does, then
 // reads it from there: a millisecond or so on the loop's thread instead of the tens that
-// compiling takes) or, when the twin is not ahead of it, compiles one itself from the
-// back, which the twin then leaves out. A driver without a disk cache compiles all again,
+// compiling takes) or, when the twin is not ahead of it and a scene waits for the
+// warm-up, compiles one itself from the back, which the twin then leaves out. A driver without a disk cache compiles all again,
 // as it would have anyway.
 #include <atomic>
 #include <cstddef>
@@ -23,16 +23,18 @@ namespace eng {
 // What a still frame of the window's renderer draws of the warm-up, whose parts
 // [front, back) are left: the next from the front once the twin has drawn it and a few
 // more, or has finished a few frames ago (the driver writes its disk cache on a thread of
-// its own: read sooner, the part is compiled again); else the last one when the twin has
-// not begun it, or gave up before drawing it (compiled here); else nothing (the twin has
-// all the rest in hand). Without a twin, the next from the front.
+// its own: read sooner, the part is compiled again); else, while a scene waits for the
+// warm-up (`sceneWaits`), the last one when the twin has not begun it, or always when the
+// twin gave up before drawing it (compiled here); else nothing (the twin has all the rest
+// in hand, or a still menu waits for the twin's cheap parts rather than spend tens of
+// milliseconds of a frame on a compile). Without a twin, the next from the front.
 enum class WarmStep { Front, Back, Wait };
 struct WarmTwin {
   std::size_t begun = 0, drawn = 0;  // parts from the first
   bool finished = false;
   bool settled = false;  // finished kWarmAheadLead still frames ago or more
 };
-WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin);
+WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin, bool sceneWaits);
 // How many parts the twin keeps drawn ahead of one the window's renderer reads.
 constexpr std::size_t kWarmAheadLead = 2;
 

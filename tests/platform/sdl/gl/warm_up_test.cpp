@@ -253,30 +253,33 @@ TEST(WarmUp, ACourtFirstFrameSharesTheWarmUpWithATwin) {
   std::filesystem::remove_all(dir);
 }
 
-// The share of the parts left, [front, back), between the twin and a still frame of the
-// window's renderer.
-TEST(WarmUp, AStillFrameTakesWhatTheTwinHasDrawnElseCompilesWhatItHasNotBegun) {
+// The share of the parts left, [front, back), between the twin and a frame of the window's
+// renderer: a still menu's, or one while a scene waits for the warm-up.
+TEST(WarmUp, AFrameTakesWhatTheTwinHasDrawnElseCompilesWhatItHasNotBegunWhileASceneWaits) {
   const std::size_t lead = kWarmAheadLead;
+  using enum WarmStep;
   struct Case {
     std::size_t front, back;
     bool twin;
     WarmTwin progress;
-    WarmStep want;
+    WarmStep still, sceneWaits;
   } cases[] = {
-      {0, 30, false, {}, WarmStep::Front},                          // no twin: in order
-      {4, 30, true, {4 + lead + 2, 4 + lead + 1}, WarmStep::Front},  // drawn, and a few after it
-      {4, 30, true, {4 + lead + 1, 4 + lead}, WarmStep::Back},       // drawn, but its cache may not be written
-      {0, 30, true, {1, 0}, WarmStep::Back},                        // the twin is on its first part
-      {4, 6, true, {6, 5}, WarmStep::Wait},                         // the twin has all that is left in hand
-      {4, 6, true, {6, 6, true}, WarmStep::Wait},                   // ... drawn, its cache not yet written
-      {4, 6, true, {6, 6, true, true}, WarmStep::Front},            // ... a few frames later
-      {4, 6, true, {6, 4, true}, WarmStep::Back},                   // it gave up: none of it is the twin's
-      {4, 6, true, {6, 5, true}, WarmStep::Back},                   // ... after one of it
+      {0, 30, false, {}, Front, Front},                          // no twin: in order
+      {4, 30, true, {4 + lead + 2, 4 + lead + 1}, Front, Front},  // drawn, and a few after it
+      {4, 30, true, {4 + lead + 1, 4 + lead}, Wait, Back},        // drawn, but its cache may not be written
+      {0, 30, true, {1, 0}, Wait, Back},                         // the twin is on its first part
+      {4, 6, true, {6, 5}, Wait, Wait},                          // the twin has all that is left in hand
+      {4, 6, true, {6, 6, true}, Wait, Wait},                    // ... drawn, its cache not yet written
+      {4, 6, true, {6, 6, true, true}, Front, Front},            // ... a few frames later
+      {4, 6, true, {6, 4, true}, Back, Back},                    // it gave up: none of it is the twin's
+      {4, 6, true, {6, 5, true}, Back, Back},                    // ... after one of it
   };
   for (const Case& c : cases)
-    EXPECT_EQ(nextWarmStep(c.front, c.back, c.twin ? &c.progress : nullptr), c.want)
-        << c.front << "-" << c.back << " twin " << c.twin << " begun " << c.progress.begun << " drawn "
-        << c.progress.drawn << " finished " << c.progress.finished << " settled " << c.progress.settled;
+    for (const bool waits : {false, true})
+      EXPECT_EQ(nextWarmStep(c.front, c.back, c.twin ? &c.progress : nullptr, waits), waits ? c.sceneWaits : c.still)
+          << c.front << "-" << c.back << " twin " << c.twin << " begun " << c.progress.begun << " drawn "
+          << c.progress.drawn << " finished " << c.progress.finished << " settled " << c.progress.settled
+          << " a scene waits " << waits;
 }
 
 // A scene asked for before the still frames have warmed all waits for them: each frame
