@@ -338,8 +338,10 @@ struct GlRenderer::Impl {
     // The states drawn so far are warmed: the warm-up's and those the first frame compiled itself.
     if (states) warmedStates = states->seen().size();
     for (std::size_t i = 0; i < warmedStates && log; ++i) log("renderer: warmed " + states->seen()[i].describe());
+    // The twin's own count: with the window's own compiles it adds up to every part only
+    // when no part was drawn twice and none was lost between the two.
     if (ahead && log)
-      log("renderer: a twin of the window drew " + std::to_string(warmDone) + " of the warm-up's " +
+      log("renderer: a twin of the window drew " + std::to_string(ahead->progress().drawn) + " of the warm-up's " +
           std::to_string(warmCount()) + " parts ahead; " + std::to_string(warmCount() - warmBack()) +
           " were compiled here first");
   }

@@ -28,9 +28,9 @@ namespace {
 
 using namespace eng;
 
-// The window's renderer with a twin says how the warm-up's parts were drawn: every part
-// once by it, read after the twin drew it or compiled first here where the twin was not
-// ahead (which the twin then left out).
+// The window's renderer with a twin says how the warm-up's parts were drawn: each part by
+// the twin (then read here from the driver's cache) or compiled first here where the twin
+// was not ahead (which the twin then left out), never by both.
 void expectEachPartDrawnOnce(const std::vector<std::string>& lines, bool sixteenBits) {
   const RenderFrame warm =
       warmUpFrame(standIns(imageKinds(catalogImages(GlRendererConfig::defaultTextureDir(), sixteenBits))));
@@ -43,7 +43,8 @@ void expectEachPartDrawnOnce(const std::vector<std::string>& lines, bool sixteen
   ASSERT_EQ(std::sscanf(said[0].c_str() + head.size(), "%zu of the warm-up's %zu parts ahead; %zu were compiled here first",
                         &ahead, &of, &here), 3) << said[0];
   EXPECT_EQ(of, all) << said[0];
-  EXPECT_EQ(ahead + here, all) << said[0];
+  EXPECT_EQ(ahead + here, all) << "a part drawn by both, or by neither: " << said[0];
+  EXPECT_GE(ahead, 1u) << "the twin drew none of the warm-up: " << said[0];
   EXPECT_GE(here, 1u) << "the first part is the window's own: " << said[0];
 }
 
