@@ -48,9 +48,10 @@ void draw(const ShotFeedback& f, const ShotFeedback::Popup& p, float t) {
     case Kind::Miss: {
       // A small shake as it appears, and how the ball missed beneath it.
       const float shake = 6.f * (t < 0.25f ? (t < 0.125f ? 1.f : -1.f) : 0.f), alpha = feedback::fadeOut(t, 0.75f);
-      plate(f, Rect{465, kSlotY, 350, 116}, alpha);
+      // Wide enough for the longest way to miss, "off the board, wide right".
+      plate(f, Rect{390, kSlotY, 500, 116}, alpha);
       feedback::text(Rect{440 + shake, kSlotY + 4, 400, 64}, "MISS", f.popupStyle, kMiss, alpha);
-      feedback::text(Rect{440, kSlotY + 68, 400, 40}, p.why, f.labelStyle, kWhite, alpha);
+      feedback::text(Rect{390, kSlotY + 68, 500, 40}, p.why, f.labelStyle, kWhite, alpha);
       break;
     }
     case Kind::FireStart: {
