@@ -48,6 +48,33 @@ void expectEachPartDrawnOnce(const std::vector<std::string>& lines, bool sixteen
   EXPECT_GE(here, 1u) << "the first part is the window's own: " << said[0];
 }
 
+// A window's renderer with a twin forced on (a check must not hang on how long a compile
+// takes), over a disk cache of the test's own read as the window's display opens, given to
+// `play`; once both are gone, the log must show each part drawn once.
+template <class Play>
+void withTwin(const char* name, Play play) {
+  bbtest::headlessEnvironment();
+  const std::filesystem::path dir = bbtest::scratchDir(name);
+  setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
+  setenv("MESA_SHADER_CACHE_DIR", (dir / "cache").c_str(), 1);
+  std::vector<std::string> lines;
+  bool sixteenBits = false;
+  {
+    SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
+    GlRendererConfig config;
+    config.noteDrawStates = true;
+    config.readAheadFrom = {};
+    config.twinEvenWhenCached = true;
+    GlRenderer renderer(window, config, [&](const std::string& l) { lines.push_back(l); });
+    sixteenBits = renderer.sixteenBitTexels();
+    play(renderer, dir);
+  }
+  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+  unsetenv("MESA_SHADER_CACHE_DIR");
+  expectEachPartDrawnOnce(lines, sixteenBits);
+  std::filesystem::remove_all(dir);
+}
+
 TEST(WarmUp, ImagesOfEachKindStandInForTheirKind) {
   struct Case {
     std::vector<CatalogImage> sizes;
@@ -173,21 +200,7 @@ TEST(WarmUp, AMenuFirstFrameCompilesItsOwnDrawsAndStillFramesWarmTheRest) {
 // warm-up first on a thread of its own; the still frames then draw each part after it,
 // and the picture stays as it was.
 TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
-  bbtest::headlessEnvironment();
-  const std::filesystem::path dir = bbtest::scratchDir("warm_ahead");
-  // The driver's cache in a folder of this test's, read as the window's display opens.
-  setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
-  setenv("MESA_SHADER_CACHE_DIR", (dir / "cache").c_str(), 1);
-  std::vector<std::string> lines;
-  bool sixteenBits = false;
-  {
-    SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
-    GlRendererConfig config;
-    config.noteDrawStates = true;
-    config.readAheadFrom = {};
-    config.twinEvenWhenCached = true;
-    GlRenderer renderer(window, config, [&](const std::string& l) { lines.push_back(l); });
-    sixteenBits = renderer.sixteenBitTexels();
+  withTwin("warm_ahead", [](GlRenderer& renderer, const std::filesystem::path& dir) {
     const std::vector<std::string> names = Resources::textureNames();
     ASSERT_FALSE(names.empty());
     RenderFrame menu;
@@ -213,31 +226,13 @@ TEST(WarmUp, ATwinOfTheWindowDrawsTheWarmUpAheadOfTheStillFrames) {
     EXPECT_TRUE(std::any_of(renderer.drawStates()->seen().begin(), renderer.drawStates()->seen().end(),
                             [](const GlDrawState& s) { return s.depthTest != 0; }));
     EXPECT_TRUE(picture("after.png") == before) << "the warm-up showed in the still menu's picture";
-  }
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-  unsetenv("MESA_SHADER_CACHE_DIR");
-
-  expectEachPartDrawnOnce(lines, sixteenBits);
-  std::filesystem::remove_all(dir);
+  });
 }
 
 // Straight into a court with an empty disk cache, the first frame shares the warm-up with
 // a twin, and has all of it drawn before the court.
 TEST(WarmUp, ACourtFirstFrameSharesTheWarmUpWithATwin) {
-  bbtest::headlessEnvironment();
-  const std::filesystem::path dir = bbtest::scratchDir("warm_ahead_court");
-  setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
-  setenv("MESA_SHADER_CACHE_DIR", (dir / "cache").c_str(), 1);
-  std::vector<std::string> lines;
-  bool sixteenBits = false;
-  {
-    SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
-    GlRendererConfig config;
-    config.noteDrawStates = true;
-    config.readAheadFrom = {};
-    config.twinEvenWhenCached = true;
-    GlRenderer renderer(window, config, [&](const std::string& l) { lines.push_back(l); });
-    sixteenBits = renderer.sixteenBitTexels();
+  withTwin("warm_ahead_court", [](GlRenderer& renderer, const std::filesystem::path&) {
     RenderFrame court;
     court.hasCamera = true;
     court.camera.position = {0, 1, -4};
@@ -247,11 +242,7 @@ TEST(WarmUp, ACourtFirstFrameSharesTheWarmUpWithATwin) {
     EXPECT_GT(renderer.warmedDrawStates(), 0u);
     EXPECT_FALSE(renderer.warming());
     EXPECT_EQ(renderer.drawStates()->seen().size(), renderer.warmedDrawStates());
-  }
-  setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-  unsetenv("MESA_SHADER_CACHE_DIR");
-  expectEachPartDrawnOnce(lines, sixteenBits);
-  std::filesystem::remove_all(dir);
+  });
 }
 
 // The share of the parts left, [front, back), between the twin and a frame of the window's
