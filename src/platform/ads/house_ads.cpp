@@ -239,10 +239,7 @@ void HouseAds::close() {
 }
 
 HouseAds::State HouseAds::bannerState(Ads::BannerView b) const { return banner(b).state; }
-bool HouseAds::bannerVisible(Ads::BannerView b) const {
-  const Slot& s = banner(b);
-  return s.shown && s.state == State::Loaded;
-}
+bool HouseAds::bannerVisible(Ads::BannerView b) const { return onScreen(banner(b)); }
 HouseAds::State HouseAds::interstitialState(Ads::InterstitialAd a) const { return interstitial(a).state; }
 const std::string& HouseAds::unitOf(Ads::BannerView b) const { return banner(b).unit; }
 const std::string& HouseAds::unitOf(Ads::InterstitialAd a) const { return interstitial(a).unit; }

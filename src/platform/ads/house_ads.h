@@ -69,7 +69,9 @@ class HouseAds {
   void bannerInput(InputFrame& in);
   // The close button's box in screen pixels (origin top-left), once it shows.
   std::optional<Rect> closeBox(int screenW, int screenH) const;
-  // The pictures of the ads that have loaded, so a renderer can read them ahead.
+  // The pictures on the screen now: the banners shown, and while an ad covers, its own.
+  // A loaded ad's picture is not among them until it shows, so that what waits to be shown
+  // holds no texels (a full-screen one is 2.6 MB), and it goes once the ad closes.
   void prefetch(std::vector<std::string>& out) const;
   // Appends the banner and any covering ad to a frame's GUI list, over everything.
   void overlay(gui::DrawList& out, int screenW, int screenH) const;
@@ -103,6 +105,9 @@ class HouseAds {
   void finishLoad(Slot& s, const std::string& name, const std::vector<Texture>& pool, int& next);
   void close();
   bool closeShown() const;
+  // A banner shown and loaded; the picture of the ad that covers (while one does).
+  static bool onScreen(const Slot& b) { return b.shown && b.state == State::Loaded; }
+  const Texture& coverPicture() const;
   // The shown banners' boxes in screen pixels (origin top-left).
   std::vector<std::pair<int, Rect>> bannerBoxes(int screenW, int screenH) const;
   void record(std::string_view object, std::string_view detail) const;

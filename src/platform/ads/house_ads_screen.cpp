@@ -32,6 +32,10 @@ Rect fitted(const Texture& t, int w, int h) {
 
 }  // namespace
 
+const Texture& HouseAds::coverPicture() const {
+  return cover_ == Cover::Video ? video_.creative : interstitials_[size_t(coverId_ - 1)].creative;
+}
+
 std::optional<Rect> HouseAds::closeBox(int screenW, int /*screenH*/) const {
   if (!closeShown()) return std::nullopt;
   const float s = kCloseSize * config_.density, m = kCloseMargin * config_.density;
@@ -54,7 +58,7 @@ std::vector<std::pair<int, Rect>> HouseAds::bannerBoxes(int w, int h) const {
   const float d = config_.density;
   std::vector<std::pair<int, Rect>> boxes;
   for (const Slot& b : banners_) {
-    if (!b.shown || b.state != State::Loaded) continue;
+    if (!onScreen(b)) continue;
     const float bw = float(b.size.width) * d, bh = float(b.size.height) * d;
     const float y = b.position == Ads::AdPosition::Top ? 0.f : float(h) - bh;
     boxes.emplace_back(int(&b - banners_.data()) + 1, Rect{(float(w) - bw) * 0.5f, y, bw, bh});
@@ -90,17 +94,10 @@ void HouseAds::bannerInput(InputFrame& in) {
 }
 
 void HouseAds::prefetch(std::vector<std::string>& out) const {
-  bool covers = false;
-  auto want = [&](const Slot& s, bool covering) {
-    if (s.state != State::Loaded || !s.creative) return;
-    out.push_back(s.creative.name());
-    covers = covers || covering;
-  };
-  for (const Slot& b : banners_) want(b, false);
-  for (const Slot& i : interstitials_) want(i, true);
-  want(video_, true);
-  if (!covers) return;
-  for (const Texture* t : {&inventory_.closeButton, &inventory_.backdrop})
+  for (const Slot& b : banners_)
+    if (onScreen(b)) out.push_back(b.creative.name());
+  if (!covering()) return;
+  for (const Texture* t : {&coverPicture(), &inventory_.closeButton, &inventory_.backdrop})
     if (*t) out.push_back(t->name());
 }
 
@@ -109,7 +106,7 @@ void HouseAds::overlay(gui::DrawList& out, int w, int h) const {
   for (const auto& [id, box] : bannerBoxes(w, h)) out.push_back(textureCmd(banners_[size_t(id - 1)].creative, box));
   if (!covering()) return;
   if (inventory_.backdrop) out.push_back(textureCmd(inventory_.backdrop, {0, 0, float(w), float(h)}));
-  const Texture& picture = cover_ == Cover::Video ? video_.creative : interstitials_[size_t(coverId_ - 1)].creative;
+  const Texture& picture = coverPicture();
   if (picture) out.push_back(textureCmd(picture, fitted(picture, w, h)));
   if (cover_ == Cover::Video && !closeShown()) {
     gui::Style countdown;

@@ -264,7 +264,7 @@ class Engine final : public Loop {
   std::unique_ptr<BuildSettings> buildSettings_;
   std::vector<std::unique_ptr<FrameGate>> gates_;
   bool suspended_ = false;
-  std::vector<std::string> prefetch_;  // the gates' pictures, for the renderer to read ahead
+  std::vector<std::string> prefetch_;  // the gates' pictures, for the renderer to hold
   std::mt19937 rng_;
 
   std::vector<std::shared_ptr<GameObject>> objects_;

@@ -33,7 +33,7 @@ class FrameGate {
   virtual void drawOver(gui::DrawList& out, int screenW, int screenH) const {
     (void)out, (void)screenW, (void)screenH;
   }
-  // The pictures it may draw soon, for the renderer to read ahead.
+  // The pictures it draws now: the renderer holds them while some gate lists them.
   virtual void prefetch(std::vector<std::string>& out) const { (void)out; }
 };
 

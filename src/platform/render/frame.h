@@ -65,8 +65,9 @@ class Renderer {
   virtual void draw(const RenderFrame& frame) = 0;
   // Writes the last drawn frame as a PNG; false if it could not.
   virtual bool screenshot(const std::string& path) = 0;
-  // Textures the next frames may show (an ad that has loaded), to read ahead off the frame
-  // that first shows them. Called every frame, drawn or not.
+  // The textures the gates show over the game (an ad while it is up): a new one is read
+  // on threads of its own (a frame that draws it first waits for the rest), and one no
+  // longer listed is let go. Called every frame, drawn or not.
   virtual void prefetch(const std::vector<std::string>& textures) { (void)textures; }
   // A scene is to be loaded once this frame is drawn: what it shows may be read meanwhile.
   // Called before the frame's prefetch().

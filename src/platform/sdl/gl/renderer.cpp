@@ -371,6 +371,7 @@ struct GlRenderer::Impl {
   std::vector<std::string> readAheadFrom;
   std::vector<std::string> sceneImages;  // of readAheadFrom's files, listed on a still frame
   bool readingAhead = false;
+  std::vector<std::string> shownOver;  // the gates' pictures, as the last prefetch() listed them
   bool drewSincePrefetch = false;
   double glSeconds = 0, glCpuSeconds = 0;
   LogSink log;
@@ -387,6 +388,10 @@ GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::prefetch(const std::vector<std::string>& textures) {
   Impl& m = *impl_;
+  // A picture the gates no longer show (an ad closed) goes: 2.6 MB for a full-screen one.
+  for (const std::string& n : m.shownOver)
+    if (std::find(textures.begin(), textures.end(), n) == textures.end()) m.textures.release(n);
+  m.shownOver = textures;
   m.textures.prefetch(textures);
   m.textures.collect();
   // Called every frame, drawn or not: one that drew nothing since the last has time to spare.

@@ -365,6 +365,14 @@ void GlTextureCache::collect() {
   std::erase(pending_, nullptr);
 }
 
+void GlTextureCache::release(const std::string& name) {
+  std::erase_if(pending_, [&](const std::unique_ptr<Pending>& p) { return p->name == name; });  // waits for its read
+  const auto it = textures_.find(name);
+  if (it == textures_.end()) return;
+  if (it->second.id != missing_.id) gl.DeleteTextures(1, &it->second.id);
+  textures_.erase(it);
+}
+
 GLuint uploadTexture(const unsigned char* pixels, int width, int height, bool singleChannel, bool mipmaps) {
   return upload(pixels, width, height, singleChannel ? Texels::Red : Texels::Rgba,
                 mipmaps ? smallerLevels(pixels, width, height, singleChannel ? 1 : 4) : std::vector<Level>{});

@@ -74,6 +74,9 @@ class GlTextureCache {
   void prefetch(const std::vector<std::string>& names);
   // Stores the prefetched images that have been read by now.
   void collect();
+  // Lets go of an image, stored or being read: a picture shown for a while (an ad) that
+  // would otherwise hold its texels until the game ends. get() reads it again.
+  void release(const std::string& name);
   // Reads all of `names` on a few threads of their own, one at a time, for every image a
   // match may show: uploadPreloaded() then stores a few per frame, and get() takes one it wants
   // before its turn (waiting for it if it is being read). Read with the smaller levels,
