@@ -12,18 +12,20 @@
 # at 1280x800, 1920x1080 and 2560x1440 (the fill a software GL pays for), and
 # Neverball's start when it is installed (it is never installed by this script). With
 # --base, the same game cases of an earlier build run in the same rounds.
-#   bench/measure.sh [-n RUNS] [-f FRAMES] [-a FRAMES] [-b BUILD_DIR] [--base BUILD_DIR] [--no-build]
+#   bench/measure.sh [-n RUNS] [-f FRAMES] [-a FRAMES] [-b BUILD_DIR] [--base BUILD_DIR] [--no-build] [--memory]
 #     -n RUNS      rounds (default 7)
 #     -f FRAMES    frames of a start-up run (default 300)
 #     -a FRAMES    frames of an autoplayed run (default 600)
 #     -b DIR       Release build to use or make (default build-release)
 #     --base DIR   an earlier Release build to set beside it ("before")
 #     --no-build   use the binaries as they are
+#     --memory     only the memory cases: the floors, the PlayMode start's peak and the
+#                  idle menu (a round takes about 15 s)
 # Needs Xvfb when there is no DISPLAY and xdotool for the pause case; /usr/bin/time -v
 # gives the peak memory when installed (else VmHWM is watched in /proc).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-runs=7 frames=300 autoFrames=600 build="$root/build-release" base="" make=1
+runs=7 frames=300 autoFrames=600 build="$root/build-release" base="" make=1 memoryOnly=0
 absdir() { (cd "$1" && pwd); }
 while (($#)); do
   case "$1" in
@@ -33,7 +35,8 @@ while (($#)); do
     -b) mkdir -p "$2"; build="$(absdir "$2")"; shift 2 ;;
     --base) base="$(absdir "$2")"; shift 2 ;;
     --no-build) make=0; shift ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --memory) memoryOnly=1; shift ;;
+    -h|--help) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -213,6 +216,11 @@ for i in $(seq "$runs"); do
   fi
   for b in "${builds[@]}"; do
     tag="${b%%:*}" bin="${b#*:}"
+    if ((memoryOnly)); then
+      start "$tag-play" "$i" "${warm[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
+      idle "$tag-idle-menu" "$i" 0 "$bin" "${common[@]}"
+      continue
+    fi
     start "$tag-menu" "$i" "${warm[@]}" -- "$bin" "${startArgs[@]}"
     start "$tag-menu-sound" "$i" "${sound[@]}" -- "$bin" "${startArgs[@]}"
     start "$tag-play" "$i" "${warm[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
