@@ -59,7 +59,11 @@ TEST(AdPictures, AFullScreenAdsPictureIsReadWhenItShowsAndLetGoWhenItCloses) {
 TEST(AdPictures, TheBannersPictureIsHeldWhileItIsOnTheScreen) {
   bbtest::headlessEnvironment();
   eng::SdlWindow window(eng::WindowConfig{"test", 320, 200, false, false, true});
-  eng::GlRenderer renderer(window);
+  // The warm-up a step a still frame on this thread, so that it is done within the frames
+  // counted below before the match is asked for (a thread of its own takes its own time).
+  eng::GlRendererConfig config;
+  config.lendContext = false;
+  eng::GlRenderer renderer(window, config);
   court::Court c("Main Menu");
   c.e().setRenderer(&renderer);
   waitForFill(c);

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <map>
 #include <stdexcept>
-#include <thread>
 
 namespace eng {
 namespace {
 
 GlDrawStates* active = nullptr;
-// The thread whose context is noted: another one drawing through the same table (the
+// The context noted, on whichever thread it is current (the window's is lent to another
+// for the still frames' warm-up): another one drawing through the same table (the
 // warm-up's twin, in a context of its own) draws unnoted.
-std::thread::id noting;
+SDL_GLContext noting = nullptr;
 
 // Read-backs the renderer itself never needs (GL 3.3 core; GLES from 3.1), loaded here.
 struct Queries {
@@ -120,7 +120,7 @@ GlDrawStates::GlDrawStates() : drawArrays_(gl.DrawArrays), drawElements_(gl.Draw
     throw std::runtime_error("this GL cannot report its draw state");
   q.samplers.clear();
   active = this;
-  noting = std::this_thread::get_id();
+  noting = SDL_GL_GetCurrentContext();
   gl.DrawArrays = &GlDrawStates::drawArrays;
   gl.DrawElements = &GlDrawStates::drawElements;
 }
@@ -132,12 +132,12 @@ GlDrawStates::~GlDrawStates() {
 }
 
 void APIENTRY GlDrawStates::drawArrays(GLenum mode, GLint first, GLsizei count) {
-  if (std::this_thread::get_id() == noting) active->note(mode);
+  if (SDL_GL_GetCurrentContext() == noting) active->note(mode);
   active->drawArrays_(mode, first, count);
 }
 
 void APIENTRY GlDrawStates::drawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-  if (std::this_thread::get_id() == noting) active->note(mode);
+  if (SDL_GL_GetCurrentContext() == noting) active->note(mode);
   active->drawElements_(mode, count, type, indices);
 }
 

@@ -29,8 +29,8 @@ struct GlDrawState {
   std::string describe() const;
 };
 
-// While one exists, every DrawArrays and DrawElements through the `gl` table on the thread
-// that made it notes its state first (a read-back of a dozen values per draw: for tests and
+// While one exists, every DrawArrays and DrawElements through the `gl` table in the GL
+// context current as it was made (on whichever thread) notes its state first (a read-back of a dozen values per draw: for tests and
 // diagnosis, not for every frame of a player's game). One at a time.
 class GlDrawStates {
  public:

@@ -13,11 +13,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/sdl/gl/context_loan.h"
 #include "platform/sdl/gl/draw_states.h"
 #include "platform/sdl/gl/first_images.h"
 #include "platform/sdl/gl/font_cache.h"
@@ -47,6 +49,10 @@ constexpr double kCompiledAbove = 0.008;
 constexpr int kProbeParts = 2;
 // A menu that keeps redrawing (a moving pointer) warms on a drawn frame after this many.
 constexpr std::size_t kWarmOnDrawnFramesAfter = 30;
+// How long after the twin has finished its last parts are read from the driver's disk
+// cache: the driver writes it on a thread of its own, and a part read sooner is compiled
+// again (three refresh periods; a frame read them 37 and 38 ms after).
+constexpr std::chrono::milliseconds kTwinCacheWritten{50};
 // The warm-up's viewport, in the corner of the frame's target.
 constexpr glm::ivec2 kWarmSize{64, 64};
 
@@ -149,7 +155,10 @@ struct GlRenderer::Impl {
     config.imagesAhead.reset();  // the cache has them now
   }
   ~Impl() {
-    // The twin first: it draws through the same GL table as long as it runs, and the
+    // The context back first: the rest is deleted in it.
+    reclaim();
+    loan.reset();
+    // The twin next: it draws through the same GL table as long as it runs, and the
     // draw-state recorder below puts that table back.
     ahead.reset();
     gl.DeleteSamplers(1, &worldSampler);
@@ -194,15 +203,19 @@ struct GlRenderer::Impl {
     particles.finishShaders();
     // With a twin (warm_ahead.h) drawing from the front meanwhile, the loop's thread
     // compiles only its share and reads the rest from the driver's disk cache.
+    shownFrame = true;
     while (probed < kProbeParts && !warmed()) probeCache();
+    if (twinDue) startTwin();
     // What is ready is drawn in one frame: a frame for each part costs a pass each.
     while (!warmed())
       if (!warmStep(true, true)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    shownFrame = false;
   }
 
   // The warm-up's last parts, drawn first: where the driver read one from its disk cache
   // (a start after the first), it reads the rest too and no twin is started; where it
-  // compiled them, a twin draws from the front.
+  // compiled them, a twin is due to draw from the front (startTwin(), on the loop's thread:
+  // it makes a window).
   void probeCache() {
     const double cpu = threadCpuSeconds();
     warmLast();
@@ -210,7 +223,10 @@ struct GlRenderer::Impl {
       probed = kProbeParts;
       return;
     }
-    if (++probed < kProbeParts || warmed()) return;
+    twinDue = ++probed == kProbeParts && !warmed();
+  }
+  void startTwin() {
+    twinDue = false;
     ahead = GlWarmAhead::start(window, config, catalog());
     if (ahead) ahead->leave(warmBack());
   }
@@ -219,27 +235,99 @@ struct GlRenderer::Impl {
   // one, once the menu has kept redrawing for a while, or while a scene waits for it):
   // a software GL compiles one state in a few tens of milliseconds, or reads it from its
   // disk cache in one. The parts are shared with a twin where the first parts compiled.
+  // With the context lent (lend()), the steps are drawn on the thread it was lent to while
+  // the loop's thread goes on with its frames.
   void idle() {
     if (drawn && !firstImagesKept) keepFirst();
     const bool waited = std::exchange(sceneWaits, false);
+    if (twinDue) startTwin();
     if (!drawn || warmed()) return finishAhead();
     if (drewSincePrefetch && frames < kWarmOnDrawnFramesAfter && !waited) return;
     // A frame drawn since the first step took its pixel's place: none to put back.
     if (primeStep == 1 && drewSincePrefetch) primeStep = 2;
-    if (primeStep < 2 && target.primeAside(primeStep++, kWarmSize)) return;
+    if (lend()) return;
+    stillStep(waited);
+    if (twinDue) startTwin();
+  }
+
+  // One step a still frame takes; false where it waited for the twin. With `compile`, a
+  // part the twin has not begun is compiled here rather than waited for.
+  bool stillStep(bool compile) {
+    if (primeStep < 2 && target.primeAside(primeStep++, kWarmSize)) return true;
     // The programs of the scene and the particles, which a first frame without them did
-    // not need, each on a frame of its own.
-    if (!scene.shadersReady()) return scene.finishShaders();
-    if (!particles.shadersReady()) return particles.finishShaders();
-    if (probed < kProbeParts) return probeCache();
-    warmStep(false, waited);
+    // not need, each on a step of its own.
+    if (!scene.shadersReady()) return scene.finishShaders(), true;
+    if (!particles.shadersReady()) return particles.finishShaders(), true;
+    if (probed < kProbeParts) return probeCache(), true;
+    return warmStep(false, compile);
+  }
+
+  // The steps on a thread of their own, with the window's context lent to it; false where
+  // that cannot be (a page, no threads, lending off, a driver that refused it once).
+  bool lend() {
+    if (!config.lendContext || loanRefused) return false;
+    if (!loan) loan = GlContextLoan::start(window, config.bindLent);
+    if (!loan) {
+      loanRefused = true;
+      return false;
+    }
+    lentSize = glm::max(window.drawableSize(), glm::ivec2(1));
+    onLoan = true;
+    // Nothing to keep the loop's frames from there: a part the twin has not begun is
+    // compiled rather than waited for, and the twin is started by the loop's thread.
+    loan->lend([this] {
+      if (twinDue || warmed()) return GlContextLoan::Next::Done;
+      const bool drew = stillStep(true);
+      if (twinDue || warmed()) return GlContextLoan::Next::Done;
+      return drew ? GlContextLoan::Next::Again : GlContextLoan::Next::Later;
+    });
+    return true;
+  }
+  // The context back on the loop's thread (after the step under way), with what the lent
+  // steps had to say and what waited for it; a no-op when it is not lent.
+  void reclaim() {
+    if (!onLoan) return;
+    const bool ran = loan->take();
+    onLoan = false;
+    for (const std::string& l : lentLines)
+      if (log) log(l);
+    lentLines.clear();
+    if (!ran) {
+      loan.reset();
+      loanRefused = true;
+      if (log) log("renderer: the GL context could not be lent to a thread of its own; the still frames warm up here");
+    }
+    if (std::exchange(preloadDue, false)) preloadScene();
+    if (listedLater) listed(*std::exchange(listedLater, std::nullopt));
+  }
+  // Lent, and the thread is still at it (not done, not refused).
+  bool lentBusy() const { return onLoan && loan->working(); }
+  void say(const std::string& line) {
+    if (onLoan) lentLines.push_back(line);
+    else if (log) log(line);
+  }
+  // The images a frame's gates show, as prefetch() lists them.
+  void listed(const std::vector<std::string>& names) {
+    // A picture the gates no longer show (an ad closed) goes: 2.6 MB for a full-screen one.
+    for (const std::string& n : shownOver)
+      if (std::find(names.begin(), names.end(), n) == names.end()) textures.release(n);
+    shownOver = names;
+    textures.prefetch(names);
+    textures.collect();
+  }
+  // The images of the scene to come, read ahead (sceneComing()).
+  void preloadScene() {
+    if (!preloadTextures) textures.preloadAll(readingAhead ? sceneImages : sceneMeshImages(readAheadFrom));
   }
 
   // One step of the warm-up shared with the twin, one part or all from the front that is
   // ready; false when it waits for the twin.
   bool warmStep(bool allReady, bool sceneWaits) {
     WarmTwin twin = ahead ? ahead->progress() : WarmTwin{};
-    if (twin.finished) twin.settled = ++framesSinceTwin > kWarmAheadLead;
+    if (twin.finished) {
+      if (!twinFinishedAt) twinFinishedAt = Clock::now();
+      twin.settled = Clock::now() - *twinFinishedAt >= kTwinCacheWritten;
+    }
     switch (nextWarmStep(warmDone, warmBack(), ahead ? &twin : nullptr, sceneWaits)) {
       case WarmStep::Front: {
         const std::size_t lead = twin.settled ? 0 : kWarmAheadLead;
@@ -302,6 +390,7 @@ struct GlRenderer::Impl {
     to = std::min(to, warmBack());
     if (to <= warmDone) return;
     warmParts(warmDone, to);
+    drewParts(to - warmDone);
     warmDone = to;
     warmedUp();
   }
@@ -309,9 +398,11 @@ struct GlRenderer::Impl {
   void warmLast() {
     const std::size_t part = warmBack() - 1;
     warmParts(part, part + 1);
+    drewParts(1);
     warmEnd = part;
     warmedUp();
   }
+  void drewParts(std::size_t n) { (onLoan ? share.lentThread : shownFrame ? share.shownFrames : share.stillFrames) += n; }
   void warmParts(std::size_t from, std::size_t to) {
     RenderFrame f = warmDraws(warmFrame, from, to);
     const Mat4 viewProj = cameraProjection(f.camera, 1.f) * cameraView(f.camera);
@@ -320,7 +411,8 @@ struct GlRenderer::Impl {
       particles.gather(f.particles, f.camera);
     }
     gui.gather(f.gui);
-    target.resize(glm::max(window.drawableSize(), glm::ivec2(1)));
+    // The window's size as it was lent: the loop's thread keeps the window's events.
+    target.resize(onLoan ? lentSize : glm::max(window.drawableSize(), glm::ivec2(1)));
     if (!drawn) {
       passes(f, kWarmSize, viewProj, target.drawFramebuffer());
     } else {
@@ -337,11 +429,12 @@ struct GlRenderer::Impl {
     if (!warmed()) return;
     // The states drawn so far are warmed: the warm-up's and those the first frame compiled itself.
     if (states) warmedStates = states->seen().size();
-    for (std::size_t i = 0; i < warmedStates && log; ++i) log("renderer: warmed " + states->seen()[i].describe());
+    for (std::size_t i = 0; i < warmedStates; ++i) say("renderer: warmed " + states->seen()[i].describe());
     // The twin's own count: with the window's own compiles it adds up to every part only
     // when no part was drawn twice and none was lost between the two.
-    if (ahead && log)
-      log("renderer: a twin of the window drew " + std::to_string(ahead->progress().drawn) + " of the warm-up's " +
+    if (ahead) share.twin = ahead->progress().drawn;
+    if (ahead)
+      say("renderer: a twin of the window drew " + std::to_string(share.twin) + " of the warm-up's " +
           std::to_string(warmCount()) + " parts ahead; " + std::to_string(warmCount() - warmBack()) +
           " were compiled here first");
   }
@@ -365,8 +458,19 @@ struct GlRenderer::Impl {
   int probed = 0;  // parts drawn by probeCache()
   bool pagesGivenBack = false;  // once the warm-up is drawn and the twin gone
   int primeStep = 0;
-  std::size_t framesSinceTwin = 0;  // still frames since the twin was seen finished
+  std::optional<Clock::time_point> twinFinishedAt;  // when a step first saw it finished
+  bool twinDue = false;  // probeCache() found a compile: the loop's thread starts the twin
   std::unique_ptr<GlWarmAhead> ahead;
+  // The context lent to a thread of its own for the still frames' steps (lend()); while
+  // onLoan, the loop's thread keeps off GL and everything those steps touch.
+  std::unique_ptr<GlContextLoan> loan;
+  bool onLoan = false, loanRefused = false;
+  bool preloadDue = false;  // a scene came while the context was lent
+  std::optional<std::vector<std::string>> listedLater;  // by a prefetch() meanwhile
+  glm::ivec2 lentSize{1, 1};
+  std::vector<std::string> lentLines;  // the log's, said on the loop's thread
+  bool shownFrame = false;  // the warm-up is drawn by a frame that shows
+  WarmUpShare share;
   bool preloadTextures;
   std::vector<std::string> readAheadFrom;
   std::vector<std::string> sceneImages;  // of readAheadFrom's files, listed on a still frame
@@ -388,12 +492,16 @@ GlRenderer::~GlRenderer() = default;
 
 void GlRenderer::prefetch(const std::vector<std::string>& textures) {
   Impl& m = *impl_;
-  // A picture the gates no longer show (an ad closed) goes: 2.6 MB for a full-screen one.
-  for (const std::string& n : m.shownOver)
-    if (std::find(textures.begin(), textures.end(), n) == textures.end()) m.textures.release(n);
-  m.shownOver = textures;
-  m.textures.prefetch(textures);
-  m.textures.collect();
+  // While the still frames' steps run on the thread the context is lent to, a frame does
+  // nothing here: the images it lists are seen to as the context comes back.
+  if (m.lentBusy()) {
+    m.listedLater = textures;
+    m.drewSincePrefetch = false;
+    return;
+  }
+  m.listedLater.reset();
+  m.reclaim();
+  m.listed(textures);
   // Called every frame, drawn or not: one that drew nothing since the last has time to spare.
   if (m.drawn && !m.readingAhead) {
     m.readingAhead = true;
@@ -408,25 +516,33 @@ void GlRenderer::prefetch(const std::vector<std::string>& textures) {
 void GlRenderer::sceneComing() {
   Impl& m = *impl_;
   // Those already stored (a second match) are left out; a scene's first frame takes each
-  // one it shows, waiting for it if it is still being read.
-  if (!m.preloadTextures) m.textures.preloadAll(m.readingAhead ? m.sceneImages : sceneMeshImages(m.readAheadFrom));
+  // one it shows, waiting for it if it is still being read. While the context is lent,
+  // they are asked for as it comes back.
+  if (m.onLoan) m.preloadDue = true;
+  else m.preloadScene();
   m.sceneWaits = true;
 }
 
 bool GlRenderer::warming() const {
   Impl& m = *impl_;
+  if (m.lentBusy()) return true;
+  m.reclaim();
   return m.drawn && !m.warmed();
 }
 
-bool GlRenderer::textureResident(const std::string& name) const { return impl_->textures.has(name, false); }
-std::size_t GlRenderer::texturesPreloading() const { return impl_->textures.preloading(); }
-std::size_t GlRenderer::texturesReadOnDemand() const { return impl_->textures.readOnDemand(); }
-const GlDrawStates* GlRenderer::drawStates() const { return impl_->states.get(); }
-std::size_t GlRenderer::warmedDrawStates() const { return impl_->warmedStates; }
+// The accessors take the context back first: what they read, the lent steps write.
+bool GlRenderer::textureResident(const std::string& name) const { return impl_->reclaim(), impl_->textures.has(name, false); }
+std::size_t GlRenderer::texturesPreloading() const { return impl_->reclaim(), impl_->textures.preloading(); }
+std::size_t GlRenderer::texturesReadOnDemand() const { return impl_->reclaim(), impl_->textures.readOnDemand(); }
+const GlDrawStates* GlRenderer::drawStates() const { return impl_->reclaim(), impl_->states.get(); }
+std::size_t GlRenderer::warmedDrawStates() const { return impl_->reclaim(), impl_->warmedStates; }
+WarmUpShare GlRenderer::warmUpShare() const { return impl_->reclaim(), impl_->share; }
 bool GlRenderer::sixteenBitTexels() const { return impl_->textures.sixteenBits(); }
 
 void GlRenderer::draw(const RenderFrame& frame) {
   Impl& m = *impl_;
+  // A frame that draws has the context back first, waiting for the step under way.
+  m.reclaim();
   m.glSeconds = 0;
   m.glCpuSeconds = 0;
   const glm::ivec2 size = m.window.drawableSize();
@@ -437,7 +553,9 @@ void GlRenderer::draw(const RenderFrame& frame) {
   // yet is compiled here.
   if (showsScene(frame) && !m.warmed()) {
     if (m.ahead) m.ahead->stop();
+    m.shownFrame = true;
     m.warm(m.warmCount());
+    m.shownFrame = false;
   }
   // The map's storage goes in a frame that draws (a GL lets go of it at its next draw).
   if (showsScene(frame)) m.scene.growShadowMap();
@@ -496,13 +614,17 @@ void GlRenderer::drawWarmUp(const std::vector<CatalogImage>& images, const std::
   }
 }
 
-void GlRenderer::finish() { gl.Finish(); }
+void GlRenderer::finish() {
+  impl_->reclaim();
+  gl.Finish();
+}
 
 double GlRenderer::glSeconds() const { return impl_->glSeconds; }
 double GlRenderer::glCpuSeconds() const { return impl_->glCpuSeconds; }
 
 bool GlRenderer::screenshot(const std::string& path) {
   Impl& m = *impl_;
+  m.reclaim();
   if (!m.drawn) return false;
   std::vector<unsigned char> rgba;
   m.target.read(rgba);

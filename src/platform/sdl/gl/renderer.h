@@ -69,6 +69,22 @@ struct GlRendererConfig {
   // they took); with this, wherever a twin can be had (for tests, whose checks cannot
   // hang on a time).
   bool twinEvenWhenCached = false;
+  // The still frames' warm-up is drawn on a thread of its own, the window's GL context lent
+  // to it (context_loan.h), where there are threads: the loop's thread then compiles
+  // nothing on a frame that shows nothing new, and takes the context back before one that
+  // draws. Off: drawn on the loop's thread, a step a still frame, as a page does.
+  bool lendContext = true;
+  // How that thread binds the window's context (empty: SdlWindow::bindHere); a test makes
+  // the driver refuse it so.
+  std::function<bool()> bindLent;
+};
+
+// Who drew the warm-up's parts in the window's own context: a frame that showed (the
+// first, or one with a scene), the loop's thread on a still frame, or the thread the context
+// was lent to; and how many of them a twin had drawn first (each is also drawn here,
+// read from the driver's disk cache where it keeps one).
+struct WarmUpShare {
+  std::size_t shownFrames = 0, stillFrames = 0, lentThread = 0, twin = 0;
 };
 
 // The multisampling a renderer takes: the configured count, or for -1, 4 in a window on
@@ -121,6 +137,8 @@ class GlRenderer : public Renderer {
   // (after a first frame without one); each frame meanwhile warms at least one more part,
   // so a scene that is to be loaded can wait for it without a frame that compiles the rest.
   bool warming() const override;
+  // Of the parts drawn so far.
+  WarmUpShare warmUpShare() const;
 
  private:
   struct Impl;

@@ -204,6 +204,7 @@ TEST_F(RendererTest, TheBallShadowsTheFloorUnderAStraightDownLight) {
     GlRendererConfig config;
     config.textureDir = dir_.string();
     config.sixteenBitTexels = sixteenBits;
+    config.lendContext = false;  // the still frames below take a step each, on this thread
     renderer_ = std::make_unique<GlRenderer>(*window_, config);
     RenderFrame f = scene();
     f.meshes.resize(1);  // floor only

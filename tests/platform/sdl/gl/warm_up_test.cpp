@@ -157,6 +157,7 @@ TEST(WarmUp, AMenuFirstFrameCompilesItsOwnDrawsAndStillFramesWarmTheRest) {
   GlRendererConfig config;
   config.noteDrawStates = true;
   config.readAheadFrom = {};
+  config.lendContext = false;  // a step a still frame on this thread, as a page has them
   GlRenderer renderer(window, config);
   const std::vector<std::string> names = Resources::textureNames();
   ASSERT_FALSE(names.empty());
@@ -281,6 +282,7 @@ TEST(WarmUp, ASceneAskedForDuringTheWarmUpWaitsAStepAFrameForIt) {
   SdlWindow window(WindowConfig{"test", 320, 200, false, false, true});
   GlRendererConfig config;
   config.noteDrawStates = true;
+  config.lendContext = false;  // the steps counted are the loop's own
   GlRenderer renderer(window, config);
   uitest::Game game({.screen = {320, 200}});
   game.engine().setRenderer(&renderer);
