@@ -317,6 +317,7 @@ struct GlRenderer::Impl {
   }
   // The images of the scene to come, read ahead (sceneComing()).
   void preloadScene() {
+    textures.sceneComing();
     if (!preloadTextures) textures.preloadAll(readingAhead ? sceneImages : sceneMeshImages(readAheadFrom));
   }
 
@@ -476,6 +477,8 @@ struct GlRenderer::Impl {
   std::vector<std::string> sceneImages;  // of readAheadFrom's files, listed on a still frame
   bool readingAhead = false;
   std::vector<std::string> shownOver;  // the gates' pictures, as the last prefetch() listed them
+  // A scene was asked for in this frame, in the last; its first frame lets go of the rest.
+  bool sceneAskedNow = false, sceneAsked = false, letGoAfterDraw = false;
   bool drewSincePrefetch = false;
   double glSeconds = 0, glCpuSeconds = 0;
   LogSink log;
@@ -502,6 +505,15 @@ void GlRenderer::prefetch(const std::vector<std::string>& textures) {
   m.listedLater.reset();
   m.reclaim();
   m.listed(textures);
+  // The first frame after those that asked for a scene is the scene's own: what it does not
+  // draw goes once it is drawn (the menu's pictures under a match, the court's under the
+  // menu, which its next match reads ahead again).
+  const bool askedBefore = m.sceneAsked;
+  m.sceneAsked = std::exchange(m.sceneAskedNow, false);
+  if (askedBefore && !m.sceneAsked && !m.preloadTextures) {
+    m.textures.beginScene();
+    m.letGoAfterDraw = true;
+  }
   // Called every frame, drawn or not: one that drew nothing since the last has time to spare.
   if (m.drawn && !m.readingAhead) {
     m.readingAhead = true;
@@ -521,6 +533,7 @@ void GlRenderer::sceneComing() {
   if (m.onLoan) m.preloadDue = true;
   else m.preloadScene();
   m.sceneWaits = true;
+  m.sceneAskedNow = true;
 }
 
 bool GlRenderer::warming() const {
@@ -597,6 +610,7 @@ void GlRenderer::draw(const RenderFrame& frame) {
   }
   m.drawn = true;
   m.drewSincePrefetch = true;
+  if (std::exchange(m.letGoAfterDraw, false)) m.textures.letGoOfOthers();
   m.glSeconds = std::chrono::duration<double>(Clock::now() - gathered).count();
   m.glCpuSeconds = threadCpuSeconds() - gatheredCpu;
 }

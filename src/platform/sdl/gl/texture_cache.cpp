@@ -22,6 +22,8 @@ namespace eng {
 namespace {
 
 constexpr std::size_t kDecoders = 4;
+// The scene of a stand-in image, which the warm-up draws whenever it runs, in any scene.
+constexpr std::uint32_t kStandIn = UINT32_MAX;
 
 struct Level {
   std::vector<unsigned char> pixels;
@@ -286,7 +288,7 @@ struct GlTextureCache::Background {
 void GlTextureCache::adopt(const std::string& name, int width, int height, bool mipmaps, bool opaque) {
   if (has(name, mipmaps)) return;
   Decoded d(width, height, mipmaps, opaque && sixteenBits_);
-  store(name, d, mipmaps);
+  store(name, d, mipmaps).scene = kStandIn;
 }
 
 void GlTextureCache::preloadAll(std::vector<std::string> names) {
@@ -365,6 +367,19 @@ void GlTextureCache::collect() {
   std::erase(pending_, nullptr);
 }
 
+void GlTextureCache::beginScene() {
+  ++scene_;
+  coming_ = false;
+}
+
+std::size_t GlTextureCache::letGoOfOthers() {
+  std::vector<std::string> others;
+  for (const auto& [name, t] : textures_)
+    if (t.scene < scene_) others.push_back(name);
+  for (const std::string& n : others) release(n);
+  return others.size();
+}
+
 void GlTextureCache::release(const std::string& name) {
   std::erase_if(pending_, [&](const std::unique_ptr<Pending>& p) { return p->name == name; });  // waits for its read
   const auto it = textures_.find(name);
@@ -406,8 +421,10 @@ bool GlTextureCache::has(const std::string& name, bool mipmaps) const {
 }
 
 const GlTexture& GlTextureCache::get(const std::string& name, bool mipmaps) {
-  if (const auto it = textures_.find(name); it != textures_.end() && (it->second.mipmapped || !mipmaps))
+  if (const auto it = textures_.find(name); it != textures_.end() && (it->second.mipmapped || !mipmaps)) {
+    it->second.scene = std::max(it->second.scene, scene_);
     return it->second;
+  }
   if (reading_) {
     finishReading();
     return get(name, mipmaps);
@@ -558,11 +575,14 @@ void GlTextureCache::preload(const std::vector<const std::string*>& names, bool 
   finishReading();
 }
 
-const GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool mipmaps) {
+GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool mipmaps) {
+  // Read from sceneComing() on: for the scene to come.
+  const std::uint32_t scene = scene_ + (coming_ ? 1 : 0);
   if (const auto it = textures_.find(name); it != textures_.end()) {
     // Loaded for the GUI, now wanted in the world too; tried once even if the file has gone.
     GlTexture& t = it->second;
     t.mipmapped = true;
+    t.scene = std::max(t.scene, scene);
     if (d.ok() && t.id != missing_.id) {
       // Level 0 again: the world's may be stretched, or in 16 bits.
       gl.BindTexture(GL_TEXTURE_2D, t.id);
@@ -574,10 +594,12 @@ const GlTexture& GlTextureCache::store(const std::string& name, Decoded& d, bool
   }
   if (!d.ok()) {
     if (log_) log_("renderer: cannot read texture " + imageFile(dir_, name) + " (" + d.error + ")");
-    return textures_.emplace(name, missing_).first->second;
+    GlTexture& t = textures_.emplace(name, missing_).first->second;
+    t.scene = scene;
+    return t;
   }
   const GlTexture t{upload(d.level0(), d.levelWidth, d.levelHeight, d.texels, d.smaller), d.width, d.height,
-                    d.translucent, mipmaps};
+                    d.translucent, mipmaps, scene};
   return textures_.emplace(name, t).first->second;
 }
 

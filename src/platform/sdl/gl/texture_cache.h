@@ -6,6 +6,7 @@
 // GUI's stay so, as a software GL compiles its code for each kind of texture it samples,
 // and the few GUI images without alpha would have added four such kinds to the warm-up
 // for 4.6 MB.
+#include <cstdint>
 #include <future>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@ struct GlTexture {
   int width = 0, height = 0;
   bool translucent = false;  // some pixel is not fully opaque: draw it blended
   bool mipmapped = false;
+  std::uint32_t scene = 0;  // the last scene that drew it, or one it was read ahead for
 };
 
 // Uploads tightly packed rows (bottom row first); with `mipmaps` also the smaller
@@ -77,6 +79,13 @@ class GlTextureCache {
   // Lets go of an image, stored or being read: a picture shown for a while (an ad) that
   // would otherwise hold its texels until the game ends. get() reads it again.
   void release(const std::string& name);
+  // Scenes: images read ahead from sceneComing() on are the coming scene's; from
+  // beginScene() (its first frame) on, those get() hands out are too. letGoOfOthers()
+  // then drops every image that is neither (the menu's backdrop under a match, the
+  // court's images under the menu) but the warm-up's stand-ins; it returns how many.
+  void sceneComing() { coming_ = true; }
+  void beginScene();
+  std::size_t letGoOfOthers();
   // Reads all of `names` on a few threads of their own, one at a time, for every image a
   // match may show: uploadPreloaded() then stores a few per frame, and get() takes one it wants
   // before its turn (waiting for it if it is being read). Read with the smaller levels,
@@ -102,7 +111,7 @@ class GlTextureCache {
 
  private:
   struct Decoded;
-  const GlTexture& store(const std::string& name, Decoded& d, bool mipmaps);
+  GlTexture& store(const std::string& name, Decoded& d, bool mipmaps);
 
   std::string dir_;
   LogSink log_;
@@ -124,6 +133,8 @@ class GlTextureCache {
   // Stores the preloaded `name` if it is due; true if it was.
   bool takePreloaded(const std::string& name);
   std::size_t readOnDemand_ = 0;
+  std::uint32_t scene_ = 0;
+  bool coming_ = false;
 };
 
 }  // namespace eng
