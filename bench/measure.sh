@@ -68,8 +68,11 @@ if [[ -z "${DISPLAY:-}" ]]; then
   for n in $(seq 90 140); do
     [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] || break
   done
-  # Large enough for the biggest window measured below.
-  Xvfb ":$n" -screen 0 2560x1440x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
+  # Large enough for the biggest window measured below. -noreset: by default the server
+  # starts itself over (its keymap compiled again by a child process) each time its last
+  # client goes, so a run that follows another at once waited 8-10 ms for the server in its
+  # video start; a desktop's server never does that.
+  Xvfb ":$n" -screen 0 2560x1440x24 -nolisten tcp -noreset >"$scratch/xvfb.log" 2>&1 &
   xvfb=$!
   for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.05; done
   export DISPLAY=":$n"
@@ -100,8 +103,10 @@ start() {
   local envs=() e
   while [[ "$1" != -- ]]; do envs+=("$1"); shift; done
   shift
-  # A cache folder named for the run starts empty.
-  for e in "${envs[@]}"; do [[ "$e" == MESA_SHADER_CACHE_DIR=* ]] && rm -rf "${e#*=}"; done
+  # A cache folder named for the run starts empty, and so does the game's own folder of the
+  # GL's program binaries (beside the store): a cold start is a first start, or one after
+  # the driver changed, which refuses the binaries of the last.
+  for e in "${envs[@]}"; do [[ "$e" == MESA_SHADER_CACHE_DIR=* ]] && rm -rf "${e#*=}" "$scratch/gl-programs"; done
   local out="$scratch/$label.$i" status=0 t0 peak=0
   t0="$(ms)"
   if [[ -x /usr/bin/time ]]; then

@@ -100,6 +100,12 @@ double FrameStats::msSince(std::chrono::steady_clock::time_point t) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
+void FrameStats::count(const std::string& key, long n) {
+  for (auto& [k, v] : counts_)
+    if (k == key) return void(v = n);
+  counts_.emplace_back(key, n);
+}
+
 void FrameStats::firstFrameShown() {
   if (firstFrameMs_ >= 0) return;
   firstFrameMs_ = msSince(processStart());
@@ -163,6 +169,7 @@ void FrameStats::write(const std::string& path) const {
   j["cpuPercentOfOneCore"] = since > 0 ? (processCpuSeconds() - cpuAtFirstFrame_) * 1e3 / since * 100 : 0.0;
   j["processCpuMs"] = processCpuSeconds() * 1e3;
   j["threadCpu"] = threadCpu();
+  for (const auto& [key, n] : counts_) j[key] = n;
   j["peakResidentMB"] = double(ru.ru_maxrss) / 1024.0;
   j["vmHwmMB"] = vmHwmMB();
   // Like the state: a full disk fails the run and leaves no empty or half file.

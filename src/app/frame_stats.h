@@ -5,6 +5,7 @@
 // Keys with "Cpu" in their name are CPU time; the others are wall-clock time.
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -27,6 +28,8 @@ class FrameStats {
   void add(const FrameSample& f) { frames_.push_back(f); }
   // The first frame on screen; the CPU share of the run counts from here.
   void firstFrameShown();
+  // A count of the run's own, written under `key` (the last one given wins).
+  void count(const std::string& key, long n);
   void write(const std::string& path) const;
 
  private:
@@ -35,6 +38,7 @@ class FrameStats {
   double firstFrameMs_ = -1;
   double firstFrameUnixMs_ = -1;
   double cpuAtFirstFrame_ = 0;  // process CPU seconds then
+  std::vector<std::pair<std::string, long>> counts_;
 };
 
 // CPU seconds of the whole process so far (every thread, user and system).

@@ -27,6 +27,8 @@
 #include "platform/headless/null_audio.h"
 #include "platform/headless/script_input.h"
 #include "platform/sdl/gl/first_images.h"
+#include "platform/sdl/gl/program.h"
+#include "platform/sdl/gl/program_store.h"
 #include "platform/sdl/gl/renderer.h"
 #include "platform/sdl/host.h"
 #include "platform/sdl/input_settings.h"
@@ -156,6 +158,7 @@ struct WindowedRun {
         video(windowConfig(options)),
         imagesAhead(readImagesAhead(options)),
         engineMade(makeEngine(options, lateAudio)),
+        programs(keepPrograms(options)),
         window(windowConfig(options)),
         renderer(window, rendererConfig(options, std::move(imagesAhead)), backendLog) {
     std::unique_ptr<eng::InputSource> input =
@@ -220,6 +223,15 @@ struct WindowedRun {
     const std::filesystem::path store(o.prefs.empty() ? eng::PrefsStore::defaultPath() : o.prefs);
     return (store.parent_path() / ("first-images" + (scene.empty() ? "" : "-" + scene) + ".txt")).string();
   }
+  // The GL's programs as its own binaries, beside the store: a start after the first
+  // links them without compiling. None for a browser's page (WebGL keeps no binaries).
+  static std::shared_ptr<eng::GlProgramStore> keepPrograms(const Options& o) {
+    if (!kBeside) return nullptr;
+    const std::filesystem::path store(o.prefs.empty() ? eng::PrefsStore::defaultPath() : o.prefs);
+    auto programs = std::make_shared<eng::GlProgramStore>((store.parent_path() / "gl-programs").string());
+    eng::GlProgram::keepBinariesIn(programs);
+    return programs;
+  }
   // The last start's first frame's images, read on threads of their own while the window
   // is made.
   static eng::GlTextureCache::Early readImagesAhead(const Options& o) {
@@ -248,6 +260,7 @@ struct WindowedRun {
     if (window.takeDamage()) engine->requestRedraw();
     engine->frameAfter(interval);  // the renderer shows the frame in the window, unless it is unchanged
     const bool drawn = engine->frameDrawn();
+    logProgramsProblem();
     if (drawn) stats.firstFrameShown();
     if (lateAudio) lateAudio->take();  // once the frame is shown: never before the first one
     FrameSample sample;
@@ -272,8 +285,24 @@ struct WindowedRun {
     return true;
   }
 
+  // A folder the programs cannot be kept in costs the next start its compiles: said once.
+  void logProgramsProblem() {
+    if (!programs || programsProblemSaid) return;
+    if (const std::string why = programs->problem(); !why.empty()) {
+      engine->log("renderer: cannot keep the GL's programs in " + programs->folder() + " (" + why +
+                  "); the next start compiles them again");
+      programsProblemSaid = true;
+    }
+  }
+
   void finish() {
     if (lateAudio) lateAudio->settle();  // a device that would not open says so in the log
+    logProgramsProblem();
+    if (programs) {
+      stats.count("glProgramsFromBinaries", programs->loaded());
+      stats.count("glProgramsCompiled", programs->compiled());
+      stats.count("glProgramsKept", programs->kept());
+    }
     if (!o.stats.empty()) stats.write(o.stats);
     const bool shot = o.screenshot.empty() || renderer.screenshot(o.screenshot);
     engine->setRenderer(nullptr);
@@ -286,6 +315,8 @@ struct WindowedRun {
   eng::GlTextureCache::Early imagesAhead;  // until the renderer takes them
   eng::LateAudio* lateAudio = nullptr;  // the engine's sound device until it is open
   std::future<std::unique_ptr<eng::Engine>> engineMade;
+  std::shared_ptr<eng::GlProgramStore> programs;  // where GlProgram keeps them too
+  bool programsProblemSaid = false;
   eng::SdlWindow window;
   eng::GlRenderer renderer;
   std::unique_ptr<eng::Engine> engine;

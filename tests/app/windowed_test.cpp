@@ -112,3 +112,52 @@ TEST(Windowed, TheStillMenuIsDrawnOnceAndTheStatsSayWhatTheMachinePaid) {
   }
   std::filesystem::remove_all(dir);
 }
+
+// A start keeps the GL's programs as the driver's binaries beside its store, and the next
+// one links every program from them, compiling none, to the same picture; a folder the
+// binaries cannot be kept in is said once in the log and changes nothing else.
+TEST(Windowed, TheNextStartLinksTheProgramsTheLastOneKept) {
+  const std::string dir = makeTempDir();
+  struct Start {
+    nlohmann::json stats;
+    std::string shot, log;
+  };
+  const auto start = [&](const std::string& name) {
+    std::filesystem::remove(dir + "/log.txt");
+    // Mesa gives out binaries only with a disk cache: one of the test's own.
+    const std::string cmd = "env -u DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy MESA_SHADER_CACHE_DISABLE=false "
+                            "MESA_SHADER_CACHE_DIR=" + dir + "/mesa " + std::string(BB_BINARY) +
+                            " --scene PlayMode --frames 1 --seed 1 --log " + dir + "/log.txt --prefs " + dir +
+                            "/p.sqlite --stats " + dir + "/stats.json --screenshot " + dir + "/" + name +
+                            ".png > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    return Start{nlohmann::json::parse(readFile(dir + "/stats.json")), readFile(dir + "/" + name + ".png"),
+                 readFile(dir + "/log.txt")};
+  };
+  // The court's first frame draws the whole warm-up: every program of the renderer (the
+  // GUI's, the lit ones, the particles', the light's map's). A twin of the window that
+  // warms up beside it builds them too, from the window's binaries or its own compiles.
+  constexpr int kPrograms = 8;
+  const Start first = start("first");
+  EXPECT_GE(first.stats["glProgramsCompiled"].get<int>(), kPrograms);
+  EXPECT_GE(first.stats["glProgramsKept"].get<int>(), kPrograms);
+  const Start next = start("next");
+  EXPECT_EQ(next.stats["glProgramsCompiled"], 0);
+  EXPECT_GE(next.stats["glProgramsFromBinaries"].get<int>(), kPrograms);
+  ASSERT_FALSE(first.shot.empty());
+  EXPECT_TRUE(next.shot == first.shot) << "the pictures differ: " << dir;
+  EXPECT_EQ(next.log.find("cannot keep the GL's programs"), std::string::npos) << next.log;
+
+  std::filesystem::remove_all(dir + "/gl-programs");
+  std::ofstream(dir + "/gl-programs") << "a file where the folder goes";
+  const Start blocked = start("blocked");
+  EXPECT_GE(blocked.stats["glProgramsCompiled"].get<int>(), kPrograms);
+  EXPECT_EQ(blocked.stats["glProgramsKept"], 0);
+  EXPECT_TRUE(blocked.shot == first.shot) << "the pictures differ: " << dir;
+  size_t lines = 0;
+  for (size_t at = blocked.log.find("cannot keep the GL's programs"); at != std::string::npos;
+       at = blocked.log.find("cannot keep the GL's programs", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << blocked.log;
+  std::filesystem::remove_all(dir);
+}

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl/gl/program_store.h"
+
 namespace eng {
 namespace {
 
@@ -11,9 +13,13 @@ constexpr const char* kEsHeader =
     "#version 300 es\nprecision highp float;\nprecision highp int;\n"
     "precision highp sampler2D;\nprecision highp sampler2DShadow;\n";
 
+std::shared_ptr<GlProgramStore> gStore;
+
+const char* header(bool gles) { return gles ? kEsHeader : kCoreHeader; }
+
 GLuint compile(GLenum type, bool gles, const char* source) {
   const GLuint s = gl.CreateShader(type);
-  const char* parts[2] = {gles ? kEsHeader : kCoreHeader, source};
+  const char* parts[2] = {header(gles), source};
   gl.ShaderSource(s, 2, parts, nullptr);
   gl.CompileShader(s);
   return s;
@@ -31,17 +37,31 @@ std::string stageError(GLuint s) {
 
 }  // namespace
 
+void GlProgram::keepBinariesIn(std::shared_ptr<GlProgramStore> store) { gStore = std::move(store); }
+
 void GlProgram::begin(bool gles, const char* name, const char* vertex, const char* fragment) {
   name_ = name;
+  fromBinary_ = false;
+  if (gStore) {
+    key_ = gStore->key(header(gles) + std::string(vertex), header(gles) + std::string(fragment));
+    id_ = gl.CreateProgram();
+    if (gStore->load(id_, name, key_)) {
+      fromBinary_ = true;  // linked: nothing to compile or check
+      return;
+    }
+    gl.DeleteProgram(id_);  // a refused binary may leave its program in any state
+  }
   vs_ = compile(GL_VERTEX_SHADER, gles, vertex);
   fs_ = compile(GL_FRAGMENT_SHADER, gles, fragment);
   id_ = gl.CreateProgram();
+  if (gStore) gStore->willKeep(id_);
   gl.AttachShader(id_, vs_);
   gl.AttachShader(id_, fs_);
   gl.LinkProgram(id_);
 }
 
 void GlProgram::end() {
+  if (fromBinary_) return;
   // Status queries are what wait for a compile that runs in parallel.
   const std::string vsError = stageError(vs_), fsError = stageError(fs_);
   gl.DeleteShader(vs_);
@@ -56,6 +76,7 @@ void GlProgram::end() {
     gl.GetProgramInfoLog(id_, sizeof log, nullptr, log);
     throw std::runtime_error(std::string("shader ") + name_ + " (link): " + log);
   }
+  if (gStore) gStore->keep(id_, name_, key_);
 }
 
 GlProgram::~GlProgram() {

@@ -1,9 +1,14 @@
 #pragma once
 // A linked shader program. Sources are written once for GLSL 330 core and GLSL ES 300:
 // the version line (and ES precisions) are put in front at build time.
+#include <cstdint>
+#include <memory>
+
 #include "platform/sdl/gl/api.h"
 
 namespace eng {
+
+class GlProgramStore;
 
 class GlProgram {
  public:
@@ -25,9 +30,17 @@ class GlProgram {
   GLuint id() const { return id_; }
   // Uniform locations are looked up once, after build.
   GLint uniform(const char* name) const { return gl.GetUniformLocation(id_, name); }
+  // Whether it was linked from a kept binary rather than compiled.
+  bool fromBinary() const { return fromBinary_; }
+
+  // Where every program built from now on, on any thread, is kept and looked for (null:
+  // nowhere). Set before the first renderer is made.
+  static void keepBinariesIn(std::shared_ptr<GlProgramStore> store);
 
  private:
   GLuint id_ = 0;
+  bool fromBinary_ = false;
+  std::uint64_t key_ = 0;  // of its sources, for the store
   GLuint vs_ = 0, fs_ = 0;
   const char* name_ = "";
 };

@@ -1,0 +1,162 @@
+#include "platform/sdl/gl/program_store.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/core/output_file.h"
+
+namespace eng {
+namespace {
+
+constexpr char kMagic[8] = {'B', 'B', 'G', 'L', 'P', 'R', 'G', '1'};
+// A binary larger than this is no program of ours (the largest is a few tens of kB).
+constexpr std::uint32_t kLargest = 8u << 20;
+
+// The GL's binary calls, which GL 3.3 has only as an extension: looked up by name, used
+// only where the context reports a binary format.
+struct BinaryCalls {
+  PFNGLGETPROGRAMBINARYPROC get = nullptr;
+  PFNGLPROGRAMBINARYPROC put = nullptr;
+  PFNGLPROGRAMPARAMETERIPROC parameter = nullptr;
+};
+BinaryCalls binaryCalls;
+
+// FNV-1a, 64 bits: enough to tell files apart, not a guard against a forger (whoever can
+// write the folder can write the game's own files too).
+std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+  return h;
+}
+std::uint64_t fnvText(const char* text, std::uint64_t h) {
+  // The terminating zero too, so that "ab"+"c" and "a"+"bc" differ.
+  return fnv(text, std::strlen(text) + 1, h);
+}
+
+template <typename T>
+void put(std::string& out, T v) {
+  out.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+template <typename T>
+bool take(const std::string& in, std::size_t& at, T& v) {
+  if (in.size() - at < sizeof v) return false;
+  std::memcpy(&v, in.data() + at, sizeof v);
+  at += sizeof v;
+  return true;
+}
+
+}  // namespace
+
+std::uint64_t GlProgramStore::key(const std::string& vertex, const std::string& fragment) const {
+  std::uint64_t h = fnv(kMagic, sizeof kMagic);
+  for (GLenum e : {GL_VENDOR, GL_RENDERER, GL_VERSION}) {
+    const auto* s = reinterpret_cast<const char*>(gl.GetString(e));
+    h = fnvText(s ? s : "", h);
+  }
+  h = fnvText(vertex.c_str(), h);
+  return fnvText(fragment.c_str(), h);
+}
+
+std::string GlProgramStore::file(const char* name) const {
+  std::string base(name);
+  for (char& c : base)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+  return (std::filesystem::path(folder_) / (base + ".bin")).string();
+}
+
+bool GlProgramStore::usable() {
+  if (usable_ >= 0) return usable_ != 0;
+  usable_ = 0;
+#if !defined(__EMSCRIPTEN__)
+  if (folder_.empty()) return false;
+  GLint formats = 0;
+  gl.GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+  while (gl.GetError() != GL_NO_ERROR) {
+  }  // a GL without the query said so: nothing of it may reach the renderer's checks
+  binaryCalls.get = reinterpret_cast<PFNGLGETPROGRAMBINARYPROC>(SDL_GL_GetProcAddress("glGetProgramBinary"));
+  binaryCalls.put = reinterpret_cast<PFNGLPROGRAMBINARYPROC>(SDL_GL_GetProcAddress("glProgramBinary"));
+  binaryCalls.parameter = reinterpret_cast<PFNGLPROGRAMPARAMETERIPROC>(SDL_GL_GetProcAddress("glProgramParameteri"));
+  // Mesa reports none when told to keep no disk cache.
+  usable_ = formats > 0 && binaryCalls.get && binaryCalls.put && binaryCalls.parameter;
+#endif
+  return usable_ != 0;
+}
+
+bool GlProgramStore::load(GLuint program, const char* name, std::uint64_t key) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (!usable()) return false;
+  std::ifstream in(file(name), std::ios::binary);
+  if (!in) return false;
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::size_t at = sizeof kMagic;
+  std::uint64_t kept = 0, sum = 0;
+  std::uint32_t format = 0, length = 0;
+  if (bytes.size() < at || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
+  if (!take(bytes, at, kept) || kept != key || !take(bytes, at, format) || !take(bytes, at, length)) return false;
+  if (length == 0 || length > kLargest || bytes.size() - at != std::size_t(length) + sizeof sum) return false;
+  const char* binary = bytes.data() + at;
+  at += length;
+  if (!take(bytes, at, sum) || sum != fnv(binary, length)) return false;
+  binaryCalls.put(program, format, binary, static_cast<GLsizei>(length));
+  GLint linked = GL_FALSE;
+  gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+  while (gl.GetError() != GL_NO_ERROR) {
+  }  // a format it no longer takes is an error as well as a failed link
+  if (linked) ++loaded_;
+  return linked == GL_TRUE;
+}
+
+void GlProgramStore::willKeep(GLuint program) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (usable()) binaryCalls.parameter(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+}
+
+void GlProgramStore::keep(GLuint program, const char* name, std::uint64_t key) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  ++compiled_;
+  if (!usable()) return;
+  GLint length = 0;
+  gl.GetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length <= 0 || std::uint32_t(length) > kLargest) return;  // nothing to keep: the next start compiles
+  std::vector<char> binary(static_cast<std::size_t>(length));
+  GLsizei got = 0;
+  GLenum format = 0;
+  binaryCalls.get(program, length, &got, &format, binary.data());
+  if (got <= 0) return;
+  std::string bytes(kMagic, sizeof kMagic);
+  put(bytes, key);
+  put(bytes, std::uint32_t(format));
+  put(bytes, std::uint32_t(got));
+  bytes.append(binary.data(), static_cast<std::size_t>(got));
+  put(bytes, fnv(binary.data(), static_cast<std::size_t>(got)));
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  std::string why = ec ? ec.message() : writeFileWhole(file(name), bytes);
+  if (why.empty()) ++kept_;
+  else if (problem_.empty()) problem_ = why;
+}
+
+int GlProgramStore::loaded() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return loaded_;
+}
+int GlProgramStore::compiled() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return compiled_;
+}
+int GlProgramStore::kept() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return kept_;
+}
+std::string GlProgramStore::problem() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return problem_;
+}
+
+}  // namespace eng
