@@ -157,6 +157,10 @@ idle() {
   # What it holds once settled, 6 s in (the peak of a start-up run is another figure).
   sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null | awk '{printf "%.1f\n", $1 / 1024}' \
     >"$scratch/$label.$i.rss" || true
+  # Of it, the pages only it has written (heap, images, the driver's state): what a phone's
+  # kernel cannot drop and read back from a file, as it can a library's code.
+  sed -n 's/^Private_Dirty:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/smaps_rollup" 2>/dev/null | awk '{printf "%.1f\n", $1 / 1024}' \
+    >"$scratch/$label.$i.dirty" || true
   kill "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
   awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f\n", (b - a) / 3 * 100}' >"$scratch/$label.$i.cpu"
@@ -259,6 +263,7 @@ out() {
 }
 cpu() { cat "$scratch/$1".[0-9]*.cpu 2>/dev/null | median || true; }
 rss() { cat "$scratch/$1".[0-9]*.rss 2>/dev/null | median || true; }
+dirty() { cat "$scratch/$1".[0-9]*.dirty 2>/dev/null | median || true; }
 fillMs() { cat "$scratch/$1".[0-9]*.fill 2>/dev/null | median || true; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b}'; }
 # The frame time of drawn frames where the build reports it (a still menu skips the rest).
@@ -304,6 +309,7 @@ for tag in "${tags[@]}"; do
   R[$tag.playMB]="$(out "$tag-play" 2)"
   R[$tag.outsideGl]="$(med "$tag-play" outsideGlCpuMsMedian)"
   R[$tag.idleMenuMB]="$(rss "$tag-idle-menu")"
+  R[$tag.idleMenuDirtyMB]="$(dirty "$tag-idle-menu")"
   for size in "${fillSizes[@]}"; do R[$tag.fill$size]="$(fillMs "$tag-fill-$size")"; done
 done
 floorLaunch="$(out floor 1)" quadLaunch="$(out quad 1)" floorMB="$(out floor 2)" quadMB="$(out quad 2)"
@@ -363,6 +369,7 @@ print "the same, no disk cache: worst frame from the menu, ms" "" autoMenuNoCach
 print "PlayMode CPU per frame outside GL (loop thread), ms" "" outsideGl
 for size in "${fillSizes[@]}"; do print "PlayMode CPU per frame, all threads, $size, ms" "" "fill$size"; done
 print "idle menu resident, 6 s in, MB" "" idleMenuMB
+print "  of it written by the process alone (private dirty), MB" "" idleMenuDirtyMB
 print "peak resident, menu, MB" "" menuMB
 print "peak resident, PlayMode, MB" "" playMB
 line "peak resident, floor, MB" "$floorMB" "" ""
