@@ -71,11 +71,12 @@ TEST(AdPictures, TheBannersPictureIsHeldWhileItIsOnTheScreen) {
   ASSERT_FALSE(picture.empty()) << "no fill recorded";
   c.run(1);
   EXPECT_TRUE(renderer.textureResident(picture));
-  load(c, "PlayMode");
-  c.run(1);
+  // The warm-up the menu's still frames draw can hold a load back a while.
+  ASSERT_TRUE(c.loadAndWait("PlayMode"));
+  c.run(2);
   EXPECT_FALSE(renderer.textureResident(picture)) << "held under a match that hides it";
-  load(c, "Main Menu");
-  c.run(1);
+  ASSERT_TRUE(c.loadAndWait("Main Menu"));
+  c.run(2);
   EXPECT_TRUE(renderer.textureResident(picture));
   c.e().setRenderer(nullptr);
 }

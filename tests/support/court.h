@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "app/game.h"
@@ -99,6 +101,18 @@ class Court {
     while (double(engine->unscaledTime()) < seconds - 1e-9) engine->frame();
   }
   int frameCount() const { return engine->frameCount(); }
+  // Loads the scene and runs frames until it is the one shown; true once it is. A renderer's
+  // warm-up, drawn on another thread, can hold the load back: no bound on the frames, but a
+  // ceiling against a hang.
+  bool loadAndWait(const std::string& scene) {
+    engine->loadScene(scene);
+    const auto ceiling = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    while (engine->sceneName() != scene && std::chrono::steady_clock::now() < ceiling) {
+      engine->frame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return engine->sceneName() == scene;
+  }
 
   // Adds script lines ("T touch 1 began X Y", ...) while running; T in unscaled seconds.
   void script(const std::string& lines) {

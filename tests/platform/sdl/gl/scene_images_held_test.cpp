@@ -19,16 +19,9 @@ namespace {
 
 using namespace eng;
 
-// Loads the scene and runs until it has drawn a few frames. The frames between wait for the
-// warm-up, which still frames draw on another thread: no bound but a ceiling against a hang.
+// Loads the scene and runs until it has drawn a few frames.
 void loadAndDraw(court::Court& c, const std::string& scene) {
-  c.e().loadScene(scene);
-  const auto ceiling = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-  while (c.e().sceneName() != scene && std::chrono::steady_clock::now() < ceiling) {
-    c.run(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ASSERT_EQ(c.e().sceneName(), scene) << "the scene waits for ever";
+  ASSERT_TRUE(c.loadAndWait(scene)) << scene << " waits for ever";
   c.run(3);
 }
 
@@ -54,7 +47,10 @@ TEST(SceneImagesHeld, AScenesFirstFrameLetsGoOfWhatItDoesNotShowAndTheNextReadsI
     held(court, true, "in a match");
     // The read-ahead's last images are stored on the frames after the first.
     const auto ceiling = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (renderer.texturesPreloading() > 0 && std::chrono::steady_clock::now() < ceiling) c.run(1);
+    while (renderer.texturesPreloading() > 0 && std::chrono::steady_clock::now() < ceiling) {
+      c.run(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_EQ(renderer.texturesPreloading(), 0u) << "the read-ahead hangs";
     held(ahead, true, "read ahead for the match");
     loadAndDraw(c, "Main Menu");
