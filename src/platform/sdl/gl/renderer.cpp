@@ -351,6 +351,7 @@ struct GlRenderer::Impl {
     if (!drawn || pagesGivenBack || (ahead && !ahead->finished())) return;
     pagesGivenBack = true;
     ahead.reset();
+    loan.reset();  // its thread has nothing more to do
     // Compiling left the heap in holes (the twin's context and renderer gone, the driver's
     // passes over each program done): their pages go back.
     giveBackFreePages();

@@ -134,8 +134,9 @@ class GlRenderer : public Renderer {
   void drawWarmUp(const std::vector<CatalogImage>& images, const std::function<bool(std::size_t part)>& mayDraw,
                   std::atomic<std::size_t>& drawn);
   // True while a scene drawn now would first have to compile what the still frames warm
-  // (after a first frame without one); each frame meanwhile warms at least one more part,
-  // so a scene that is to be loaded can wait for it without a frame that compiles the rest.
+  // (after a first frame without one); each frame meanwhile warms at least one more part
+  // (or the thread the context is lent to goes on with them), so a scene that is to be
+  // loaded can wait for it without a frame that compiles the rest.
   bool warming() const override;
   // Of the parts drawn so far.
   WarmUpShare warmUpShare() const;

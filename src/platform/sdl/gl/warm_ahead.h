@@ -22,17 +22,18 @@ namespace eng {
 
 // What a still frame of the window's renderer draws of the warm-up, whose parts
 // [front, back) are left: the next from the front once the twin has drawn it and a few
-// more, or has finished a few frames ago (the driver writes its disk cache on a thread of
+// more, or has finished a moment ago (the driver writes its disk cache on a thread of
 // its own: read sooner, the part is compiled again); else, while a scene waits for the
-// warm-up (`sceneWaits`), the last one when the twin has not begun it, or always when the
-// twin gave up before drawing it (compiled here); else nothing (the twin has all the rest
-// in hand, or a still menu waits for the twin's cheap parts rather than spend tens of
+// warm-up or the steps run on a thread the window's context is lent to (`sceneWaits`), the
+// last one when the twin has not begun it, or always when the twin gave up before drawing
+// it (compiled here); else nothing (the twin has all the rest in hand, or a still menu on
+// the loop's thread waits for the twin's cheap parts rather than spend tens of
 // milliseconds of a frame on a compile). Without a twin, the next from the front.
 enum class WarmStep { Front, Back, Wait };
 struct WarmTwin {
   std::size_t begun = 0, drawn = 0;  // parts from the first
   bool finished = false;
-  bool settled = false;  // finished kWarmAheadLead still frames ago or more
+  bool settled = false;  // finished long enough ago for its cache to be written
 };
 WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin, bool sceneWaits);
 // How many parts the twin keeps drawn ahead of one the window's renderer reads.
