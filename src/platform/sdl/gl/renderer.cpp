@@ -156,7 +156,11 @@ struct GlRenderer::Impl {
   }
   ~Impl() {
     // The context back first: the rest is deleted in it.
-    reclaim();
+    try {
+      reclaim();
+    } catch (const std::exception&) {
+      // Ending: a lent step's failure has no frame left to reach.
+    }
     loan.reset();
     // The twin next: it draws through the same GL table as long as it runs, and the
     // draw-state recorder below puts that table back.
@@ -287,7 +291,15 @@ struct GlRenderer::Impl {
   // steps had to say and what waited for it; a no-op when it is not lent.
   void reclaim() {
     if (!onLoan) return;
-    const bool ran = loan->take();
+    bool ran = false;
+    try {
+      ran = loan->take();
+    } catch (...) {
+      // What a lent step threw reaches the frame, as it would have on this thread.
+      onLoan = false;
+      lentLines.clear();
+      throw;
+    }
     onLoan = false;
     for (const std::string& l : lentLines)
       if (log) log(l);
