@@ -49,10 +49,6 @@ constexpr double kCompiledAbove = 0.008;
 constexpr int kProbeParts = 2;
 // A menu that keeps redrawing (a moving pointer) warms on a drawn frame after this many.
 constexpr std::size_t kWarmOnDrawnFramesAfter = 30;
-// How long after the twin has finished its last parts are read from the driver's disk
-// cache: the driver writes it on a thread of its own, and a part read sooner is compiled
-// again (three refresh periods; a frame read them 37 and 38 ms after).
-constexpr std::chrono::milliseconds kTwinCacheWritten{50};
 // The warm-up's viewport, in the corner of the frame's target.
 constexpr glm::ivec2 kWarmSize{64, 64};
 
@@ -337,10 +333,7 @@ struct GlRenderer::Impl {
   // ready; false when it waits for the twin.
   bool warmStep(bool allReady, bool sceneWaits) {
     WarmTwin twin = ahead ? ahead->progress() : WarmTwin{};
-    if (twin.finished) {
-      if (!twinFinishedAt) twinFinishedAt = Clock::now();
-      twin.settled = Clock::now() - *twinFinishedAt >= kTwinCacheWritten;
-    }
+    if (twin.finished) twin.settled = ++stepsSinceTwin > kWarmAheadLead;
     switch (nextWarmStep(warmDone, warmBack(), ahead ? &twin : nullptr, sceneWaits)) {
       case WarmStep::Front: {
         const std::size_t lead = twin.settled ? 0 : kWarmAheadLead;
@@ -472,7 +465,9 @@ struct GlRenderer::Impl {
   int probed = 0;  // parts drawn by probeCache()
   bool pagesGivenBack = false;  // once the warm-up is drawn and the twin gone
   int primeStep = 0;
-  std::optional<Clock::time_point> twinFinishedAt;  // when a step first saw it finished
+  // Steps since the twin was seen finished: still frames, or the lent thread's tries (each
+  // one that waits pauses first).
+  std::size_t stepsSinceTwin = 0;
   bool twinDue = false;  // probeCache() found a compile: the loop's thread starts the twin
   std::unique_ptr<GlWarmAhead> ahead;
   // The context lent to a thread of its own for the still frames' steps (lend()); while

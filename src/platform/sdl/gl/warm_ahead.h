@@ -22,7 +22,7 @@ namespace eng {
 
 // What a still frame of the window's renderer draws of the warm-up, whose parts
 // [front, back) are left: the next from the front once the twin has drawn it and a few
-// more, or has finished a moment ago (the driver writes its disk cache on a thread of
+// more, or has finished a few steps ago (the driver writes its disk cache on a thread of
 // its own: read sooner, the part is compiled again); else, while a scene waits for the
 // warm-up or the steps run on a thread the window's context is lent to (`sceneWaits`), the
 // last one when the twin has not begun it, or always when the twin gave up before drawing
@@ -33,7 +33,7 @@ enum class WarmStep { Front, Back, Wait };
 struct WarmTwin {
   std::size_t begun = 0, drawn = 0;  // parts from the first
   bool finished = false;
-  bool settled = false;  // finished long enough ago for its cache to be written
+  bool settled = false;  // finished kWarmAheadLead steps ago or more
 };
 WarmStep nextWarmStep(std::size_t front, std::size_t back, const WarmTwin* twin, bool sceneWaits);
 // How many parts the twin keeps drawn ahead of one the window's renderer reads.
