@@ -564,7 +564,7 @@ void Engine::drawFrame() {
   const double cpu0 = threadCpuSeconds();
   prefetch_.clear();
   for (const auto& g : gates_) g->prefetch(prefetch_);
-  if (hasPendingScene_) renderer_->sceneComing();
+  if (hasPendingScene_) renderer_->sceneComing(pendingScene_, sceneName_);
   renderer_->prefetch(prefetch_);
   gatherRenderFrame();
   drawn_ = redraw_ || unshownChange_ || !(renderFrame_.gui == lastGui_);

@@ -69,9 +69,9 @@ class Renderer {
   // on threads of its own (a frame that draws it first waits for the rest), and one no
   // longer listed is let go. Called every frame, drawn or not.
   virtual void prefetch(const std::vector<std::string>& textures) { (void)textures; }
-  // A scene is to be loaded once this frame is drawn: what it shows may be read meanwhile.
-  // Called before the frame's prefetch().
-  virtual void sceneComing() {}
+  // The scene `scene` is to be loaded in place of `leaving` once this frame is drawn: what
+  // it shows may be read meanwhile. Called before the frame's prefetch().
+  virtual void sceneComing(const std::string& scene, const std::string& leaving) { (void)scene, (void)leaving; }
   // False while the last draw left something out that later frames will add (an image
   // still loading): the same frame is then drawn again.
   virtual bool settled() const { return true; }

@@ -27,7 +27,7 @@ class CountingRenderer : public eng::Renderer {
   }
   bool screenshot(const std::string&) override { return false; }
   bool settled() const override { return settledAfterDraw; }
-  void sceneComing() override { heard.push_back("scene coming"); }
+  void sceneComing(const std::string&, const std::string&) override { heard.push_back("scene coming"); }
   int draws = 0;
   std::vector<std::string> heard;  // scene warnings, and each first draw of a scene
   bool settledAfterDraw = true;

@@ -133,15 +133,32 @@ void GlGuiPass::add(const gui::DrawCmd& cmd) {
   }
 }
 
+namespace {
+
+// Each image a list draws: a command's own, and a control's background.
+template <class F>
+void eachImage(const gui::DrawList& list, F&& f) {
+  for (const gui::DrawCmd& cmd : list) {
+    if (cmd.texture.valid()) f(cmd.texture.name());
+    if (cmd.kind != gui::DrawKind::Texture && shownState(cmd).background.valid()) f(shownState(cmd).background.name());
+  }
+}
+
+}  // namespace
+
 void GlGuiPass::newTextures(const gui::DrawList& list, std::vector<const std::string*>& out) const {
   out.clear();
-  const auto want = [&](const Texture& t) {
-    if (t.valid() && !textures_.has(t.name(), false)) out.push_back(&t.name());
-  };
-  for (const gui::DrawCmd& cmd : list) {
-    want(cmd.texture);
-    if (cmd.kind != gui::DrawKind::Texture) want(shownState(cmd).background);
-  }
+  eachImage(list, [&](const std::string& n) {
+    if (!textures_.has(n, false)) out.push_back(&n);
+  });
+}
+
+std::vector<std::string> GlGuiPass::images(const gui::DrawList& list) const {
+  std::vector<std::string> out;
+  eachImage(list, [&](const std::string& n) {
+    if (std::find(out.begin(), out.end(), n) == out.end()) out.push_back(n);
+  });
+  return out;
 }
 
 void GlGuiPass::gather(const gui::DrawList& list) {

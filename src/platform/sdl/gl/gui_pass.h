@@ -17,6 +17,8 @@ class GlGuiPass {
   GlGuiPass(bool gles, GlTextureCache& textures, GlFontCache& fonts);
   // The list's images that are not on the GPU yet.
   void newTextures(const gui::DrawList& list, std::vector<const std::string*>& out) const;
+  // Every image the list draws, once each.
+  std::vector<std::string> images(const gui::DrawList& list) const;
   // The list's quads and text, laid out on the CPU (textures and fonts load on first
   // use); then drawn into the bound target.
   void gather(const gui::DrawList& list);

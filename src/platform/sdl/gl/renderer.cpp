@@ -16,6 +16,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -327,6 +328,15 @@ struct GlRenderer::Impl {
   void preloadScene() {
     textures.sceneComing();
     if (!preloadTextures) textures.preloadAll(readingAhead ? sceneImages : sceneMeshImages(readAheadFrom));
+    // A scene shown before: the GUI images its last frame drew, read while this frame is
+    // drawn (the menu's again after a match, 5 ms of decoding in its first frame otherwise).
+    const auto shown = sceneGui.find(comingScene);
+    if (guiReadAhead || shown == sceneGui.end()) return;
+    guiReadAhead = true;
+    std::vector<const std::string*> names;
+    for (const std::string& n : shown->second)
+      if (!textures.has(n, false)) names.push_back(&n);
+    textures.startReading({}, names);
   }
 
   // One step of the warm-up shared with the twin, one part or all from the front that is
@@ -487,6 +497,11 @@ struct GlRenderer::Impl {
   std::vector<std::string> shownOver;  // the gates' pictures, as the last prefetch() listed them
   // A scene was asked for in this frame, in the last; its first frame lets go of the rest.
   bool sceneAskedNow = false, sceneAsked = false, letGoAfterDraw = false;
+  // The GUI images each scene drew in its last frame (but the gates' pictures), by name;
+  // the scene asked for and the one it replaces; whether its images are being read.
+  std::unordered_map<std::string, std::vector<std::string>> sceneGui;
+  std::string comingScene, leavingScene;
+  bool guiReadAhead = false;
   bool drewSincePrefetch = false;
   double glSeconds = 0, glCpuSeconds = 0;
   LogSink log;
@@ -521,6 +536,7 @@ void GlRenderer::prefetch(const std::vector<std::string>& textures) {
   if (askedBefore && !m.sceneAsked && !m.preloadTextures) {
     m.textures.beginScene();
     m.letGoAfterDraw = true;
+    m.guiReadAhead = false;
   }
   // Called every frame, drawn or not: one that drew nothing since the last has time to spare.
   if (m.drawn && !m.readingAhead) {
@@ -533,8 +549,10 @@ void GlRenderer::prefetch(const std::vector<std::string>& textures) {
   m.drewSincePrefetch = false;
 }
 
-void GlRenderer::sceneComing() {
+void GlRenderer::sceneComing(const std::string& scene, const std::string& leaving) {
   Impl& m = *impl_;
+  m.comingScene = scene;
+  m.leavingScene = leaving;
   // Those already stored (a second match) are left out; a scene's first frame takes each
   // one it shows, waiting for it if it is still being read. While the context is lent,
   // they are asked for as it comes back.
@@ -570,6 +588,14 @@ void GlRenderer::draw(const RenderFrame& frame) {
   if (size.x <= 0 || size.y <= 0) return;  // minimised
 
   if (!m.drawn) m.first(frame);
+  // The last frame of a scene that is being left: what it shows, for when it comes again.
+  if (m.sceneAsked && !m.leavingScene.empty()) {
+    std::vector<std::string> shown = m.gui.images(frame.gui);
+    std::erase_if(shown, [&](const std::string& n) {
+      return std::find(m.shownOver.begin(), m.shownOver.end(), n) != m.shownOver.end();
+    });
+    m.sceneGui[m.leavingScene] = std::move(shown);
+  }
   // Nothing of a scene is drawn before the whole warm-up is: what the twin has not drawn
   // yet is compiled here.
   if (showsScene(frame) && !m.warmed()) {

@@ -103,7 +103,7 @@ class GlRenderer : public Renderer {
 
   void draw(const RenderFrame& frame) override;
   void prefetch(const std::vector<std::string>& textures) override;
-  void sceneComing() override;
+  void sceneComing(const std::string& scene, const std::string& leaving) override;
   bool screenshot(const std::string& path) override;
   // Waits until the GPU has finished every frame drawn so far (benchmarks time this).
   void finish();

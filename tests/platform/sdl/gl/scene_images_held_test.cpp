@@ -1,7 +1,8 @@
 // What the renderer holds from one scene to the next, through the real scenes (offscreen):
 // a scene's first frame lets go of the images it does not draw (the menu's pictures under
 // a match, the court's under the menu), but not of those read ahead for it that it shows
-// later (the fire ball's); the next scene that shows them reads them again.
+// later (the fire ball's); the next scene that shows them reads them again, ahead of its
+// first frame: the court's from the scene files, the menu's as its last frame drew them.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,8 +54,11 @@ TEST(SceneImagesHeld, AScenesFirstFrameLetsGoOfWhatItDoesNotShowAndTheNextReadsI
     }
     ASSERT_EQ(renderer.texturesPreloading(), 0u) << "the read-ahead hangs";
     held(ahead, true, "read ahead for the match");
+    // The menu's own images come back read ahead, as the frame that asks for it is drawn.
+    const std::size_t readBefore = renderer.texturesReadOnDemand();
     loadAndDraw(c, "Main Menu");
     held(menu, true, "on the menu after a match");
+    EXPECT_EQ(renderer.texturesReadOnDemand(), readBefore) << "the menu's first frame read its images itself";
     held(ahead, false, "on the menu after a match");
   }
   EXPECT_EQ(c.e().errorCount(), 0);

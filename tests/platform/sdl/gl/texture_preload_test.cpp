@@ -149,7 +149,7 @@ TEST(SceneReadAhead, AComingSceneHasTheImagesTheScenesPutOnMeshesRead) {
   renderer.draw(menuFrame());
   idleUntilRead(renderer);
   for (const std::string& n : wanted) EXPECT_FALSE(renderer.textureResident(n)) << n << ": held by an idle menu";
-  renderer.sceneComing();
+  renderer.sceneComing("PlayMode", "Main Menu");
   idleUntilRead(renderer);
   for (const std::string& n : wanted) EXPECT_TRUE(renderer.textureResident(n)) << n;
   EXPECT_FALSE(renderer.textureResident("popupGameOver"));
@@ -173,7 +173,7 @@ TEST(SceneReadAhead, TheFirstFrameOfTheComingSceneShowsEveryImageAtOnce) {
   renderer.prefetch({});
   renderer.draw(menuFrame());
   renderer.prefetch({});
-  renderer.sceneComing();
+  renderer.sceneComing("PlayMode", "Main Menu");
   renderer.prefetch({});
   RenderFrame first = matchFrame(court);
   first.gui.clear();
