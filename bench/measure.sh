@@ -8,7 +8,8 @@
 # own sound driver instead of SDL's dummy one), autoplayed matches with
 # a cold cache (from PlayMode, and from the menu through the tap on Play), the idle menu and an
 # open pause window at the game's own pace (CPU read from /proc between 3 and 6 s, and
-# what the idle menu holds resident at 6 s), the CPU per PlayMode frame over all threads
+# what the idle menu holds resident at 6 s), what a trip menu -> match -> menu holds in
+# each (xdotool's clicks), the CPU per PlayMode frame over all threads
 # at 1280x800, 1920x1080 and 2560x1440 (the fill a software GL pays for), and
 # Neverball's start when it is installed (it is never installed by this script). With
 # --base, the same game cases of an earlier build run in the same rounds.
@@ -19,8 +20,8 @@
 #     -b DIR       Release build to use or make (default build-release)
 #     --base DIR   an earlier Release build to set beside it ("before")
 #     --no-build   use the binaries as they are
-#     --memory     only the memory cases: the floors, the PlayMode start's peak and the
-#                  idle menu (a round takes about 15 s)
+#     --memory     only the memory cases: the floors, the PlayMode start's peak, the idle
+#                  menu and a trip menu -> match -> menu (a round takes about 45 s)
 # Needs Xvfb when there is no DISPLAY and xdotool for the pause case; /usr/bin/time -v
 # gives the peak memory when installed (else VmHWM is watched in /proc).
 set -euo pipefail
@@ -36,7 +37,7 @@ while (($#)); do
     --base) base="$(absdir "$2")"; shift 2 ;;
     --no-build) make=0; shift ;;
     --memory) memoryOnly=1; shift ;;
-    -h|--help) sed -n '2,24p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -166,6 +167,29 @@ idle() {
   awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f\n", (b - a) / 3 * 100}' >"$scratch/$label.$i.cpu"
 }
 
+# trip LABEL ROUND PROGRAM ARGS...: from the menu, Play clicked at 2 s and the HUD's back
+# button at 8 s; writes what is resident 6 s into the match and 6 s after it ("MB MB"): a
+# scene that holds another's images shows here, not in a run that stays in one scene.
+trip() {
+  local label="$1" i="$2"; shift 2
+  "$@" --frames 100000 >"$scratch/$label.$i.log" 2>&1 &
+  local pid=$! win inMatch after
+  sleep 2
+  win="$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)"
+  # Play, and the HUD's back button, in the 1280x800 window.
+  [[ -n "$win" ]] && xdotool mousemove --window "$win" --sync 640 645 click 1 >/dev/null 2>&1 || true
+  sleep 6
+  inMatch="$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null || true)"
+  [[ -n "$win" ]] && xdotool mousemove --window "$win" --sync 56 744 click 1 >/dev/null 2>&1 || true
+  sleep 6
+  after="$(sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\).*/\1/p' "/proc/$pid/status" 2>/dev/null || true)"
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  [[ -n "$inMatch" && -n "$after" ]] && awk -v a="$inMatch" -v b="$after" 'BEGIN {printf "%.1f %.1f\n", a / 1024, b / 1024}' \
+    >"$scratch/$label.$i.trip"
+  return 0
+}
+
 # fill LABEL ROUND SIZE PROGRAM ARGS...: CPU per PlayMode frame over all threads (the
 # software GL's raster threads too) at a window size, unpaced and autoplayed: the
 # difference of a long and a short run over their difference in frames, so the start-up
@@ -228,6 +252,7 @@ for i in $(seq "$runs"); do
     if ((memoryOnly)); then
       start "$tag-play" "$i" "${warm[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
       idle "$tag-idle-menu" "$i" 0 "$bin" "${common[@]}"
+      command -v xdotool >/dev/null && trip "$tag-trip" "$i" "$bin" "${common[@]}"
       continue
     fi
     start "$tag-menu" "$i" "${warm[@]}" -- "$bin" "${startArgs[@]}"
@@ -240,6 +265,7 @@ for i in $(seq "$runs"); do
     start "$tag-menu-nocache" "$i" "${nocache[@]}" -- "$bin" "${startArgs[@]}"
     start "$tag-auto-menu-nocache" "$i" "${nocache[@]}" -- "$bin" "${menuAutoArgs[@]}"
     idle "$tag-idle-menu" "$i" 0 "$bin" "${common[@]}"
+    command -v xdotool >/dev/null && trip "$tag-trip" "$i" "$bin" "${common[@]}"
     command -v xdotool >/dev/null && idle "$tag-idle-pause" "$i" 1 "$bin" --scene PlayMode "${common[@]}"
     # The same with no ad filled: the pause opens an interstitial, whose first frame falls
     # inside the window above; this is the pause window alone.
@@ -264,6 +290,7 @@ out() {
 cpu() { cat "$scratch/$1".[0-9]*.cpu 2>/dev/null | median || true; }
 rss() { cat "$scratch/$1".[0-9]*.rss 2>/dev/null | median || true; }
 dirty() { cat "$scratch/$1".[0-9]*.dirty 2>/dev/null | median || true; }
+tripMB() { for f in "$scratch/$1".[0-9]*.trip; do [[ -f "$f" ]] && awk -v c="$2" '{print $c}' "$f"; done | median || true; }
 fillMs() { cat "$scratch/$1".[0-9]*.fill 2>/dev/null | median || true; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {if (a == "-" || b == "-" || b + 0 == 0) print "-"; else printf "%.2f\n", a / b}'; }
 # The frame time of drawn frames where the build reports it (a still menu skips the rest).
@@ -310,6 +337,8 @@ for tag in "${tags[@]}"; do
   R[$tag.outsideGl]="$(med "$tag-play" outsideGlCpuMsMedian)"
   R[$tag.idleMenuMB]="$(rss "$tag-idle-menu")"
   R[$tag.idleMenuDirtyMB]="$(dirty "$tag-idle-menu")"
+  R[$tag.tripMatchMB]="$(tripMB "$tag-trip" 1)"
+  R[$tag.tripMenuMB]="$(tripMB "$tag-trip" 2)"
   for size in "${fillSizes[@]}"; do R[$tag.fill$size]="$(fillMs "$tag-fill-$size")"; done
 done
 floorLaunch="$(out floor 1)" quadLaunch="$(out quad 1)" floorMB="$(out floor 2)" quadMB="$(out quad 2)"
@@ -370,6 +399,8 @@ print "PlayMode CPU per frame outside GL (loop thread), ms" "" outsideGl
 for size in "${fillSizes[@]}"; do print "PlayMode CPU per frame, all threads, $size, ms" "" "fill$size"; done
 print "idle menu resident, 6 s in, MB" "" idleMenuMB
 print "  of it written by the process alone (private dirty), MB" "" idleMenuDirtyMB
+print "menu -> Play: resident 6 s into the match, MB" "" tripMatchMB
+print "  -> back to the menu: resident 6 s after, MB" "" tripMenuMB
 print "peak resident, menu, MB" "" menuMB
 print "peak resident, PlayMode, MB" "" playMB
 line "peak resident, floor, MB" "$floorMB" "" ""
