@@ -254,6 +254,7 @@ struct WindowedRun {
     if (engine->quitRequested() || (o.frames && frames >= *o.frames)) return false;
     const double now = seconds();
     const double cpu0 = eng::threadCpuSeconds();
+    window.showIcon();  // on the frame after the first
     const double interval = now - last;
     last = now;
     engine->setScreenSize(window.drawableSize().x, window.drawableSize().y);

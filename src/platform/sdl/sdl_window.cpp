@@ -228,8 +228,11 @@ int SdlWindow::refreshRate() const {
 void SdlWindow::present() {
   if (config_.offscreen) return;
   SDL_GL_SwapWindow(window_);
-  // The icon is given to the window once the first frame shows, not before it.
-  if (icon_.valid()) setWindowIcon(window_, icon_.get());
+  shown_ = true;
+}
+
+void SdlWindow::showIcon() {
+  if (shown_ && icon_.valid()) setWindowIcon(window_, icon_.get());
 }
 
 }  // namespace eng

@@ -61,6 +61,11 @@ class SdlWindow {
   bool fullscreen() const;
   // Shows the back buffer; offscreen there is nothing to show.
   void present();
+  // Gives the window its icon, read while the window was made, once a frame has been shown:
+  // called on each frame of the loop, it does so at the start of the one after the first,
+  // so the first frame waits for nothing but itself (setting it is a quarter-megabyte
+  // property sent to the X server: 0.7 ms).
+  void showIcon();
   // Whether the driver took the swap interval asked for (vsync on or off).
   bool vsync() const { return config_.vsync && !config_.offscreen && swapIntervalSet_; }
   // The display's refresh rate in Hz; 60 where the display does not say.
@@ -109,6 +114,7 @@ class SdlWindow {
   bool fullscreenAsked_ = false;  // by a toggle or at the start
   std::string glVersion_;
   std::future<WindowIcon> icon_;  // read while the window is made, given to it once shown
+  bool shown_ = false;  // a frame has been presented
 };
 
 }  // namespace eng

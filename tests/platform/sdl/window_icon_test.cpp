@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/core/resources.h"
+#include "platform/sdl/sdl_window.h"
 #include "support/xserver.h"
 
 namespace {
@@ -76,6 +77,37 @@ TEST(WindowIcon, TheGamesWindowShowsTheIconArtgenDrew) {
   }
   EXPECT_EQ(same, w * h);
   stbi_image_free(png);
+}
+
+// The icon waits for the first frame to be shown and is given on the frame after it: the
+// first frame pays nothing for it.
+TEST(WindowIcon, TheIconComesOnTheFrameAfterTheFirst) {
+  bbtest::XServer x;
+  ASSERT_TRUE(x.ok()) << "Xvfb did not start (scripts/setup.sh installs it)";
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  eng::WindowConfig wc;
+  wc.title = "icon order";
+  wc.width = 64;
+  wc.height = 48;
+  wc.vsync = false;
+  wc.icon = eng::AssetPaths::defaults().built + "/icons/icon-256.png";
+  eng::SdlWindow window(wc);
+  const auto icon = [&] { return windowIcon(x.display(), wc.title); };
+  window.showIcon();  // a loop's first frame begins: nothing shown yet
+  EXPECT_TRUE(icon().empty());
+  window.present();  // the first frame shows
+  EXPECT_TRUE(icon().empty());
+  window.showIcon();  // the second frame begins
+  // The server takes the property in its own time: looked for until there (a ceiling only
+  // against a hang).
+  std::vector<uint32_t> given;
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while ((given = icon()).empty() && std::chrono::steady_clock::now() < give_up)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(given.size(), size_t(2 + 256 * 256));
+  EXPECT_EQ(given[0], 256u);
+  EXPECT_EQ(given[1], 256u);
 }
 
 }  // namespace
