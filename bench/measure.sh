@@ -13,7 +13,7 @@
 # at 1280x800, 1920x1080 and 2560x1440 (the fill a software GL pays for), and
 # Neverball's start when it is installed (it is never installed by this script). With
 # --base, the same game cases of an earlier build run in the same rounds.
-#   bench/measure.sh [-n RUNS] [-f FRAMES] [-a FRAMES] [-b BUILD_DIR] [--base BUILD_DIR] [--no-build] [--memory]
+#   bench/measure.sh [-n RUNS] [-f FRAMES] [-a FRAMES] [-b BUILD_DIR] [--base BUILD_DIR] [--no-build] [--memory] [--start]
 #     -n RUNS      rounds (default 7)
 #     -f FRAMES    frames of a start-up run (default 300)
 #     -a FRAMES    frames of an autoplayed run (default 600)
@@ -22,11 +22,14 @@
 #     --no-build   use the binaries as they are
 #     --memory     only the memory cases: the floors, the PlayMode start's peak, the idle
 #                  menu and a trip menu -> match -> menu (a round takes about 45 s)
+#     --start      only the start-up cases: the floors, and the menu's and PlayMode's first
+#                  frames, warm, cold, without a disk cache and with the system's sound
+#                  driver (a round takes a few seconds)
 # Needs Xvfb when there is no DISPLAY and xdotool for the pause case; /usr/bin/time -v
 # gives the peak memory when installed (else VmHWM is watched in /proc).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-runs=7 frames=300 autoFrames=600 build="$root/build-release" base="" make=1 memoryOnly=0
+runs=7 frames=300 autoFrames=600 build="$root/build-release" base="" make=1 memoryOnly=0 startOnly=0
 absdir() { (cd "$1" && pwd); }
 while (($#)); do
   case "$1" in
@@ -37,7 +40,8 @@ while (($#)); do
     --base) base="$(absdir "$2")"; shift 2 ;;
     --no-build) make=0; shift ;;
     --memory) memoryOnly=1; shift ;;
-    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --start) startOnly=1; shift ;;
+    -h|--help) sed -n '2,29p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure.sh: unknown argument $1" >&2; exit 2 ;;
   esac
 done
@@ -104,10 +108,10 @@ start() {
   local envs=() e
   while [[ "$1" != -- ]]; do envs+=("$1"); shift; done
   shift
-  # A cache folder named for the run starts empty, and so does the game's own folder of the
-  # GL's program binaries (beside the store): a cold start is a first start, or one after
-  # the driver changed, which refuses the binaries of the last.
-  for e in "${envs[@]}"; do [[ "$e" == MESA_SHADER_CACHE_DIR=* ]] && rm -rf "${e#*=}" "$scratch/gl-programs"; done
+  # A cache folder named for the run starts empty, and so does the build's own folder of
+  # the GL's program binaries (beside its store): a cold start is a first start, or one
+  # after the driver changed, which refuses the binaries of the last.
+  for e in "${envs[@]}"; do [[ "$e" == MESA_SHADER_CACHE_DIR=* ]] && rm -rf "${e#*=}" "$own/gl-programs"; done
   local out="$scratch/$label.$i" status=0 t0 peak=0
   t0="$(ms)"
   if [[ -x /usr/bin/time ]]; then
@@ -229,18 +233,31 @@ warm=(BB_MEASURE=1)
 # The system's own sound driver instead of the dummy one: what a player's start pays to open
 # it (with no sound card, SDL probes PulseAudio, then ALSA's cards).
 sound=(BB_MEASURE=1 SDL_AUDIODRIVER=)
-common=(--screen 1280x800 --prefs "$scratch/prefs.sqlite" --log "$scratch/game.log")
-startArgs=(--frames "$frames" --no-vsync "${common[@]}")
-autoArgs=(--frames "$autoFrames" --no-vsync --autoplay --seed 3 "${common[@]}")
-# From the menu at the display's pace: unpaced, its still frames take microseconds and the run
-# ends long before the autoplayer's tap on Play (about a second in), measuring the menu only.
-menuAutoArgs=(--frames "$((autoFrames + 120))" --autoplay --seed 3 "${common[@]}")
+# Each build keeps a store folder of its own (the first frame's images, the GL's program
+# binaries): useStoreOf TAG before its runs.
+own="" common=() startArgs=() autoArgs=() menuAutoArgs=()
+useStoreOf() {
+  own="$scratch/$1"
+  mkdir -p "$own"
+  common=(--screen 1280x800 --prefs "$own/prefs.sqlite" --log "$own/game.log")
+  startArgs=(--frames "$frames" --no-vsync "${common[@]}")
+  autoArgs=(--frames "$autoFrames" --no-vsync --autoplay --seed 3 "${common[@]}")
+  # From the menu at the display's pace: unpaced, its still frames take microseconds and the
+  # run ends long before the autoplayer's tap on Play (about a second in), measuring the menu only.
+  menuAutoArgs=(--frames "$((autoFrames + 120))" --autoplay --seed 3 "${common[@]}")
+}
 builds=("new:$game")
 [[ -n "$base" ]] && builds+=("old:$base/src/app/basketball")
 
-# One uncounted round warms the disk and the shader cache.
-"$game" "${startArgs[@]}" --frames 5 >/dev/null 2>&1 || true
-"$game" --scene PlayMode "${startArgs[@]}" --frames 5 >/dev/null 2>&1 || true
+# One uncounted round warms the disk, the shader cache and each build's store folder (it
+# once passed --frames twice, which the game refuses: it warmed nothing).
+for b in "${builds[@]}"; do
+  useStoreOf "${b%%:*}"
+  for scene in "" PlayMode; do
+    "${b#*:}" ${scene:+--scene "$scene"} --frames 5 --no-vsync "${common[@]}" >/dev/null 2>&1 ||
+      echo "measure.sh: the uncounted ${scene:-menu} start of ${b%%:*} failed" >&2
+  done
+done
 for i in $(seq "$runs"); do
   echo "round $i of $runs" >&2
   if [[ -x "$floor" ]]; then
@@ -249,6 +266,7 @@ for i in $(seq "$runs"); do
   fi
   for b in "${builds[@]}"; do
     tag="${b%%:*}" bin="${b#*:}"
+    useStoreOf "$tag"
     if ((memoryOnly)); then
       start "$tag-play" "$i" "${warm[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
       idle "$tag-idle-menu" "$i" 0 "$bin" "${common[@]}"
@@ -260,6 +278,10 @@ for i in $(seq "$runs"); do
     start "$tag-play" "$i" "${warm[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
     start "$tag-menu-cold" "$i" "${cold[@]}" -- "$bin" "${startArgs[@]}"
     start "$tag-play-cold" "$i" "${cold[@]}" -- "$bin" --scene PlayMode "${startArgs[@]}"
+    if ((startOnly)); then
+      start "$tag-menu-nocache" "$i" "${nocache[@]}" -- "$bin" "${startArgs[@]}"
+      continue
+    fi
     start "$tag-auto-play" "$i" "${cold[@]}" -- "$bin" --scene PlayMode "${autoArgs[@]}"
     start "$tag-auto-menu" "$i" "${cold[@]}" -- "$bin" "${menuAutoArgs[@]}"
     start "$tag-menu-nocache" "$i" "${nocache[@]}" -- "$bin" "${startArgs[@]}"
@@ -271,7 +293,7 @@ for i in $(seq "$runs"); do
     # inside the window above; this is the pause window alone.
     command -v xdotool >/dev/null && idle "$tag-idle-pause-noad" "$i" 1 "$bin" --scene PlayMode --no-ad-fill "${common[@]}"
     for size in "${fillSizes[@]}"; do
-      fill "$tag-fill-$size" "$i" "$size" "$bin" --prefs "$scratch/prefs.sqlite" --log "$scratch/game.log"
+      fill "$tag-fill-$size" "$i" "$size" "$bin" --prefs "$own/prefs.sqlite" --log "$own/game.log"
     done
   done
   [[ -n "$neverball" ]] && nbStart "$i"
