@@ -644,7 +644,9 @@ void GlRenderer::draw(const RenderFrame& frame) {
   }
   m.drawn = true;
   m.drewSincePrefetch = true;
-  if (std::exchange(m.letGoAfterDraw, false)) m.textures.letGoOfOthers();
+  // What a new scene does not show goes, and with it the heap's pages the smaller images'
+  // texels held (0.1-0.4 ms; 3-4 MB on the menu after a match).
+  if (std::exchange(m.letGoAfterDraw, false) && m.textures.letGoOfOthers() > 0) giveBackFreePages();
   m.glSeconds = std::chrono::duration<double>(Clock::now() - gathered).count();
   m.glCpuSeconds = threadCpuSeconds() - gatheredCpu;
 }
