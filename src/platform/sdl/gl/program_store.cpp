@@ -18,15 +18,6 @@ constexpr char kMagic[8] = {'B', 'B', 'G', 'L', 'P', 'R', 'G', '1'};
 // A binary larger than this is no program of ours (the largest is a few tens of kB).
 constexpr std::uint32_t kLargest = 8u << 20;
 
-// The GL's binary calls, which GL 3.3 has only as an extension: looked up by name, used
-// only where the context reports a binary format.
-struct BinaryCalls {
-  PFNGLGETPROGRAMBINARYPROC get = nullptr;
-  PFNGLPROGRAMBINARYPROC put = nullptr;
-  PFNGLPROGRAMPARAMETERIPROC parameter = nullptr;
-};
-BinaryCalls binaryCalls;
-
 // FNV-1a, 64 bits: enough to tell files apart, not a guard against a forger (whoever can
 // write the folder can write the game's own files too).
 std::uint64_t fnv(const void* data, std::size_t size, std::uint64_t h = 14695981039346656037ull) {
@@ -79,11 +70,11 @@ bool GlProgramStore::usable() {
   gl.GetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
   while (gl.GetError() != GL_NO_ERROR) {
   }  // a GL without the query said so: nothing of it may reach the renderer's checks
-  binaryCalls.get = reinterpret_cast<PFNGLGETPROGRAMBINARYPROC>(SDL_GL_GetProcAddress("glGetProgramBinary"));
-  binaryCalls.put = reinterpret_cast<PFNGLPROGRAMBINARYPROC>(SDL_GL_GetProcAddress("glProgramBinary"));
-  binaryCalls.parameter = reinterpret_cast<PFNGLPROGRAMPARAMETERIPROC>(SDL_GL_GetProcAddress("glProgramParameteri"));
+  getBinary_ = reinterpret_cast<PFNGLGETPROGRAMBINARYPROC>(SDL_GL_GetProcAddress("glGetProgramBinary"));
+  putBinary_ = reinterpret_cast<PFNGLPROGRAMBINARYPROC>(SDL_GL_GetProcAddress("glProgramBinary"));
+  parameter_ = reinterpret_cast<PFNGLPROGRAMPARAMETERIPROC>(SDL_GL_GetProcAddress("glProgramParameteri"));
   // Mesa reports none when told to keep no disk cache.
-  usable_ = formats > 0 && binaryCalls.get && binaryCalls.put && binaryCalls.parameter;
+  usable_ = formats > 0 && getBinary_ && putBinary_ && parameter_;
 #endif
   return usable_ != 0;
 }
@@ -103,7 +94,7 @@ bool GlProgramStore::load(GLuint program, const char* name, std::uint64_t key) {
   const char* binary = bytes.data() + at;
   at += length;
   if (!take(bytes, at, sum) || sum != fnv(binary, length)) return false;
-  binaryCalls.put(program, format, binary, static_cast<GLsizei>(length));
+  putBinary_(program, format, binary, static_cast<GLsizei>(length));
   GLint linked = GL_FALSE;
   gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
   while (gl.GetError() != GL_NO_ERROR) {
@@ -114,7 +105,7 @@ bool GlProgramStore::load(GLuint program, const char* name, std::uint64_t key) {
 
 void GlProgramStore::willKeep(GLuint program) {
   const std::lock_guard<std::mutex> lock(mutex_);
-  if (usable()) binaryCalls.parameter(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
+  if (usable()) parameter_(program, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
 }
 
 void GlProgramStore::keep(GLuint program, const char* name, std::uint64_t key) {
@@ -127,7 +118,7 @@ void GlProgramStore::keep(GLuint program, const char* name, std::uint64_t key) {
   std::vector<char> binary(static_cast<std::size_t>(length));
   GLsizei got = 0;
   GLenum format = 0;
-  binaryCalls.get(program, length, &got, &format, binary.data());
+  getBinary_(program, length, &got, &format, binary.data());
   if (got <= 0) return;
   std::string bytes(kMagic, sizeof kMagic);
   put(bytes, key);

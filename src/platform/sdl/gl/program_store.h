@@ -55,6 +55,11 @@ class GlProgramStore {
   std::string folder_;
   std::mutex mutex_;  // the window's renderer and its twin keep programs from two threads
   int usable_ = -1;
+  // The GL's binary calls, which GL 3.3 has only as an extension: looked up by name, used
+  // only where the context reports a binary format.
+  PFNGLGETPROGRAMBINARYPROC getBinary_ = nullptr;
+  PFNGLPROGRAMBINARYPROC putBinary_ = nullptr;
+  PFNGLPROGRAMPARAMETERIPROC parameter_ = nullptr;
   int loaded_ = 0, compiled_ = 0, kept_ = 0;
   std::string problem_;
 };
