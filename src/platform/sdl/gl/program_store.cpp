@@ -17,6 +17,8 @@ namespace {
 constexpr char kMagic[8] = {'B', 'B', 'G', 'L', 'P', 'R', 'G', '1'};
 // A binary larger than this is no program of ours (the largest is a few tens of kB).
 constexpr std::uint32_t kLargest = 8u << 20;
+// What comes before the binary: the magic, the key, the format and the length.
+constexpr std::size_t kHeader = sizeof kMagic + sizeof(std::uint64_t) + 2 * sizeof(std::uint32_t);
 
 // FNV-1a, 64 bits: enough to tell files apart, not a guard against a forger (whoever can
 // write the folder can write the game's own files too).
@@ -82,7 +84,14 @@ bool GlProgramStore::usable() {
 bool GlProgramStore::load(GLuint program, const char* name, std::uint64_t key) {
   const std::lock_guard<std::mutex> lock(mutex_);
   if (!usable()) return false;
-  std::ifstream in(file(name), std::ios::binary);
+  // Only a plain file no larger than a program of ours is opened: a pipe put in its place
+  // would hold the start for ever, and a vast file its memory.
+  const std::string path = file(name);
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return false;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec || size > kHeader + kLargest + sizeof(std::uint64_t)) return false;
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   std::size_t at = sizeof kMagic;

@@ -2,6 +2,7 @@
 // draws the same; a kept file that is spoilt in any way, or is of other sources, is
 // compiled again and put right; a folder that cannot be written costs only the binaries.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -180,6 +181,24 @@ TEST_F(ProgramStore, ASpoiltOrStaleFileIsCompiledAgainAndPutRight) {
     EXPECT_EQ(s.kept, 1) << c.what;
     EXPECT_EQ(s.rgba, compiled.rgba) << c.what;
     EXPECT_TRUE(start().fromBinary) << c.what << ": put right";
+  }
+  // Not a file to read at all: a pipe in its place (reading it would wait for a writer for
+  // ever) and a file far past any program's size (read whole, it would take its size in
+  // memory) are left unread.
+  for (const bool pipe : {true, false}) {
+    SCOPED_TRACE(pipe ? "a pipe" : "a vast file");
+    std::filesystem::remove(kept());
+    if (pipe) {
+      ASSERT_EQ(mkfifo(kept().c_str(), 0600), 0);
+    } else {
+      writeAll(kept(), good);
+      std::filesystem::resize_file(kept(), std::uintmax_t(1) << 30);  // sparse: no disk taken
+    }
+    const Start s = start();
+    EXPECT_FALSE(s.fromBinary);
+    EXPECT_EQ(s.kept, 1);
+    EXPECT_EQ(s.rgba, compiled.rgba);
+    EXPECT_TRUE(start().fromBinary) << "put right";
   }
   // A file of other sources under the same name (the game's shader changed) is no use.
   const Start other = start(kOtherFragment);
