@@ -189,7 +189,8 @@ TEST(Cli, OutputsThatCannotBeWrittenFailTheRun) {
     EXPECT_NE(r.out.find(c.mentions), std::string::npos) << c.file << "\n" << r.out;
     EXPECT_FALSE(std::filesystem::exists(dir + "/state.json")) << c.file;
     EXPECT_FALSE(std::filesystem::exists(out)) << c.file;
-    EXPECT_FALSE(std::filesystem::exists(out + ".partial")) << c.file;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      EXPECT_NE(e.path().extension(), ".partial") << c.file << ": " << e.path();
   }
   std::filesystem::remove_all(dir);
 }
@@ -205,7 +206,7 @@ TEST(Cli, AStateWithAStoredTextThatIsNotUtf8IsWrittenWhole) {
   EXPECT_EQ(r.code, 0) << r.out;
   const std::string state = readFile(dir + "/state.json");
   EXPECT_NE(state.find("\"Sound\": \"ON\xEF\xBF\xBD\""), std::string::npos) << state;
-  EXPECT_FALSE(std::filesystem::exists(dir + "/state.json.partial"));
+  for (const auto& e : std::filesystem::directory_iterator(dir)) EXPECT_NE(e.path().extension(), ".partial") << e.path();
   std::filesystem::remove_all(dir);
 }
 

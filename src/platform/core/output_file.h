@@ -2,6 +2,9 @@
 // Writing a file a run was asked for (a state, a picture, figures): written whole under
 // another name and then renamed, so a full disk or a failed write leaves neither an empty
 // nor a half file where the reader looks, and the caller learns of it.
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -13,7 +16,11 @@ namespace eng {
 
 // Empty when `bytes` are in `path`; else why not (and `path` is as it was).
 inline std::string writeFileWhole(const std::string& path, std::string_view bytes) {
-  const std::string temp = path + ".partial";
+  // A name of this write's own: two games writing the same file at once (two starts both
+  // keeping the GL's programs) would otherwise write into one temporary file, and the first
+  // rename would put the other's half-written file in place and fail the other's rename.
+  static std::atomic<unsigned> writes{0};
+  const std::string temp = path + "." + std::to_string(getpid()) + "-" + std::to_string(writes++) + ".partial";
   std::string why;
   {
     std::ofstream out(temp, std::ios::binary);
