@@ -153,13 +153,22 @@ void FrameStats::write(const std::string& path) const {
     j["slowestFrames"] = slow;
   }
   // Each scene change after the first frame: the frame that loaded the scene and the one
-  // that drew it first (its images read and stored, its meshes built), the worse of the two.
+  // that drew it first (its images read and stored, its meshes built), the worse of the two;
+  // and the worst frame of the scene before it, after the run's first (a menu's still
+  // frames up to the tap, where the warm-up goes on).
   {
     nlohmann::ordered_json changes = nlohmann::ordered_json::array();
-    for (size_t i = 1; i < f.size(); ++i)
-      if (f[i].newScene)
+    double before = 0;
+    for (size_t i = 1; i < f.size(); ++i) {
+      if (f[i].newScene) {
         changes.push_back({{"frame", i}, {"loadMs", f[i].wall * 1e3},
-                           {"firstFrameMs", i + 1 < f.size() ? f[i + 1].wall * 1e3 : 0.0}});
+                           {"firstFrameMs", i + 1 < f.size() ? f[i + 1].wall * 1e3 : 0.0},
+                           {"worstBeforeMs", before * 1e3}});
+        before = 0;
+      } else if (i == 1 || !f[i - 1].newScene) {
+        before = std::max(before, f[i].wall);  // the scene's first frame is counted above
+      }
+    }
     j["sceneChanges"] = changes;
   }
   j["firstFrameMs"] = firstFrameMs_;

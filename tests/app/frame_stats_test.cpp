@@ -64,8 +64,27 @@ TEST(FrameStats, SplitsEachFrameIntoGameDrawingAndGl) {
   EXPECT_EQ(j["sceneChanges"][0]["frame"], 2);
   EXPECT_NEAR(j["sceneChanges"][0]["loadMs"].get<double>(), 12, 1e-9);
   EXPECT_NEAR(j["sceneChanges"][0]["firstFrameMs"].get<double>(), 1, 1e-9);
+  // ... and the worst frame of the scene before it, after the run's first.
+  EXPECT_NEAR(j["sceneChanges"][0]["worstBeforeMs"].get<double>(), 10, 1e-9);
   EXPECT_GE(j["firstFrameMs"].get<double>(), 0);
   EXPECT_GT(j["firstFrameUnixMs"].get<double>(), 1e12);  // after 2001
+}
+
+// Each change's worst frame before it is its own scene's: the run's first frame and a
+// scene's first (counted as the change's firstFrameMs) are not, nor the frames of the
+// scene before.
+TEST(FrameStats, EachSceneChangeSaysTheWorstFrameOfTheSceneBeforeIt) {
+  app::FrameStats s;
+  const struct {
+    double wallMs;
+    bool newScene;
+  } frames[] = {{30, true}, {5, false}, {20, false}, {12, true}, {40, false}, {7, false}, {3, true}, {2, false}};
+  for (const auto& f : frames) s.add({f.wallMs / 1e3, 0, 0, 0, 0, 0, true, f.newScene});
+  const nlohmann::json j = written(s);
+  ASSERT_EQ(j["sceneChanges"].size(), 2u);
+  const double worst[] = {20, 7};
+  for (std::size_t k = 0; k < 2; ++k) EXPECT_NEAR(j["sceneChanges"][k]["worstBeforeMs"].get<double>(), worst[k], 1e-9) << k;
+  EXPECT_NEAR(j["sceneChanges"][0]["firstFrameMs"].get<double>(), 40, 1e-9);
 }
 
 TEST(FrameStats, CpuOfTheProcessAndOfEachThread) {
