@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,14 +68,28 @@ class ProgramStore : public ::testing::Test {
   void SetUp() override {
     bbtest::headlessEnvironment();
     dir_ = bbtest::scratchDir("program_store");
-    // Mesa hands out binaries only where it keeps a disk cache: one of this test's own.
+    // Mesa hands out binaries only where it keeps a disk cache: one of this test's own,
+    // for this test only (left set, the tests after it in the process get a twin).
+    for (Env& e : env_) {
+      const char* was = std::getenv(e.name);
+      e.was = was ? std::optional<std::string>(was) : std::nullopt;
+    }
     setenv("MESA_SHADER_CACHE_DISABLE", "false", 1);
     setenv("MESA_SHADER_CACHE_DIR", (dir_ / "mesa").c_str(), 1);
   }
   void TearDown() override {
     GlProgram::keepBinariesIn(nullptr);
+    for (const Env& e : env_) {
+      if (e.was) setenv(e.name, e.was->c_str(), 1);
+      else unsetenv(e.name);
+    }
     std::filesystem::remove_all(dir_);
   }
+  struct Env {
+    const char* name;
+    std::optional<std::string> was;
+  };
+  Env env_[2] = {{"MESA_SHADER_CACHE_DISABLE", {}}, {"MESA_SHADER_CACHE_DIR", {}}};
 
   // A start: a window of its own and a store over the folder; `fragment` built and drawn
   // over the whole window. The picture, and whether the program came from a binary.
