@@ -176,6 +176,12 @@ std::unique_ptr<SdlWindow> SdlWindow::twin() const {
 
 bool SdlWindow::bindHere() { return SDL_GL_MakeCurrent(window_, context_) == 0; }
 void SdlWindow::release() { SDL_GL_MakeCurrent(window_, nullptr); }
+bool SdlWindow::contextLendable() const { return lendsContextOn(SDL_GetCurrentVideoDriver()); }
+
+bool lendsContextOn(const char* videoDriver) {
+  const std::string d = videoDriver ? videoDriver : "";
+  return d == "x11" || d == "offscreen";
+}
 
 SdlWindow::~SdlWindow() {
   if (context_) SDL_GL_DeleteContext(context_);

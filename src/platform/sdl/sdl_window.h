@@ -95,6 +95,9 @@ class SdlWindow {
   // current there. False if the driver refused.
   bool bindHere();
   void release();
+  // Whether the context may be current on another thread while this one handles the
+  // window's events (lendsContextOn()).
+  bool contextLendable() const;
 
  private:
   struct TwinOf {
@@ -116,5 +119,11 @@ class SdlWindow {
   std::future<WindowIcon> icon_;  // read while the window is made, given to it once shown
   bool shown_ = false;  // a frame has been presented
 };
+
+// The video drivers on which the window's context may be drawn with on another thread
+// while the loop's thread pumps the window's events: on X11 (and offscreen) no event
+// touches the GL surface. Elsewhere (Wayland resizes the EGL window from the event pump,
+// a phone takes the surface away on pause) it stays on the loop's thread.
+bool lendsContextOn(const char* videoDriver);
 
 }  // namespace eng

@@ -23,7 +23,7 @@ std::unique_ptr<GlContextLoan> GlContextLoan::start(SdlWindow& window, Bind bind
   (void)window, (void)bindOnWorker;
   return nullptr;
 #else
-  if (!host::hasThreads()) return nullptr;
+  if (!host::hasThreads() || !window.contextLendable()) return nullptr;
   if (!bindOnWorker) bindOnWorker = [&window] { return window.bindHere(); };
   std::unique_ptr<GlContextLoan> loan(new GlContextLoan(window, std::move(bindOnWorker)));
   try {

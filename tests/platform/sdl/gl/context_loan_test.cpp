@@ -84,3 +84,18 @@ TEST(ContextLoan, StepsRunOnTheLentThreadAndTheContextComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only where the event pump leaves the GL surface alone is the context lent at all.
+TEST(ContextLoan, IsLentOnlyWhereTheEventPumpLeavesTheSurfaceAlone) {
+  const struct {
+    const char* driver;
+    bool lends;
+  } cases[] = {{"x11", true}, {"offscreen", true}, {"wayland", false}, {"KMSDRM", false},
+               {"Android", false}, {"", false}, {nullptr, false}};
+  for (const auto& c : cases)
+    EXPECT_EQ(eng::lendsContextOn(c.driver), c.lends) << (c.driver ? c.driver : "(none)");
+}
+
+}  // namespace
