@@ -16,6 +16,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace eng {
@@ -285,6 +286,20 @@ struct GlTextureCache::Background {
   }
 };
 
+namespace {
+
+// Up to `count` threads running `work`, as many as the process can have: one at its limit
+// of threads or address space gets fewer or none, and the caller reads on its own thread.
+template <class Work>
+void startSome(std::vector<std::thread>& threads, std::size_t count, const Work& work) {
+  try {
+    for (std::size_t i = 0; i < count; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+  }
+}
+
+}  // namespace
+
 void GlTextureCache::adopt(const std::string& name, int width, int height, bool mipmaps, bool opaque) {
   if (has(name, mipmaps)) return;
   Decoded d(width, height, mipmaps, opaque && sixteenBits_);
@@ -298,8 +313,7 @@ void GlTextureCache::preloadAll(std::vector<std::string> names) {
   background_ = std::make_unique<Background>(dir_, sixteenBits_, std::move(names));
   // Few threads, so the menu's own drawing keeps its cores.
   const std::size_t threads = host::hasThreads() ? std::clamp<std::size_t>(std::thread::hardware_concurrency() / 2, 1, kDecoders) : 0;
-  for (std::size_t i = 0; i < threads; ++i)
-    background_->threads.emplace_back([b = background_.get()] { while (b->readNext()) {} });
+  startSome(background_->threads, threads, [b = background_.get()] { while (b->readNext()) {} });
 }
 
 void GlTextureCache::uploadPreloaded(std::size_t count) {
@@ -352,8 +366,16 @@ void GlTextureCache::prefetch(const std::vector<std::string>& names) {
       store(n, d, false);
       continue;
     }
-    pending_.push_back(std::make_unique<Pending>(
-        Pending{n, std::async(std::launch::async, [path] { return Decoded(path, false, false); })}));
+    std::future<Decoded> reading;
+    try {
+      reading = std::async(std::launch::async, [path] { return Decoded(path, false, false); });
+    } catch (const std::system_error&) {
+      // No thread to be had now (the process at a limit): read it now, as a page does.
+      Decoded d(path, false, false);
+      store(n, d, false);
+      continue;
+    }
+    pending_.push_back(std::make_unique<Pending>(Pending{n, std::move(reading)}));
   }
 }
 
@@ -472,9 +494,7 @@ struct GlTextureCache::Reading {
   void work() {
     while (readNext()) {}
   }
-  void start(std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) threads.emplace_back([this] { work(); });
-  }
+  void start(std::size_t count);
   void wait(std::size_t i) {
     while (next <= i && readNext()) {}
     std::unique_lock lock(mutex);
@@ -490,6 +510,10 @@ struct GlTextureCache::Reading {
     for (std::thread& t : threads) t.join();
   }
 };
+
+void GlTextureCache::Reading::start(std::size_t count) {
+  startSome(threads, count, [this] { work(); });
+}
 
 void GlTextureCache::read(const std::vector<const std::string*>& world, const std::vector<const std::string*>& gui,
                           std::size_t threads) {

@@ -4,11 +4,17 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
+#include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/sdl/gl/first_images.h"
@@ -221,6 +227,68 @@ TEST(FirstImagesList, OnlyPlainNamesOfTheTwoKindsAreTaken) {
   EXPECT_EQ(readFirstImages(path), round);
   EXPECT_NE(keepFirstImages((dir / "no-such-folder" / "list.txt").string(), round), "");
   std::filesystem::remove_all(dir);
+}
+
+// The process's address space held to what it maps now and half a thread's stack, so
+// that no thread can be started; put back as it was at the end.
+class NoRoomForThreads {
+ public:
+  NoRoomForThreads() {
+    if (getrlimit(RLIMIT_AS, &old_) != 0) return;
+    std::size_t pages = 0, stack = 0;
+    std::ifstream("/proc/self/statm") >> pages;
+    pthread_attr_t a;
+    if (pages == 0 || pthread_getattr_default_np(&a) != 0) return;
+    pthread_attr_getstacksize(&a, &stack);
+    pthread_attr_destroy(&a);
+    const rlimit cap{pages * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) + stack / 2, old_.rlim_max};
+    set_ = stack > 0 && setrlimit(RLIMIT_AS, &cap) == 0;
+  }
+  ~NoRoomForThreads() {
+    if (set_) setrlimit(RLIMIT_AS, &old_);
+  }
+  // Whether a thread really cannot be had now (a thread's stack freed earlier in this
+  // process is kept for the next one, which then needs no room).
+  bool holds() const {
+    if (!set_) return false;
+    try {
+      std::thread([] {}).join();
+      return false;
+    } catch (const std::system_error&) {
+      return true;
+    }
+  }
+
+ private:
+  rlimit old_{};
+  bool set_ = false;
+};
+
+// A process that cannot start a thread (at its limit of threads or of address space) still
+// reads the first frame's images, on its own thread, into the same picture.
+TEST_F(FirstFrameImages, WithNoThreadToBeHadTheImagesAreReadOnThisThread) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "a sanitizer's shadow memory needs the address space this test takes away";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  GTEST_SKIP() << "a sanitizer's shadow memory needs the address space this test takes away";
+#endif
+#endif
+  const RenderFrame f = frame(false);
+  GlTextureCache::Early ahead;
+  {
+    // First in the process, before any thread's stack is there to be reused.
+    NoRoomForThreads cap;
+    if (!cap.holds()) GTEST_SKIP() << "threads can still be started here (run it in a process of its own)";
+    EXPECT_NO_THROW(ahead = GlTextureCache::readEarly(dir_.string(), {"panel", "icon", "wall"},
+                                                      {"court", "wall", "glass", "icon"}));
+  }
+  ASSERT_NE(ahead, nullptr);
+  std::vector<std::string> earlyLog, serialLog;
+  const std::vector<unsigned char> early = picture(f, false, earlyLog, std::move(ahead));
+  const std::vector<unsigned char> serial = picture(f, true, serialLog);
+  EXPECT_TRUE(early == serial) << "the images read on this thread drew another picture";
+  EXPECT_EQ(earlyLog, serialLog);
 }
 
 }  // namespace
