@@ -92,4 +92,28 @@ std::string commandOutput(const std::string& command) {
   return out;
 }
 
+namespace {
+
+std::optional<std::string> envValue(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::optional<std::string>(v) : std::nullopt;
+}
+
+void putBack(const char* name, const std::optional<std::string>& value) {
+  if (value) setenv(name, value->c_str(), 1);
+  else unsetenv(name);
+}
+
+}  // namespace
+
+SdlOnX::SdlOnX(const XServer& x) : display_(envValue("DISPLAY")), driver_(envValue("SDL_VIDEODRIVER")) {
+  setenv("DISPLAY", x.display().c_str(), 1);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+}
+
+SdlOnX::~SdlOnX() {
+  putBack("DISPLAY", display_);
+  putBack("SDL_VIDEODRIVER", driver_);
+}
+
 }  // namespace bbtest

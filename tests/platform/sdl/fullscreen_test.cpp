@@ -27,8 +27,7 @@ glm::ivec2 serverSize(const std::string& display, const std::string& title) {
 TEST(Fullscreen, AWindowManagerThatRefusesLeavesTheWindowAndTheSizeTheGameDrawsAt) {
   bbtest::XServer x;  // no window manager: every fullscreen request goes unanswered
   ASSERT_TRUE(x.ok()) << "Xvfb did not start (scripts/setup.sh installs it)";
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const bbtest::SdlOnX onX(x);
   eng::WindowConfig wc;
   wc.title = "fullscreen refused";
   wc.width = 640;

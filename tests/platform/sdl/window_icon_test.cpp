@@ -84,8 +84,7 @@ TEST(WindowIcon, TheGamesWindowShowsTheIconArtgenDrew) {
 TEST(WindowIcon, TheIconComesOnTheFrameAfterTheFirst) {
   bbtest::XServer x;
   ASSERT_TRUE(x.ok()) << "Xvfb did not start (scripts/setup.sh installs it)";
-  setenv("DISPLAY", x.display().c_str(), 1);
-  setenv("SDL_VIDEODRIVER", "x11", 1);
+  const bbtest::SdlOnX onX(x);
   eng::WindowConfig wc;
   wc.title = "icon order";
   wc.width = 64;
